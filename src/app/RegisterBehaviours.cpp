@@ -1,0 +1,16 @@
+// Every behaviour class, one line each, under the name scene files use.
+#include "app/RegisterBehaviours.h"
+
+#include "app/demo/DemoAnnouncer.h"
+#include "app/demo/DemoBall.h"
+#include "app/demo/DemoSpawner.h"
+#include "platform/core/BehaviourRegistry.h"
+
+#define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
+
+void registerBehaviours() {
+    // The demo scene's behaviours.
+    ZEL_REGISTER(DemoSpawner);
+    ZEL_REGISTER(DemoBall);
+    ZEL_REGISTER(DemoAnnouncer);
+}

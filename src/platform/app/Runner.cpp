@@ -1,0 +1,156 @@
+// The runner: flags, set-up, the frame loop (fixed 1/60 s frames headless,
+// real time otherwise) and the JSON report written at exit.
+#include "platform/app/Runner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "platform/app/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneManager.h"
+
+#ifndef ZEL_VERSION
+#define ZEL_VERSION "0.0.0"
+#endif
+
+namespace zel {
+
+namespace {
+std::vector<Runner::ReportSection>& sections() {
+    static std::vector<Runner::ReportSection> s;
+    return s;
+}
+std::string& defaultScene() {
+    static std::string s = "Demo";
+    return s;
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+}  // namespace
+
+void Runner::addReportSection(ReportSection section) { sections().push_back(std::move(section)); }
+void Runner::setDefaultScene(std::string name) { defaultScene() = std::move(name); }
+
+std::string runUsage() {
+    return "usage: zelvorin [flags]\n"
+           "  --headless        run without a window, frames of exactly 1/60 s\n"
+           "  --scene NAME      start in this scene (default: " + defaultScene() + ")\n"
+           "  --frames N        stop after N frames\n"
+           "  --seed N          seed the random source (runs repeat for the same seed)\n"
+           "  --report FILE     write a JSON summary of the run at exit\n"
+           "  --help            this text\n"
+           "  --version         the game's version\n";
+}
+
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& err) {
+    RunOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) { err = a + " needs a value"; return false; }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
+        else if (a == "--frames") {
+            if (!value(v) || !parseInt(v, n) || n < 0) { if (err.empty()) err = "--frames needs a whole number >= 0"; return std::nullopt; }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v) || !parseInt(v, n)) { if (err.empty()) err = "--seed needs a whole number"; return std::nullopt; }
+            o.seed = static_cast<std::uint64_t>(n);
+            o.seedGiven = true;
+        } else {
+            err = "unknown flag " + a + " (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int Runner::run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string err;
+    auto opts = parseRunOptions(args, err);
+    if (!opts) {
+        std::fprintf(stderr, "zelvorin: %s\n", err.c_str());
+        return 2;
+    }
+    if (opts->help) {
+        std::fputs(runUsage().c_str(), stdout);
+        return 0;
+    }
+    if (opts->version) {
+        std::printf("zelvorin %s\n", ZEL_VERSION);
+        return 0;
+    }
+    return runWith(*opts);
+}
+
+int Runner::runWith(const RunOptions& opts) {
+    Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    auto world = std::make_unique<World>();
+    if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
+
+    std::string scene = opts.scene.empty() ? defaultScene() : opts.scene;
+    std::string err;
+    if (!world->scenes().loadNow(scene, &err)) {
+        // The loader logged the fault line already.
+        return 2;
+    }
+
+    long long frame = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (!world->quitRequested() && (opts.frames < 0 || frame < opts.frames)) {
+        double dt = kHeadlessFrame;
+        if (!opts.headless) {
+            // No window yet: pace frames in real time at 60 per second.
+            auto next = last + std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        world->tick(dt);
+        ++frame;
+    }
+
+    if (!opts.reportFile.empty()) {
+        nlohmann::json r;
+        r["scene"] = world->scenes().activeName();
+        r["frames"] = frame;
+        r["seconds"] = world->clock().time();
+        r["objects"] = {{"now", world->liveObjects()}, {"peak", world->peakObjects()}};
+        nlohmann::json errors = nlohmann::json::array();
+        for (const auto& l : Log::lines())
+            if (l.level == LogLevel::Error) errors.push_back(l.text);
+        r["errors"] = errors;
+        for (auto& s : sections()) s(*world, r);
+        std::ofstream out(opts.reportFile);
+        if (!out) {
+            std::fprintf(stderr, "zelvorin: cannot write the report to %s\n", opts.reportFile.c_str());
+            return 1;
+        }
+        out << r.dump(2) << "\n";
+    }
+    world.reset();
+    return 0;
+}
+
+}  // namespace zel

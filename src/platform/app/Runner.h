@@ -1,0 +1,48 @@
+// The game's entry: command-line flags, the World's set-up, the main loop and
+// the run report. main() registers the game's behaviours and calls run().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace zel {
+
+class World;
+
+struct RunOptions {
+    bool headless = false;
+    std::string scene;           // empty: the default scene
+    long long frames = -1;       // -1: until the game quits
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string reportFile;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; on a bad flag returns nullopt with a message in err.
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& err);
+std::string runUsage();
+
+class Runner {
+public:
+    static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+    // Exit status: 0 fine, 1 failure, 2 a scene that cannot load or bad flags.
+    static int run(int argc, char** argv);
+
+    // Game code adds sections to the report (run figures); called at exit.
+    using ReportSection = std::function<void(World&, nlohmann::json&)>;
+    static void addReportSection(ReportSection section);
+    static void setDefaultScene(std::string name);
+
+private:
+    static int runWith(const RunOptions& opts);
+};
+
+}  // namespace zel

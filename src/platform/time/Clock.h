@@ -1,0 +1,46 @@
+// Frame time, fixed physics step and the time scale. frameTime() is
+// min(dt, cap) x timeScale (the fixed step inside onPhysicsStep; 0 while paused);
+// realFrameTime() is unscaled, for overlays, the GUI and diagnostics.
+#pragma once
+
+#include <cstdint>
+
+namespace zel {
+
+class Clock {
+public:
+    static constexpr double kFixedStep = 0.02;
+    static constexpr double kMaxFrameDelta = 1.0 / 3.0;
+    static constexpr int kMaxStepsPerFrame = 5;
+
+    double timeScale() const { return timeScale_; }
+    void setTimeScale(double s) { timeScale_ = s < 0 ? 0 : s; }
+
+    double frameTime() const { return inPhysicsStep_ ? kFixedStep : scaledDelta_; }
+    double realFrameTime() const { return realDelta_; }
+    double fixedStep() const { return kFixedStep; }
+    // Scaled seconds since the world started (timers and waits run on this).
+    double time() const { return time_; }
+    double realTime() const { return realTime_; }
+    std::uint64_t frameCount() const { return frame_; }
+    bool inPhysicsStep() const { return inPhysicsStep_; }
+
+    // Called by the World at the start of each frame; `capNext` caps this dt hard
+    // (the first frame after an overlay or a restore).
+    void beginFrame(double dt, bool capNext);
+    // Physics steps due this frame (consumes the accumulator).
+    int takeSteps();
+    void setInPhysicsStep(bool on) { inPhysicsStep_ = on; }
+
+private:
+    double timeScale_ = 1.0;
+    double scaledDelta_ = 0;
+    double realDelta_ = 0;
+    double time_ = 0;
+    double realTime_ = 0;
+    double accumulator_ = 0;
+    std::uint64_t frame_ = 0;
+    bool inPhysicsStep_ = false;
+};
+
+}  // namespace zel

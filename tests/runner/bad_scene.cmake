@@ -1,0 +1,18 @@
+# A scene with a misspelt field: one clear line naming file, object, field; exit 2.
+set(ENV{ZELVORIN_CONTENT} ${CONTENT})
+execute_process(COMMAND ${ZELVORIN} --headless --scene Misspelt --frames 10
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "expected exit 2, got ${rc}: ${err}")
+endif()
+string(REGEX MATCHALL "error:[^\n]*" lines "${err}")
+list(LENGTH lines n)
+if(NOT n EQUAL 1)
+    message(FATAL_ERROR "expected one error line, got ${n}: ${err}")
+endif()
+foreach(part "Misspelt.json" "/Spawner" "DemoSpawner.intervall" "unknown field")
+    string(FIND "${err}" "${part}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "error line lacks '${part}': ${err}")
+    endif()
+endforeach()
