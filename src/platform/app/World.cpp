@@ -612,6 +612,12 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
     for (GameObject* o : order) fn(*o);
 }
 
+void World::setResolution(int width, int height, bool fullscreen) {
+    if (width > 0) screen_.width = width;
+    if (height > 0) screen_.height = height;
+    screen_.fullscreen = fullscreen;
+}
+
 void World::addModule(std::unique_ptr<WorldModule> module) { modules_.push_back(std::move(module)); }
 
 }  // namespace zel

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/Screen.h"
 #include "platform/app/WorldModule.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -82,6 +83,10 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     RoutineRunner& routineRunner() { return routines_; }
     SceneManager& scenes() { return *scenes_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    // Takes effect at once; a window module listening applies it to the window.
+    void setResolution(int width, int height, bool fullscreen);
     void addModule(std::unique_ptr<WorldModule> module);
     template <class M>
     M* module() const {
@@ -130,6 +135,7 @@ private:
     void collectSubtree(GameObject& obj, std::vector<GameObject*>& out) const;
 
     Clock clock_;
+    Screen screen_;
     Scheduler scheduler_;
     RoutineRunner routines_;
     std::unique_ptr<SceneManager> scenes_;
