@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/tween/Tweens.h"
 
 #ifndef ZEL_VERSION
 #define ZEL_VERSION "0.0.0"
@@ -109,6 +110,7 @@ int Runner::run(int argc, char** argv) {
 int Runner::runWith(const RunOptions& opts) {
     Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     auto world = std::make_unique<World>();
+    world->addModule(std::make_unique<Tweens>());
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
 
     if (!opts.scriptFile.empty()) return runScript(opts, *world);

@@ -63,4 +63,4 @@ BENCHMARK(BM_Frame)->Arg(100)->Arg(1000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+
