@@ -13,6 +13,8 @@
 #include "platform/app/World.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Visibility.h"
 #include "platform/scene/SceneManager.h"
 
 #ifndef ZEL_VERSION
@@ -106,6 +108,8 @@ int Runner::run(int argc, char** argv) {
 int Runner::runWith(const RunOptions& opts) {
     Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     auto world = std::make_unique<World>();
+    world->addModule(std::make_unique<PhysicsWorld>());
+    world->addModule(std::make_unique<Visibility>());
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
 
     std::string scene = opts.scene.empty() ? defaultScene() : opts.scene;
