@@ -7,7 +7,7 @@
 // is on); the physics world reads them at every step. contactGroup and
 // contactMask say which pairs matter: two colliders are tested only when each
 // one's group is in the other's mask, at least one has a body, and they do not
-// share it. Group and mask are read when the collider is enabled.
+// share it.
 #pragma once
 
 #include "platform/core/Behaviour.h"

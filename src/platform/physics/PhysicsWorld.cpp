@@ -396,9 +396,19 @@ void PhysicsWorld::moveBodies(double step) {
 
 void PhysicsWorld::updateBoxes() {
     Impl& m = *impl_;
-    for (auto& s : m.colliders) {
+    for (std::size_t i = 0; i < m.colliders.size(); ++i) {
+        ColliderSlot& s = m.colliders[i];
         if (!s.collider) continue;
         s.trigger = s.collider->isTrigger;
+        Dynamics::Filter f{s.collider->contactGroup, s.collider->contactMask};
+        if (!(f == s.filter)) {
+            // A fresh proxy, so the pair filter sees the new masks.
+            s.filter = f;
+            s.box = s.collider->worldBox();
+            m.dropProxy(s);
+            m.makeProxy(static_cast<int>(i));
+            continue;
+        }
         Obb box = s.collider->worldBox();
         if (box == s.box) continue;
         s.box = box;

@@ -39,6 +39,21 @@ private:
     }
 };
 
+// Drives its object every physics step, the way the game's vehicles are driven:
+// by the body's velocity, or by setting the transform's position.
+class Driver final : public Behaviour {
+public:
+    Vec3 velocity;
+    bool byPosition = false;
+    std::vector<double> stepZ;  // the object's z after each step (read at the next one)
+
+    void onPhysicsStep() override {
+        stepZ.push_back(transform().position().z);
+        if (byPosition) transform().setPosition(transform().position() + velocity * Clock::kFixedStep);
+        else if (auto* b = get<RigidBody>()) b->setVelocity(velocity);
+    }
+};
+
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
