@@ -62,6 +62,7 @@ struct Dynamics::Impl {
 
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        broadphase.m_deferedcollide = true;  // most bodies move every step
         world.setGravity(btVector3(0, 0, 0));  // each simulated body carries its own
     }
     ~Impl() {

@@ -12,9 +12,13 @@ Obb Obb::make(const Vec3& center, const Quat& rotation, const Vec3& half) {
     b.center = center;
     b.rotation = rotation;
     b.half = {std::abs(half.x), std::abs(half.y), std::abs(half.z)};
-    b.axis[0] = rotation * Vec3{1, 0, 0};
-    b.axis[1] = rotation * Vec3{0, 1, 0};
-    b.axis[2] = rotation * Vec3{0, 0, 1};
+    // The columns of the rotation matrix (the quaternion is unit length).
+    const Quat& q = rotation;
+    double xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    double xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    b.axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+    b.axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+    b.axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
     return b;
 }
 

@@ -103,6 +103,8 @@ struct PhysicsWorld::Impl {
     Impl() {
         filter.impl = this;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // Most boxes move every step: one tree-against-tree pass beats one pass per moved box.
+        broadphase.m_deferedcollide = true;
     }
     ~Impl() {
         for (auto& c : colliders)

@@ -102,7 +102,8 @@ void sceneKey(const GameObject& o, std::vector<std::size_t>& key) {
 
 bool sceneOrderBefore(const GameObject& a, const GameObject& b) {
     if (&a == &b) return false;
-    std::vector<std::size_t> ka, kb;
+    // Kept between calls: sorting cameras every frame allocates nothing.
+    static thread_local std::vector<std::size_t> ka, kb;
     sceneKey(a, ka);
     sceneKey(b, kb);
     return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end());
