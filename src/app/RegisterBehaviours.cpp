@@ -5,10 +5,16 @@
 #include "app/demo/DemoBall.h"
 #include "app/demo/DemoSpawner.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerBehaviours() {
+    // The engine's own behaviours that scenes name.
+    zel::registerPhysicsBehaviours();
+    zel::registerRenderBehaviours();
+
     registerRideBehaviours();
     registerRunUiBehaviours();
     registerMenusBehaviours();

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/app/EngineModules.h"
 #include "platform/app/Scenario.h"
 #include "platform/app/World.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/tween/Tweens.h"
 
 #ifndef ZEL_VERSION
 #define ZEL_VERSION "0.0.0"
@@ -110,7 +110,7 @@ int Runner::run(int argc, char** argv) {
 int Runner::runWith(const RunOptions& opts) {
     Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     auto world = std::make_unique<World>();
-    world->addModule(std::make_unique<Tweens>());
+    installEngineModules(*world, ModuleOptions{opts.headless});
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
 
     if (!opts.scriptFile.empty()) return runScript(opts, *world);
