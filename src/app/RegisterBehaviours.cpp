@@ -4,11 +4,14 @@
 #include "app/demo/DemoAnnouncer.h"
 #include "app/demo/DemoBall.h"
 #include "app/demo/DemoSpawner.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/BehaviourRegistry.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerBehaviours() {
+    zel::registerAudioBehaviours();
+
     // The demo scene's behaviours.
     ZEL_REGISTER(DemoSpawner);
     ZEL_REGISTER(DemoBall);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneManager.h"
@@ -106,6 +107,7 @@ int Runner::run(int argc, char** argv) {
 int Runner::runWith(const RunOptions& opts) {
     Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     auto world = std::make_unique<World>();
+    Audio::install(*world, opts.headless);
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
 
     std::string scene = opts.scene.empty() ? defaultScene() : opts.scene;
@@ -141,6 +143,7 @@ int Runner::runWith(const RunOptions& opts) {
         for (const auto& l : Log::lines())
             if (l.level == LogLevel::Error) errors.push_back(l.text);
         r["errors"] = errors;
+        if (const auto* audio = world->module<Audio>()) audio->writeReport(r["audio"]);
         for (auto& s : sections()) s(*world, r);
         std::ofstream out(opts.reportFile);
         if (!out) {
