@@ -11,7 +11,10 @@
 
 void registerBehaviours() {
     zel::registerAudioBehaviours();
-
+    registerRideBehaviours();
+    registerRunUiBehaviours();
+    registerMenusBehaviours();
+    registerServicesBehaviours();
     // The demo scene's behaviours.
     ZEL_REGISTER(DemoSpawner);
     ZEL_REGISTER(DemoBall);
