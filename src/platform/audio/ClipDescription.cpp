@@ -150,39 +150,41 @@ bool parseNotes(Reader& r, const json& j, const std::string& path, double clipTe
     return true;
 }
 
-bool parseLayer(Reader& r, const json& j, const std::string& path, const ClipDesc& clip, double tempo,
-                LayerDesc& l) {
-    if (!r.onlyKeys(j, path, {"wave", "freq", "note", "gain", "duty", "start", "length", "envelope", "sweep",
-                              "vibrato", "tremolo", "filter", "notes", "step", "tempo"}))
-        return false;
+bool parseFilters(Reader& r, const json& f, const std::string& path, LayerDesc& l) {
+    const json list = f.is_array() ? f : json::array({f});
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        FilterDesc fd;
+        std::string at = path;
+        if (f.is_array()) at.append("[").append(std::to_string(i)).append("]");
+        if (!parseFilter(r, list[i], at, fd)) return false;
+        l.filters.push_back(fd);
+    }
+    return true;
+}
+
+// What the layer sounds like: wave, pitch, level and its shaping.
+bool parseVoice(Reader& r, const json& j, const std::string& path, LayerDesc& l) {
     std::string wave = "sine", note;
-    double start = 0, length = -1;
     if (!r.text(j, "wave", path, wave) || !r.number(j, "freq", path, 1, 20000, l.freq) ||
         !r.text(j, "note", path, note) || !r.number(j, "gain", path, 0, 4, l.gain) ||
-        !r.number(j, "duty", path, 0.01, 0.99, l.duty) || !r.number(j, "start", path, 0, kMaxSeconds, start) ||
-        !r.number(j, "length", path, 0, kMaxSeconds, length))
+        !r.number(j, "duty", path, 0.01, 0.99, l.duty))
         return false;
     if (!parseWave(wave, l.wave))
         return r.fail(path + ".wave", "expected sine, square, saw, triangle or noise, got \"" + wave + "\"");
     if (!note.empty() && !noteFrequency(note, l.freq)) return r.fail(path + ".note", "expected a note name like A4");
-    const bool hasEnvelope = j.contains("envelope"), hasSweep = j.contains("sweep");
-    if (hasEnvelope && !parseEnvelope(r, j["envelope"], path + ".envelope", l.envelope)) return false;
-    if (hasSweep && !parseSweep(r, j["sweep"], path + ".sweep", l.sweep)) return false;
+    if (j.contains("envelope") && !parseEnvelope(r, j["envelope"], path + ".envelope", l.envelope)) return false;
+    if (j.contains("sweep") && !parseSweep(r, j["sweep"], path + ".sweep", l.sweep)) return false;
     if (j.contains("vibrato") && !parseModulation(r, j["vibrato"], path + ".vibrato", 1, l.vibrato)) return false;
     if (j.contains("tremolo") && !parseModulation(r, j["tremolo"], path + ".tremolo", 1, l.tremolo)) return false;
-    if (j.contains("filter")) {
-        const json& f = j["filter"];
-        const json list = f.is_array() ? f : json::array({f});
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            FilterDesc fd;
-            std::string at = path + ".filter" + (f.is_array() ? "[" + std::to_string(i) + "]" : "");
-            if (!parseFilter(r, list[i], at, fd)) return false;
-            l.filters.push_back(fd);
-        }
-    }
+    return !j.contains("filter") || parseFilters(r, j["filter"], path + ".filter", l);
+}
+
+// When the layer sounds: its notes, a drone filling a loop, or one held note.
+bool parseTiming(Reader& r, const json& j, const std::string& path, const ClipDesc& clip, double tempo,
+                 LayerDesc& l) {
+    const bool timed = j.contains("start") || j.contains("length");
     if (j.contains("notes")) {
-        if (j.contains("start") || j.contains("length"))
-            return r.fail(path, "a layer with notes takes its timing from them (no start or length)");
+        if (timed) return r.fail(path, "a layer with notes takes its timing from them (no start or length)");
         if (!parseNotes(r, j, path, tempo, l)) return false;
         if (clip.loop && l.events.back().start >= clip.length - 1e-9)
             return r.fail(path + ".notes", "the notes run past the end of the loop");
@@ -190,14 +192,24 @@ bool parseLayer(Reader& r, const json& j, const std::string& path, const ClipDes
     }
     if (j.contains("step") || j.contains("tempo")) return r.fail(path, "\"step\" and \"tempo\" need \"notes\"");
     if (clip.loop) {
-        if (hasEnvelope || hasSweep || j.contains("start") || j.contains("length"))
+        if (timed || j.contains("envelope") || j.contains("sweep"))
             return r.fail(path, "a loop layer without notes is a steady drone: no envelope, sweep, start or length");
         l.continuous = true;
         return true;
     }
+    double start = 0, length = -1;
+    if (!r.number(j, "start", path, 0, kMaxSeconds, start) || !r.number(j, "length", path, 0, kMaxSeconds, length))
+        return false;
     if (length < 0) return r.fail(path, "a one-shot layer needs a \"length\" (seconds held) or \"notes\"");
     l.events.push_back({start, length, {l.freq}});
     return true;
+}
+
+bool parseLayer(Reader& r, const json& j, const std::string& path, const ClipDesc& clip, double tempo,
+                LayerDesc& l) {
+    return r.onlyKeys(j, path, {"wave", "freq", "note", "gain", "duty", "start", "length", "envelope", "sweep",
+                                "vibrato", "tremolo", "filter", "notes", "step", "tempo"}) &&
+           parseVoice(r, j, path, l) && parseTiming(r, j, path, clip, tempo, l);
 }
 
 }  // namespace

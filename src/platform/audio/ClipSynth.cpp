@@ -57,18 +57,27 @@ double oscillator(Wave w, double phase, double dt, double duty, SeededRandom& no
     return 0.0;
 }
 
+double shaped(double x, double curve) { return curve == 1.0 ? x : std::pow(x, curve); }
+
 double envelopeAt(const Envelope& e, double t, double gate) {
     auto held = [&e](double at) {
         if (at < e.attack) return at / e.attack;
         if (at < e.attack + e.decay) {
             double u = (at - e.attack) / e.decay;
-            return e.sustain + (1.0 - e.sustain) * std::pow(1.0 - u, e.curve);
+            return e.sustain + (1.0 - e.sustain) * shaped(1.0 - u, e.curve);
         }
         return e.sustain;
     };
     if (t < gate) return held(t);
     double u = (t - gate) / e.release;
-    return u >= 1.0 ? 0.0 : held(gate) * std::pow(1.0 - u, e.curve);
+    return u >= 1.0 ? 0.0 : held(gate) * shaped(1.0 - u, e.curve);
+}
+
+// Seconds after which a note is silent for good.
+double noteEnd(const Envelope& e, double gate) {
+    double end = gate + e.release;
+    if (e.sustain == 0.0) end = std::min(end, e.attack + e.decay);
+    return end;
 }
 
 double sweepFactor(const Sweep& s, double t, double gate) {
@@ -120,7 +129,7 @@ struct LayerRender {
         env.attack = std::max(env.attack, kMinAttack);
         env.release = std::max(env.release, kMinRelease);
         const auto first = static_cast<std::size_t>(std::llround(e.start * kSr));
-        const auto count = static_cast<std::size_t>(std::ceil((e.gate + env.release) * kSr));
+        const auto count = static_cast<std::size_t>(std::ceil(noteEnd(env, e.gate) * kSr));
         std::vector<double> phases(e.freqs.size(), 0.0);
         for (std::size_t i = 0; i < count; ++i) {
             if (!loop && first + i >= out.size()) break;
@@ -153,29 +162,36 @@ std::pair<double, double> layerSpan(const LayerDesc& l, std::size_t frames) {
     return {from * kSr, std::max(to * kSr, from * kSr + 1.0)};
 }
 
-// One-pole filters, cascaded per pole. A loop runs each pole round twice and
-// keeps the second lap, so the state leaving the end is the state entering
-// the start and the seam stays smooth.
+// One-pole filters, cascaded per pole. A loop first runs the filter over its
+// own end, long enough for the state to settle, so the state entering the
+// start is the state leaving the end and the seam stays smooth.
 void applyFilter(std::vector<float>& buf, const FilterDesc& f, bool loop, std::pair<double, double> span) {
-    auto coefficient = [&](std::size_t n) {
-        double hz = f.cutoff;
-        if (f.to > 0) {
-            double u = std::clamp((static_cast<double>(n) - span.first) / (span.second - span.first), 0.0, 1.0);
-            hz = f.cutoff * std::pow(f.to / f.cutoff, u);
-        }
-        return 1.0 - std::exp(-kTwoPi * std::min(hz, kSr * 0.45) / kSr);
+    auto coefficient = [&](double hz) { return 1.0 - std::exp(-kTwoPi * std::min(hz, kSr * 0.45) / kSr); };
+    auto sweptAt = [&](std::size_t n) {
+        double u = std::clamp((static_cast<double>(n) - span.first) / (span.second - span.first), 0.0, 1.0);
+        return coefficient(f.cutoff * std::pow(f.to / f.cutoff, u));
     };
-    const double fixed = coefficient(0);
-    for (int pole = 0; pole < f.poles; ++pole) {
-        double y = 0;
-        for (int lap = loop ? 0 : 1; lap < 2; ++lap) {
-            for (std::size_t n = 0; n < buf.size(); ++n) {
-                double x = buf[n];
-                y += (f.to > 0 ? coefficient(n) : fixed) * (x - y);
-                if (lap == 1) buf[n] = static_cast<float>(f.highpass ? x - y : y);
+    const double fixed = coefficient(f.cutoff);
+    double y[4] = {0, 0, 0, 0};
+    auto run = [&](std::size_t from, std::size_t to, bool write) {
+        for (std::size_t n = from; n < to; ++n) {
+            const double a = f.to > 0 ? sweptAt(n) : fixed;
+            double v = buf[n];
+            for (int k = 0; k < f.poles; ++k) {
+                y[k] += a * (v - y[k]);
+                v = f.highpass ? v - y[k] : y[k];
             }
+            if (write) buf[n] = static_cast<float>(v);
         }
+    };
+    if (loop) {
+        // The state forgets its start by (1 - a) per sample: settle to 1e-7.
+        double slowest = std::min(fixed, f.to > 0 ? coefficient(f.to) : fixed);
+        double settle = std::log(1e-7) / std::log(1.0 - slowest) * (f.poles + 1);
+        std::size_t warm = std::min(buf.size(), static_cast<std::size_t>(std::ceil(settle)));
+        run(buf.size() - warm, buf.size(), false);
     }
+    run(0, buf.size(), true);
 }
 
 std::size_t clipFrames(const ClipDesc& d) {
