@@ -4,6 +4,7 @@
 #include "app/demo/DemoAnnouncer.h"
 #include "app/demo/DemoBall.h"
 #include "app/demo/DemoSpawner.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -14,6 +15,7 @@ void registerBehaviours() {
     // The engine's own behaviours that scenes name.
     zel::registerPhysicsBehaviours();
     zel::registerRenderBehaviours();
+    zel::registerAudioBehaviours();
 
     registerRideBehaviours();
     registerRunUiBehaviours();

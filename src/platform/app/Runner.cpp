@@ -13,6 +13,7 @@
 #include "platform/app/EngineModules.h"
 #include "platform/app/Scenario.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneManager.h"
@@ -173,6 +174,7 @@ bool Runner::writeReport(const RunOptions& opts, World& world, long long frames)
         for (const auto& l : Log::lines())
             if (l.level == LogLevel::Error) errors.push_back(l.text);
         r["errors"] = errors;
+        if (const auto* audio = world.module<Audio>()) audio->writeReport(r["audio"]);
         for (auto& s : sections()) s(world, r);
         std::ofstream out(opts.reportFile);
         if (!out) {
