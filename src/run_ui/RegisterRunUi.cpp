@@ -3,11 +3,13 @@
 #include "app/RegisterBehaviours.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "run_ui/EditorScriptCS.h"
+#include "run_ui/LoadingSpin.h"
 #include "run_ui/store.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerRunUiBehaviours() {
     ZEL_REGISTER(EditorScriptCS);
+    ZEL_REGISTER(LoadingSpin);
     ZEL_REGISTER(store);
 }
