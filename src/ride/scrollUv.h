@@ -26,6 +26,5 @@ public:
 
 private:
     Vector2 uvOffset{};
-    std::shared_ptr<zel::Material> shared_;  // keeps a named material alive
-    zel::Material* material_ = nullptr;
+    std::shared_ptr<zel::Material> shared_;  // a named material, kept alive while scrolled
 };
