@@ -15,6 +15,7 @@
 
 namespace zel {
 class Camera;
+class Input;
 class MeshRenderer;
 class Text3D;
 }  // namespace zel
@@ -97,17 +98,23 @@ public:
     void LeftMoveBtn(std::string state);
 
 private:
+    std::string needleFault() const;
     zel::GameObject* pick(const zel::Vec3& pointer);
+    void releaseCommon();
+    void readKeys(const zel::Input& in);
+    void turnNeedle();
     void showPressed(const zel::Ref<zel::MeshRenderer>& r, const std::vector<std::string>& pair, bool pressed);
     void setEnginePitch(float pitch);
     void playClick();
+    void hideTutorialContent();
     void pauseRun();
     void resumeRun();
     void retryRun();
     void goHome();
+    void markGameOver();
     void shareBestDistance();
-    void turnNeedle();
-    void readKeys();
+    void openMoreGames();
 
+    bool isLeaving = false;  // retry or home pressed: the scene is about to go
     zel::Subscription gameEndedSub_;
 };
