@@ -26,6 +26,7 @@ struct RunOptions {
     std::string dataDir;         // empty: the user's data folder
     std::optional<Date> date;    // the local date the game sees
     bool offline = false;        // the network reports unreachable
+    std::string scriptFile;
     bool help = false;
     bool version = false;
 };
@@ -48,6 +49,8 @@ public:
 
 private:
     static int runWith(const RunOptions& opts);
+    static int runScript(const RunOptions& opts, World& world);
+    static bool writeReport(const RunOptions& opts, World& world, long long frames);
 };
 
 }  // namespace zel
