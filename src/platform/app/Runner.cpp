@@ -15,9 +15,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
+#include "platform/device/DeviceSteps.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSteps.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsSteps.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
@@ -180,6 +183,9 @@ int Runner::runWith(const RunOptions& opts) {
 }
 
 int Runner::runScript(const RunOptions& opts, World& world) {
+    addInputSteps();
+    addPrefsSteps();
+    addDeviceSteps();
     Scenario script;
     std::string err;
     if (!script.parseFile(opts.scriptFile, err)) {

@@ -13,7 +13,6 @@ namespace zel {
 
 Input::Input(std::unique_ptr<InputBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<ScriptedInput>()) {
-    static_assert(std::tuple_size_v<decltype(buttons_)> >= 56, "room for every control");
     raw_.reserve(64);
     gui_.reserve(64);
     overlay_.reserve(64);

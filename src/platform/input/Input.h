@@ -89,8 +89,8 @@ private:
     std::vector<InputEvent> raw_;
     std::vector<GuiEvent> gui_;
     std::vector<InputEvent> overlay_;
-    std::array<ButtonState, 64> buttons_{};
-    std::array<float, 64> axes_{};
+    std::array<ButtonState, kControlCount> buttons_{};
+    std::array<float, kControlCount> axes_{};
     ButtonState pointer_;
     Vec2 pointerPosition_;
     Vec2 pressPosition_;

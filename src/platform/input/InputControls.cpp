@@ -28,7 +28,7 @@ constexpr std::array kControls = {
     ControlInfo{"GamepadLeftX", X}, ControlInfo{"GamepadLeftY", X}, ControlInfo{"GamepadRightX", X},
     ControlInfo{"GamepadRightY", X}, ControlInfo{"GamepadLeftTrigger", X}, ControlInfo{"GamepadRightTrigger", X},
 };
-static_assert(kControls.size() < 255, "ControlId is one byte");
+static_assert(kControls.size() == kControlCount, "kControlCount counts the table");
 }  // namespace
 
 std::span<const ControlInfo> inputControls() { return kControls; }

@@ -19,6 +19,8 @@ namespace zel {
 enum class ControlKind : std::uint8_t { Key, GamepadButton, GamepadAxis };
 
 using ControlId = std::uint8_t;  // index into inputControls()
+inline constexpr std::size_t kControlCount = 56;
+static_assert(kControlCount <= 256, "a ControlId is one byte");
 
 struct ControlInfo {
     std::string_view name;
