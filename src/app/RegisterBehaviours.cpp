@@ -1,11 +1,13 @@
 // Every behaviour class, one line each, under the name scene files use.
 #include "app/RegisterBehaviours.h"
 
+#include "app/demo/DemoAds.h"
 #include "app/demo/DemoAnnouncer.h"
 #include "app/demo/DemoBall.h"
 #include "app/demo/DemoSpawner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/input/KeyBinding.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 
@@ -16,6 +18,7 @@ void registerBehaviours() {
     zel::registerPhysicsBehaviours();
     zel::registerRenderBehaviours();
     zel::registerAudioBehaviours();
+    zel::registerInputBehaviours();
 
     registerRideBehaviours();
     registerRunUiBehaviours();
@@ -25,4 +28,5 @@ void registerBehaviours() {
     ZEL_REGISTER(DemoSpawner);
     ZEL_REGISTER(DemoBall);
     ZEL_REGISTER(DemoAnnouncer);
+    ZEL_REGISTER(DemoAds);
 }
