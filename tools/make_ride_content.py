@@ -154,7 +154,8 @@ def bike_template(i, b):
          "wheelObjs": ["./Model/FrontWheel", "./Model/RearPart/RearWheel"], "wheelSpeed": b["wheel"],
          "magnetPowerTime": 3, "particleParent": None, "backAnchor": "./Model/RearPart"},
     ], children=[
-        obj("Model", children=[
+        obj("Model", behaviours=[{"class": "Animator", "controller": "ride.bike"},
+                                 {"class": "BikeAnimControll", "spotLight": "./Headlight"}], children=[
             obj("Frame", behaviours=[renderer(f"ride.{n}.front", paint, "ride.chrome", f"ride.{n}.seat",
                                               "ride.headlight", "ride.glass")]),
             obj("FrontWheel", pos=[0, r, L / 2], behaviours=[renderer(wheel, "ride.tyre", "ride.chrome")]),
@@ -164,11 +165,14 @@ def bike_template(i, b):
                 # The nitro flame: shown by the bike while nitro burns (active here so the bike finds it).
                 obj("Effect", pos=[0.2, H * 0.42, -0.98], behaviours=[renderer("ride.flameCone", "ride.flame")]),
             ]),
-            obj("Headlight", pos=[0, H + 0.05, L / 2 + 0.2], active=False, behaviours=[
+            obj("Headlight", pos=[0, H + 0.05, L / 2 + 0.2], behaviours=[
                 {"class": "Light", "type": "spot", "color": [1, 0.95, 0.8, 1], "intensity": 2.0, "range": 40, "spotAngle": 50}]),
+            # The rider leans with the bike model and adds a lean of its own on the steering keys.
+            obj("Rider", pos=[0, H + 0.12, -0.12], behaviours=[
+                renderer("ride.rider", f"ride.{n}.suit", f"ride.{n}.helmet", "ride.riderVisor", "ride.riderLegs"),
+                {"class": "Animator", "controller": "ride.rider"},
+                {"class": "PlayerBIKEAnim"}]),
         ]),
-        obj("Rider", pos=[0, H + 0.12, -0.12], behaviours=[
-            renderer("ride.rider", f"ride.{n}.suit", f"ride.{n}.helmet", "ride.riderVisor", "ride.riderLegs")]),
     ])
 
 
@@ -449,8 +453,35 @@ for name in ("PalmTall", "PalmShort", "PalmSpare"):
     write_template(name, obj(name, scale=[s, s, s], behaviours=[renderer("ride.palm", "ride.palmTrunk", "ride.palmLeaf"),
                                                                {"class": "Destroyer"}]))
 
+# --- animators ---------------------------------------------------------------------------
+animators = {
+    # The bike model leans into the steering and lifts its nose under nitro.
+    "ride.bike": {
+        "parameters": {"Run": 0, "Turn": 0, "Booster": 0},
+        "channels": [{"parameter": "Turn", "target": "", "property": "rotation.z", "scale": -22},
+                     {"parameter": "Booster", "target": "", "property": "rotation.x", "scale": -14}],
+        "layers": [{"name": "Base", "default": "ride", "states": {"ride": {}}, "transitions": []}],
+    },
+    # A key press leans the rider to that side and lets it come back through the
+    # drive loop (the press is used up by the lean it starts).
+    "ride.rider": {
+        "parameters": {"DriveLoop": 0, "DriveRight": {"trigger": True}, "DriveLeft": {"trigger": True}},
+        "layers": [{"name": "Base", "default": "drive-loop", "states": {
+            "drive-loop": {},
+            "drive-right": {"pose": [{"target": "", "property": "rotation.z", "value": -18},
+                                     {"target": "", "property": "position.x", "value": 0.08}]},
+            "drive-left": {"pose": [{"target": "", "property": "rotation.z", "value": 18},
+                                    {"target": "", "property": "position.x", "value": -0.08}]}},
+            "transitions": [
+                {"from": "drive-loop", "to": "drive-right", "when": "DriveRight", "duration": 0.15},
+                {"from": "drive-loop", "to": "drive-left", "when": "DriveLeft", "duration": 0.15},
+                {"from": "drive-right", "to": "drive-loop", "when": ["DriveRight", "<", 0.5], "duration": 0.45},
+                {"from": "drive-left", "to": "drive-loop", "when": ["DriveLeft", "<", 0.5], "duration": 0.45}]}],
+    },
+}
+
 os.makedirs(os.path.dirname(ART), exist_ok=True)
 with open(ART, "w") as f:
-    json.dump({"meshes": meshes, "textures": textures, "materials": materials}, f, indent=1)
+    json.dump({"meshes": meshes, "textures": textures, "materials": materials, "animators": animators}, f, indent=1)
     f.write("\n")
 print("wrote", ART, "and", len(os.listdir(TEMPLATES)), "templates")
