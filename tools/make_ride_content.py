@@ -103,15 +103,15 @@ mat("ride.riderLegs", [0.2, 0.22, 0.3, 1])
 # speed at full steering; the fastest stays slow enough under nitro for a
 # touched coin (2 x 1.8 units a frame) to catch it at 30 frames a second.
 BIKES = [
-    dict(name="Bike0", paint=[0.25, 0.42, 0.28, 1], trim=[0.85, 0.8, 0.65, 1], speed=45, turn=9.0, wheel=900,
+    dict(name="Bike0", paint=[0.25, 0.42, 0.28, 1], trim=[0.85, 0.8, 0.65, 1], speed=40, turn=9.0, wheel=900,
          length=1.45, height=1.0, fairing=0.0, wide=True),
-    dict(name="Bike1", paint=[0.86, 0.12, 0.14, 1], trim=[0.95, 0.95, 0.95, 1], speed=47, turn=10.0, wheel=950,
+    dict(name="Bike1", paint=[0.86, 0.12, 0.14, 1], trim=[0.95, 0.95, 0.95, 1], speed=42, turn=10.0, wheel=950,
          length=1.5, height=0.95, fairing=0.35, wide=False),
-    dict(name="Bike2", paint=[0.12, 0.36, 0.86, 1], trim=[0.98, 0.85, 0.1, 1], speed=50, turn=11.0, wheel=1000,
+    dict(name="Bike2", paint=[0.12, 0.36, 0.86, 1], trim=[0.98, 0.85, 0.1, 1], speed=44, turn=11.0, wheel=1000,
          length=1.55, height=0.92, fairing=0.5, wide=False),
-    dict(name="Bike3", paint=[0.98, 0.48, 0.05, 1], trim=[0.08, 0.08, 0.09, 1], speed=52, turn=12.0, wheel=1050,
+    dict(name="Bike3", paint=[0.98, 0.48, 0.05, 1], trim=[0.08, 0.08, 0.09, 1], speed=46, turn=12.0, wheel=1050,
          length=1.6, height=0.88, fairing=0.6, wide=True),
-    dict(name="Bike4", paint=[1.0, 0.86, 0.05, 1], trim=[0.9, 0.1, 0.6, 1], speed=55, turn=13.0, wheel=1100,
+    dict(name="Bike4", paint=[1.0, 0.86, 0.05, 1], trim=[0.9, 0.1, 0.6, 1], speed=48, turn=13.0, wheel=1100,
          length=1.85, height=0.78, fairing=0.75, wide=False),
 ]
 BIKE_START_Z = -1104.015  # a run starts at 0 m
