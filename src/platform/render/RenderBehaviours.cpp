@@ -1,0 +1,21 @@
+// Every behaviour of the renderer and the GUI that a scene may name.
+#include "platform/render/RenderBehaviours.h"
+
+#include "platform/core/BehaviourRegistry.h"
+#include "platform/gui/FrameRateDisplay.h"
+#include "platform/render/FilledImage.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Text3D.h"
+
+namespace zel {
+
+void registerRenderBehaviours() {
+    BehaviourRegistry::add<MeshRenderer>("MeshRenderer");
+    BehaviourRegistry::add<Text3D>("Text3D");
+    BehaviourRegistry::add<FilledImage>("FilledImage");
+    BehaviourRegistry::add<Light>("Light");
+    BehaviourRegistry::add<FrameRateDisplay>("FrameRateDisplay");
+}
+
+}  // namespace zel

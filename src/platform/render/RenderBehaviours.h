@@ -1,0 +1,6 @@
+// Registers the renderer's behaviours under the names scene files use.
+#pragma once
+
+namespace zel {
+void registerRenderBehaviours();
+}
