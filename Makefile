@@ -21,4 +21,4 @@ test: deps
 bench: deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench
-	@for b in build/bench/bench/*_bench; do $$b; done
+	@for b in build/bench/bench/*Bench; do $$b; done

@@ -9,6 +9,10 @@
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerBehaviours() {
+    registerRideBehaviours();
+    registerRunUiBehaviours();
+    registerMenusBehaviours();
+    registerServicesBehaviours();
     // The demo scene's behaviours.
     ZEL_REGISTER(DemoSpawner);
     ZEL_REGISTER(DemoBall);

@@ -5,7 +5,7 @@ execute_process(COMMAND ${ZELVORIN} --headless --scene Misspelt --frames 10
 if(NOT rc EQUAL 2)
     message(FATAL_ERROR "expected exit 2, got ${rc}: ${err}")
 endif()
-string(REGEX MATCHALL "error:[^\n]*" lines "${err}")
+string(REGEX MATCHALL "error:" lines "${err}")
 list(LENGTH lines n)
 if(NOT n EQUAL 1)
     message(FATAL_ERROR "expected one error line, got ${n}: ${err}")

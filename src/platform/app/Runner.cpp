@@ -10,10 +10,12 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/app/Scenario.h"
 #include "platform/app/World.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/tween/Tweens.h"
 
 #ifndef ZEL_VERSION
 #define ZEL_VERSION "0.0.0"
@@ -49,6 +51,7 @@ std::string runUsage() {
            "  --frames N        stop after N frames\n"
            "  --seed N          seed the random source (runs repeat for the same seed)\n"
            "  --report FILE     write a JSON summary of the run at exit\n"
+           "  --script FILE     play a scenario script headless (docs/scenarios.md); exit 1 if an expectation fails\n"
            "  --help            this text\n"
            "  --version         the game's version\n";
 }
@@ -69,6 +72,7 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         else if (a == "--version") o.version = true;
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
+        else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
         else if (a == "--frames") {
             if (!value(v) || !parseInt(v, n) || n < 0) { if (err.empty()) err = "--frames needs a whole number >= 0"; return std::nullopt; }
             o.frames = n;
@@ -106,7 +110,10 @@ int Runner::run(int argc, char** argv) {
 int Runner::runWith(const RunOptions& opts) {
     Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     auto world = std::make_unique<World>();
+    world->addModule(std::make_unique<Tweens>());
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
+
+    if (!opts.scriptFile.empty()) return runScript(opts, *world);
 
     std::string scene = opts.scene.empty() ? defaultScene() : opts.scene;
     std::string err;
@@ -131,26 +138,50 @@ int Runner::runWith(const RunOptions& opts) {
         ++frame;
     }
 
+    if (!writeReport(opts, *world, frame)) return 1;
+    world.reset();
+    return 0;
+}
+
+int Runner::runScript(const RunOptions& opts, World& world) {
+    Scenario script;
+    std::string err;
+    if (!script.parseFile(opts.scriptFile, err)) {
+        std::fprintf(stderr, "zelvorin: %s\n", err.c_str());
+        return 2;
+    }
+    // A script starts where its first "scene" step says, or in --scene.
+    if (!opts.scene.empty() && !world.scenes().loadNow(opts.scene, &err)) return 2;
+    ScenarioResult r = script.run(world);
+    if (!writeReport(opts, world, r.frames)) return 1;
+    if (!r.ok) {
+        std::fprintf(stderr, "scenario failed: %s\n", r.message.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "scenario passed: %s (%lld frames)\n", opts.scriptFile.c_str(), r.frames);
+    return 0;
+}
+
+bool Runner::writeReport(const RunOptions& opts, World& world, long long frames) {
     if (!opts.reportFile.empty()) {
         nlohmann::json r;
-        r["scene"] = world->scenes().activeName();
-        r["frames"] = frame;
-        r["seconds"] = world->clock().time();
-        r["objects"] = {{"now", world->liveObjects()}, {"peak", world->peakObjects()}};
+        r["scene"] = world.scenes().activeName();
+        r["frames"] = frames;
+        r["seconds"] = world.clock().time();
+        r["objects"] = {{"now", world.liveObjects()}, {"peak", world.peakObjects()}};
         nlohmann::json errors = nlohmann::json::array();
         for (const auto& l : Log::lines())
             if (l.level == LogLevel::Error) errors.push_back(l.text);
         r["errors"] = errors;
-        for (auto& s : sections()) s(*world, r);
+        for (auto& s : sections()) s(world, r);
         std::ofstream out(opts.reportFile);
         if (!out) {
             std::fprintf(stderr, "zelvorin: cannot write the report to %s\n", opts.reportFile.c_str());
-            return 1;
+            return false;
         }
         out << r.dump(2) << "\n";
     }
-    world.reset();
-    return 0;
+    return true;
 }
 
 }  // namespace zel

@@ -21,6 +21,7 @@ struct RunOptions {
     std::uint64_t seed = 0;
     bool seedGiven = false;
     std::string reportFile;
+    std::string scriptFile;
     bool help = false;
     bool version = false;
 };
@@ -43,6 +44,8 @@ public:
 
 private:
     static int runWith(const RunOptions& opts);
+    static int runScript(const RunOptions& opts, World& world);
+    static bool writeReport(const RunOptions& opts, World& world, long long frames);
 };
 
 }  // namespace zel

@@ -1,0 +1,347 @@
+// The scenario interpreter and its core steps: scene, frames, wait, wait until,
+// expect scene / active / text / value / log. Other modules add theirs.
+#include "platform/app/Scenario.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/app/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
+
+namespace zel {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::vector<std::string> splitWords(const std::string& line, bool& unterminated) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    unterminated = false;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '"') {
+            std::size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) { unterminated = true; return out; }
+            out.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            std::size_t end = i;
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+            out.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return out;
+}
+
+// A script literal: numbers, true/false and quoted or bare text.
+nlohmann::json literal(const std::string& word) {
+    nlohmann::json j = nlohmann::json::parse(word, nullptr, false);
+    if (j.is_discarded() || j.is_object() || j.is_array()) return word;
+    return j;
+}
+
+bool readSeconds(const std::string& w, double& s) {
+    char* end = nullptr;
+    s = std::strtod(w.c_str(), &end);
+    return end && *end == '\0' && s >= 0;
+}
+
+std::string show(const nlohmann::json& j) { return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump(); }
+
+bool checkValue(ScenarioContext& c, const std::string& what, const std::string& op, const std::string& lit,
+                std::string& failure) {
+    nlohmann::json seen;
+    const void* opsPtr = nullptr;
+    std::string why;
+    if (!c.readValue(what, seen, &opsPtr, why)) { failure = why; return false; }
+    const auto* ops = static_cast<const FieldOps*>(opsPtr);
+    nlohmann::json want = literal(lit);
+    if (ops && ops->normalize) {
+        nlohmann::json n;
+        if (!ops->normalize(want, n)) { failure = "a literal of type " + std::string(ops->typeName) + ", got " + lit; return false; }
+        want = n;
+    }
+    if (Scenario::compare(seen, op, want)) return true;
+    failure = "expected " + what + " " + op + " " + show(want) + ", saw " + show(seen);
+    return false;
+}
+
+void addCoreSteps() {
+    Scenario::addStepKind("scene", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        std::string err;
+        if (c.world.scenes().loadNow(s.words[1], &err)) return true;
+        f = "expected scene " + s.words[1] + " to load, saw: " + err;
+        return false;
+    }});
+    Scenario::addStepKind("frames", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        double n;
+        if (!readSeconds(s.words[1], n) || std::floor(n) != n) { f = "expected a whole number of frames"; return false; }
+        c.advanceFrames(static_cast<long long>(n));
+        return true;
+    }});
+    Scenario::addStepKind("wait", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        double sec;
+        if (!readSeconds(s.words[1], sec)) { f = "expected a number of seconds"; return false; }
+        // Real frames, whatever the time scale: a script can wait on a paused run.
+        c.advanceFrames(std::llround(sec * 60.0));
+        return true;
+    }});
+    // wait until Class.field OP VALUE max SECONDS
+    Scenario::addStepKind("wait until", {7, 7, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        double maxSec;
+        if (s.words[5] != "max" || !readSeconds(s.words[6], maxSec)) { f = "expected: wait until Class.field OP VALUE max SECONDS"; return false; }
+        long long limit = std::llround(maxSec * 60.0);
+        std::string last;
+        for (long long i = 0; i <= limit; ++i) {
+            if (checkValue(c, s.words[2], s.words[3], s.words[4], last)) return true;
+            if (i < limit) c.frame();
+        }
+        f = last + " (not reached within " + s.words[6] + " s)";
+        return false;
+    }});
+    Scenario::addStepKind("expect scene", {3, 3, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        const std::string& active = c.world.scenes().activeName();
+        if (active == s.words[2]) return true;
+        f = "expected scene " + s.words[2] + ", saw " + (active.empty() ? "none" : active);
+        return false;
+    }});
+    Scenario::addStepKind("expect active", {4, 4, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        if (s.words[3] != "true" && s.words[3] != "false") { f = "expected true or false"; return false; }
+        std::string why;
+        GameObject* o = c.resolveObject(s.words[2], why);
+        if (!o) { f = why; return false; }
+        bool want = s.words[3] == "true";
+        if (o->activeInHierarchy() == want) return true;
+        f = "expected " + s.words[2] + " active " + s.words[3] + ", saw " + (want ? "false" : "true");
+        return false;
+    }});
+    Scenario::addStepKind("expect text", {4, 4, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        std::string why;
+        GameObject* o = c.resolveObject(s.words[2], why);
+        if (!o) { f = why; return false; }
+        // Any behaviour on the object with a string field named "text" (3D text, labels).
+        for (const auto& b : o->behaviours()) {
+            const FieldInfo* fi = b->classInfo().findField("text");
+            if (!fi || fi->ops != &FieldTraits<std::string>::ops()) continue;
+            const std::string& text = *static_cast<const std::string*>(fi->address(b.get()));
+            if (text == s.words[3]) return true;
+            f = "expected text \"" + s.words[3] + "\" on " + s.words[2] + ", saw \"" + text + "\"";
+            return false;
+        }
+        f = "expected a text on " + s.words[2] + ", saw an object without one";
+        return false;
+    }});
+    Scenario::addStepKind("expect value", {5, 5, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        if (!Scenario::validOp(s.words[3])) { f = "expected an operator = != < <= > >="; return false; }
+        return checkValue(c, s.words[2], s.words[3], s.words[4], f);
+    }});
+    // Pointer steps on a NAME aim at the object's collider as a camera sees it;
+    // without collider picking they cannot aim, and say so.
+    for (const char* verb : {"press", "down", "up", "drag"}) {
+        int words = std::string(verb) == "drag" ? 4 : 2;
+        Scenario::addStepKind(verb, {words, words, [verb](ScenarioContext&, const ScenarioStep&, std::string& f) {
+            f = std::string("expected to aim \"") + verb + "\" at a collider, but this build has no collider picking";
+            return false;
+        }});
+    }
+    Scenario::addStepKind("expect log", {3, 3, [](ScenarioContext&, const ScenarioStep& s, std::string& f) {
+        if (Log::contains(s.words[2])) return true;
+        f = "expected a log line containing \"" + s.words[2] + "\", saw none";
+        return false;
+    }});
+}
+
+}  // namespace
+
+std::map<std::string, StepKind>& Scenario::kinds() {
+    static std::map<std::string, StepKind> k;
+    static bool core = false;
+    if (!core) {
+        core = true;
+        addCoreSteps();
+    }
+    return k;
+}
+
+void Scenario::addStepKind(const std::string& key, StepKind kind) { kinds()[key] = std::move(kind); }
+
+const StepKind* Scenario::kindFor(const ScenarioStep& s, std::string* key) {
+    auto& k = kinds();
+    if (s.words.size() >= 2) {
+        auto it = k.find(s.words[0] + " " + s.words[1]);
+        if (it != k.end()) {
+            if (key) *key = it->first;
+            return &it->second;
+        }
+    }
+    auto it = k.find(s.words[0]);
+    if (it == k.end()) return nullptr;
+    if (key) *key = it->first;
+    return &it->second;
+}
+
+bool Scenario::validOp(const std::string& op) {
+    return op == "=" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+bool Scenario::compare(const nlohmann::json& seen, const std::string& op, const nlohmann::json& want) {
+    if (seen.is_number() && want.is_number()) {
+        double a = seen.get<double>(), b = want.get<double>();
+        if (op == "=") return a == b;
+        if (op == "!=") return a != b;
+        if (op == "<") return a < b;
+        if (op == "<=") return a <= b;
+        if (op == ">") return a > b;
+        if (op == ">=") return a >= b;
+        return false;
+    }
+    if (seen.is_string() && want.is_string() && op != "=" && op != "!=") {
+        const auto &a = seen.get_ref<const std::string&>(), &b = want.get_ref<const std::string&>();
+        if (op == "<") return a < b;
+        if (op == "<=") return a <= b;
+        if (op == ">") return a > b;
+        return a >= b;
+    }
+    if (op == "=") return seen == want;
+    if (op == "!=") return seen != want;
+    return false;
+}
+
+bool Scenario::parse(const std::string& text, const std::string& file, std::string& err) {
+    file_ = file;
+    steps_.clear();
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        std::size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#') continue;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        ScenarioStep s;
+        s.line = n;
+        s.text = line.substr(start);
+        bool open = false;
+        s.words = splitWords(s.text, open);
+        if (open) { err = file + ":" + std::to_string(n) + ": unterminated quote"; return false; }
+        std::string key;
+        const StepKind* k = kindFor(s, &key);
+        if (!k) { err = file + ":" + std::to_string(n) + ": unknown step \"" + s.text + "\" (see docs/scenarios.md)"; return false; }
+        int words = static_cast<int>(s.words.size());
+        if (words < k->minWords || words > k->maxWords) {
+            err = file + ":" + std::to_string(n) + ": \"" + key + "\" takes " + std::to_string(k->minWords - 1) +
+                  (k->maxWords != k->minWords ? " to " + std::to_string(k->maxWords - 1) : "") + " words, got \"" + s.text + "\"";
+            return false;
+        }
+        steps_.push_back(std::move(s));
+    }
+    return true;
+}
+
+bool Scenario::parseFile(const std::string& path, std::string& err) {
+    std::ifstream in(path);
+    if (!in) { err = path + ": cannot read the script"; return false; }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), path, err);
+}
+
+ScenarioResult Scenario::run(World& world) {
+    ScenarioContext c(world);
+    ScenarioResult r;
+    for (const auto& s : steps_) {
+        std::string failure;
+        const StepKind* k = kindFor(s);
+        if (!k->run(c, s, failure)) {
+            r.ok = false;
+            r.message = file_ + ":" + std::to_string(s.line) + ": " + s.text + ": " + failure;
+            break;
+        }
+        if (world.quitRequested()) break;
+    }
+    r.frames = c.frames;
+    return r;
+}
+
+// --- context -------------------------------------------------------------------
+
+void ScenarioContext::frame() {
+    world.tick(kFrame);
+    ++frames;
+}
+
+void ScenarioContext::advanceFrames(long long n) {
+    for (long long i = 0; i < n && !world.quitRequested(); ++i) frame();
+}
+
+namespace {
+const ClassInfoBase* classNamed(const std::string& name) { return BehaviourRegistry::find(name); }
+
+Behaviour* firstLive(World& w, const ClassInfoBase& info) {
+    Behaviour* fallback = nullptr;
+    for (Behaviour* b : w.behaviours()) {
+        if (&b->classInfo() != &info || b->isRemoved()) continue;
+        if (b->gameObject().activeInHierarchy()) return b;
+        if (!fallback) fallback = b;
+    }
+    return fallback;
+}
+}  // namespace
+
+bool ScenarioContext::readValue(const std::string& classDotField, nlohmann::json& out, const void** ops,
+                                std::string& why) const {
+    std::size_t dot = classDotField.find('.');
+    if (dot == std::string::npos) { why = "expected Class.field, got " + classDotField; return false; }
+    std::string cls = classDotField.substr(0, dot), field = classDotField.substr(dot + 1);
+    const ClassInfoBase* info = classNamed(cls);
+    if (!info) { why = "expected a class named " + cls + ", saw none"; return false; }
+    const FieldInfo* f = info->findField(field);
+    if (!f) { why = "expected " + cls + " to have a field " + field + ", saw none"; return false; }
+    Behaviour* inst = nullptr;
+    if (f->kind != FieldKind::Static) {
+        inst = firstLive(world, *info);
+        if (!inst) { why = "expected a live " + cls + ", saw none"; return false; }
+    }
+    f->ops->encode(f->address(inst), out);
+    if (ops) *ops = f->ops;
+    return true;
+}
+
+GameObject* ScenarioContext::resolveObject(const std::string& name, std::string& why) const {
+    if (name.empty()) { why = "expected an object name"; return nullptr; }
+    if (name[0] == '/') {
+        if (GameObject* o = world.findPath(name)) return o;
+        why = "expected an object at " + name + ", saw none";
+        return nullptr;
+    }
+    std::size_t dot = name.find('.');
+    if (dot != std::string::npos && classNamed(name.substr(0, dot))) {
+        nlohmann::json v;
+        if (!readValue(name, v, nullptr, why)) return nullptr;
+        if (!v.is_string()) { why = "expected " + name + " to reference an object, saw " + v.dump(); return nullptr; }
+        if (GameObject* o = world.findPath(v.get<std::string>())) return o;
+        why = "expected " + name + " to reference a live object, saw " + v.dump();
+        return nullptr;
+    }
+    GameObject* inactive = nullptr;
+    GameObject* found = nullptr;
+    world.forEachObject([&](GameObject& o) {
+        if (found || o.isDestroyed() || o.name() != name) return;
+        if (o.activeInHierarchy()) found = &o;
+        else if (!inactive) inactive = &o;
+    });
+    if (found) return found;
+    if (inactive) return inactive;
+    why = "expected an object named " + name + ", saw none";
+    return nullptr;
+}
+
+}  // namespace zel

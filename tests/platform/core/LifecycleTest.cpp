@@ -1,0 +1,177 @@
+// Lifecycle order: load, activation at run time, copies and removal.
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "support/Probe.h"
+#include "support/TestWorld.h"
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+std::vector<std::string> take() {
+    auto j = journal();
+    journal().clear();
+    return j;
+}
+
+using V = std::vector<std::string>;
+
+TEST(Lifecycle, LoadWakesEveryActiveObjectBeforeAnyEnable) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [
+        {"name": "A", "behaviours": [{"class": "Probe"}], "children": [
+            {"name": "A1", "behaviours": [{"class": "Probe"}]}]},
+        {"name": "Hidden", "active": false, "behaviours": [{"class": "Probe"}]},
+        {"name": "B", "behaviours": [{"class": "Probe", "enabled": false}]}
+    ]})")) << tw.lastError();
+    EXPECT_EQ(take(), (V{"A:wake", "A1:wake", "B:wake", "A:enable", "A1:enable"}));
+    tw.frame();
+    EXPECT_EQ(take(), (V{"A:first", "A1:first"}));
+    // An object inactive at load wakes when first activated, then enables.
+    tw.find("/Hidden")->setActive(true);
+    EXPECT_EQ(take(), (V{"Hidden:wake", "Hidden:enable"}));
+    tw.find("/Hidden")->setActive(false);
+    tw.find("/Hidden")->setActive(true);
+    EXPECT_EQ(take(), (V{"Hidden:disable", "Hidden:enable"}));
+}
+
+TEST(Lifecycle, ObjectShownByAnEnableDuringLoadIsEnabledOnce) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [
+        {"name": "Shower", "behaviours": [{"class": "Probe", "activateOnEnable": "/Later"}]},
+        {"name": "Later", "active": false, "behaviours": [{"class": "Probe"}]}
+    ]})")) << tw.lastError();
+    EXPECT_EQ(take(), (V{"Shower:wake", "Shower:enable", "Later:wake", "Later:enable"}));
+}
+
+TEST(Lifecycle, DeactivatingInsideOwnEnableEndsThePassForItsSubtree) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [
+        {"name": "P", "behaviours": [{"class": "Probe", "deactivateSelfOnEnable": true}, {"class": "Probe"}],
+         "children": [{"name": "C", "behaviours": [{"class": "Probe"}]}]},
+        {"name": "Q", "behaviours": [{"class": "Probe"}]}
+    ]})")) << tw.lastError();
+    // P's first probe turns P off in its enable: its disable runs, P's second probe and C
+    // are never enabled; Q is unaffected.
+    EXPECT_EQ(take(), (V{"P:wake", "P:wake", "C:wake", "Q:wake", "P:enable", "P:disable", "Q:enable"}));
+    EXPECT_FALSE(tw.find("/P/C")->activeInHierarchy());
+}
+
+TEST(Lifecycle, RemovalRunsDisableThenDestroyAtFrameEndAndHandlesReadEmpty) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [
+        {"name": "R", "behaviours": [{"class": "Probe"}], "children": [{"name": "R1", "behaviours": [{"class": "Probe"}]}]},
+        {"name": "Off", "active": false, "behaviours": [{"class": "Probe"}]}
+    ]})")) << tw.lastError();
+    tw.frame();
+    take();
+    GameObject* r = tw.find("/R");
+    Ref<GameObject> handle(r);
+    Ref<Probe> probe(r->get<Probe>());
+    tw->destroy(*r);
+    EXPECT_TRUE(handle);  // still readable until the frame ends
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(tw->findByName("R"), nullptr);
+    tw.frame();
+    EXPECT_EQ(take(), (V{"R:disable", "R1:disable", "R:destroy", "R1:destroy"}));
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(probe);
+    // Never woken: removed without hooks.
+    tw->destroy(*tw.find("/Off"));
+    tw.frame();
+    EXPECT_TRUE(take().empty());
+}
+
+TEST(Lifecycle, RemovedObjectGetsNoFrameAfterTheCall) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [{"name": "R", "behaviours": [{"class": "Probe"}]}]})"));
+    tw.frames(2);
+    Probe* p = tw.get<Probe>("R");
+    int before = p->frames;
+    tw->destroy(p->gameObject());
+    // The removal is marked at once, so the removal frame's onFrame is skipped.
+    Ref<Probe> ref(p);
+    tw.frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(before, 2);
+}
+
+TEST(Lifecycle, DelayedRemovalBelongsToTheTarget) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [
+        {"name": "Caller", "behaviours": [{"class": "Probe"}]},
+        {"name": "Target", "behaviours": [{"class": "Probe"}]}]})"));
+    Probe* caller = tw.get<Probe>("Caller");
+    caller->destroy(*tw.find("/Target"), 0.5);
+    caller->cancelAll();
+    tw->destroy(caller->gameObject());  // the caller goes; the target's removal stands
+    tw.advance(0.4);
+    EXPECT_NE(tw.find("/Target"), nullptr);
+    tw.advance(0.2);
+    EXPECT_EQ(tw.find("/Target"), nullptr);
+}
+
+TEST(Lifecycle, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [
+        {"name": "Outside"},
+        {"name": "Templates", "active": false, "children": [
+            {"name": "Car", "transform": {"position": [1, 2, 3]}, "behaviours": [
+                {"class": "Probe", "other": "./Wheel", "otherProbe": "./Wheel", "number": 7}],
+             "children": [
+                {"name": "Wheel", "behaviours": [{"class": "Probe", "other": "/Outside"}]}]}]}
+    ]})")) << tw.lastError();
+    take();
+    GameObject* tpl = tw.find("/Templates/Car");
+    Probe* orig = tpl->get<Probe>();
+    orig->frames = 99;  // run state is not copied
+    GameObject* copy = tw->instantiate(*tpl);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform().parent(), nullptr);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    EXPECT_EQ(copy->name(), "Car");
+    EXPECT_EQ(copy->transform().position(), (Vec3{1, 2, 3}));
+    Probe* p = copy->get<Probe>();
+    GameObject* wheelCopy = &copy->transform().find("Wheel")->gameObject();
+    EXPECT_EQ(p->other.get(), wheelCopy);
+    EXPECT_EQ(p->otherProbe.get(), wheelCopy->get<Probe>());
+    EXPECT_EQ(p->number, 7);
+    EXPECT_EQ(p->frames, 0);
+    EXPECT_EQ(wheelCopy->get<Probe>()->other.get(), tw.find("/Outside"));
+    // Wake and enable ran before instantiate returned, every wake first.
+    EXPECT_EQ(take(), (V{"Car:wake", "Wheel:wake", "Car:enable", "Wheel:enable"}));
+    // With a pose.
+    Vec3 at{0, 0, 50};
+    GameObject* placed = tw->instantiate(*tpl, &at, nullptr);
+    EXPECT_DOUBLE_EQ(placed->transform().position().z, 50);
+}
+
+TEST(Lifecycle, DisabledBehaviourGetsNoFrameAndReenablesOnce) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe"}]}]})"));
+    Probe* p = tw.get<Probe>("A");
+    tw.frames(3);
+    p->setEnabled(false);
+    tw.frames(3);
+    EXPECT_EQ(p->frames, 3);
+    take();
+    p->setEnabled(true);
+    p->setEnabled(true);
+    EXPECT_EQ(take(), (V{"A:enable"}));
+}
+
+TEST(Lifecycle, FindByNameAndTagTakeTheFirstActiveInSceneOrder) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [
+        {"name": "Panel", "active": false, "children": [{"name": "PlayAgain", "tag": "btn"}]},
+        {"name": "End", "children": [{"name": "PlayAgain", "tag": "btn"}]}
+    ]})"));
+    EXPECT_EQ(tw->findByName("PlayAgain"), tw->findPath("/End/PlayAgain"));
+    EXPECT_EQ(tw->findByTag("btn"), tw->findPath("/End/PlayAgain"));
+    EXPECT_EQ(tw->findByTag("bt"), nullptr);  // exact, never a substring
+    EXPECT_NE(tw->findPath("/Panel/PlayAgain"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// TestWorld set-up.
+#include "support/TestWorld.h"
+
+#include <cmath>
+
+#include "app/RegisterBehaviours.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneManager.h"
+#include "support/Probe.h"
+
+namespace zel::test {
+
+TestWorld::TestWorld() {
+    static bool registered = false;
+    if (!registered) {
+        registerBehaviours();
+        registerProbes();
+        registered = true;
+    }
+    Log::clear();
+    Log::setEcho(false, false);
+    Random::setSource(nullptr);
+    Random::seed(1);
+    journal().clear();
+    world_ = std::make_unique<World>();
+}
+
+TestWorld::~TestWorld() {
+    world_.reset();
+    Log::setEcho(true, true);
+}
+
+bool TestWorld::loadText(const std::string& json, const std::string& name) {
+    error_.clear();
+    return world_->scenes().loadText(json, name, &error_);
+}
+
+bool TestWorld::loadScene(const std::string& name) {
+    error_.clear();
+    return world_->scenes().loadNow(name, &error_);
+}
+
+void TestWorld::advance(double seconds) {
+    int n = static_cast<int>(std::ceil(seconds / kFrame - 1e-9));
+    frames(n);
+}
+
+GameObject* TestWorld::find(const std::string& path) const {
+    if (!path.empty() && path[0] == '/') return world_->findPath(path);
+    return world_->findByName(path);
+}
+
+bool TestWorld::logged(const std::string& fragment) const { return Log::contains(fragment); }
+
+}  // namespace zel::test

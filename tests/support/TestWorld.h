@@ -1,0 +1,49 @@
+// A World for tests: headless, fixed 1/60 s frames, scenes from inline JSON
+// snippets or the real content, and the log captured for assertions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/app/World.h"
+#include "platform/core/GameObject.h"
+
+namespace zel::test {
+
+class TestWorld {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    TestWorld();
+    ~TestWorld();
+
+    World& world() { return *world_; }
+    World* operator->() { return world_.get(); }
+
+    // Loads a scene from JSON text ({"objects": [...]}); false with the fault in lastError().
+    bool loadText(const std::string& json, const std::string& name = "Test");
+    // Loads a real content scene by name.
+    bool loadScene(const std::string& name);
+    const std::string& lastError() const { return error_; }
+
+    void frame() { world_->tick(kFrame); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // Whole frames covering `seconds` of real time.
+    void advance(double seconds);
+
+    GameObject* find(const std::string& path) const;
+    template <class T>
+    T* get(const std::string& path) const {
+        GameObject* o = find(path);
+        return o ? o->get<T>() : nullptr;
+    }
+    bool logged(const std::string& fragment) const;
+
+private:
+    std::unique_ptr<World> world_;
+    std::string error_;
+};
+
+}  // namespace zel::test
