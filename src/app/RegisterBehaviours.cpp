@@ -5,10 +5,12 @@
 #include "app/demo/DemoBall.h"
 #include "app/demo/DemoSpawner.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/render/RenderBehaviours.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerBehaviours() {
+    zel::registerRenderBehaviours();
     registerRideBehaviours();
     registerRunUiBehaviours();
     registerMenusBehaviours();

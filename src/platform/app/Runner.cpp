@@ -14,6 +14,9 @@
 #include "platform/app/World.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/Display.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Window.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 
@@ -39,6 +42,16 @@ bool parseInt(const std::string& s, long long& out) {
     out = std::strtoll(s.c_str(), &end, 10);
     return end && *end == '\0';
 }
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    long long a = 0, b = 0;
+    if (x == std::string::npos || !parseInt(s.substr(0, x), a) || !parseInt(s.substr(x + 1), b)) return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
 }  // namespace
 
 void Runner::addReportSection(ReportSection section) { sections().push_back(std::move(section)); }
@@ -51,6 +64,8 @@ std::string runUsage() {
            "  --frames N        stop after N frames\n"
            "  --seed N          seed the random source (runs repeat for the same seed)\n"
            "  --report FILE     write a JSON summary of the run at exit\n"
+           "  --screenshot FILE write the last frame as a PNG at exit (with --headless: drawn off-screen)\n"
+           "  --size WxH        window size in pixels (default 540x960, portrait)\n"
            "  --script FILE     play a scenario script headless (docs/scenarios.md); exit 1 if an expectation fails\n"
            "  --help            this text\n"
            "  --version         the game's version\n";
@@ -73,6 +88,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
+        else if (a == "--screenshot") { if (!value(o.screenshotFile)) return std::nullopt; }
+        else if (a == "--size") {
+            if (!value(v) || !parseSize(v, o.width, o.height)) { if (err.empty()) err = "--size needs WxH, e.g. 540x960"; return std::nullopt; }
+        }
         else if (a == "--frames") {
             if (!value(v) || !parseInt(v, n) || n < 0) { if (err.empty()) err = "--frames needs a whole number >= 0"; return std::nullopt; }
             o.frames = n;
@@ -112,6 +131,11 @@ int Runner::runWith(const RunOptions& opts) {
     auto world = std::make_unique<World>();
     world->addModule(std::make_unique<Tweens>());
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
+    DisplaySetup display = setUpDisplay(*world, {opts.headless, !opts.screenshotFile.empty(), opts.width, opts.height});
+    if (!display.ok) {
+        std::fprintf(stderr, "zelvorin: %s\n", display.message.c_str());
+        return 1;
+    }
 
     if (!opts.scriptFile.empty()) return runScript(opts, *world);
 
@@ -127,9 +151,13 @@ int Runner::runWith(const RunOptions& opts) {
     while (!world->quitRequested() && (opts.frames < 0 || frame < opts.frames)) {
         double dt = kHeadlessFrame;
         if (!opts.headless) {
-            // No window yet: pace frames in real time at 60 per second.
-            auto next = last + std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
+            if (idleWhileMinimised(*world)) {
+                last = std::chrono::steady_clock::now();
+                continue;
+            }
+            // Vsync paces a window where the driver allows it; else 60 frames a second.
+            Window* w = display.module ? display.module->window() : nullptr;
+            if (!w || !w->vsync()) std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -138,9 +166,14 @@ int Runner::runWith(const RunOptions& opts) {
         ++frame;
     }
 
+    int status = 0;
+    if (!opts.screenshotFile.empty() && !display.module->screenshot(opts.screenshotFile, err)) {
+        std::fprintf(stderr, "zelvorin: no screenshot: %s\n", err.c_str());
+        status = 1;
+    }
     if (!writeReport(opts, *world, frame)) return 1;
     world.reset();
-    return 0;
+    return status;
 }
 
 int Runner::runScript(const RunOptions& opts, World& world) {
@@ -173,6 +206,7 @@ bool Runner::writeReport(const RunOptions& opts, World& world, long long frames)
         for (const auto& l : Log::lines())
             if (l.level == LogLevel::Error) errors.push_back(l.text);
         r["errors"] = errors;
+        writeRenderReport(world, r);
         for (auto& s : sections()) s(world, r);
         std::ofstream out(opts.reportFile);
         if (!out) {

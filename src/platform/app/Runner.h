@@ -22,6 +22,9 @@ struct RunOptions {
     bool seedGiven = false;
     std::string reportFile;
     std::string scriptFile;
+    std::string screenshotFile;  // the last frame as a PNG, at exit
+    int width = 540;             // --size WxH: the window (or virtual screen)
+    int height = 960;
     bool help = false;
     bool version = false;
 };

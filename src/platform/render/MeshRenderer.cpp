@@ -11,6 +11,9 @@
 
 namespace zel {
 
+MeshRenderer::MeshRenderer() = default;
+MeshRenderer::~MeshRenderer() = default;
+
 void MeshRenderer::describe(ClassInfo<MeshRenderer>& info) {
     FIELD(info, MeshRenderer, mesh);
     FIELD(info, MeshRenderer, materials);

@@ -24,6 +24,8 @@ public:
     std::string mesh = "box";
     std::vector<std::string> materials{"Default"};
 
+    MeshRenderer();
+    ~MeshRenderer() override;
     static void describe(ClassInfo<MeshRenderer>& info);
     std::string contentFault() const override;
     void onWake() override;

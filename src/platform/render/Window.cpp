@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 #include "platform/app/World.h"
 #include "platform/core/Log.h"
 
@@ -15,8 +22,30 @@ namespace zel {
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL video stays up until the process ends: quitting it unloads the GL
+    // driver, which a later window would load again (and LeakSanitizer could
+    // no longer name the driver's own allocations at exit).
 }
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the GL vendor libraries unload themselves at exit, before
+// the leak check runs, and their leftovers then show as unnamed leaks that no
+// suppression can match. Marking them never-unload keeps them nameable.
+void pinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* n = info->dlpi_name;
+            if (n && (std::strstr(n, "/dri/") || std::strstr(n, "_mesa") || std::strstr(n, "gallium")))
+                dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void pinGlDriver() {}
+#endif
+}  // namespace
 
 std::string Window::driverName() {
     const char* d = SDL_GetCurrentVideoDriver();
@@ -68,6 +97,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& err) {
         err = "cannot load the OpenGL functions";
         return nullptr;
     }
+    pinGlDriver();
     w->gles_ = o.gles;
     w->fullscreen_ = o.fullscreen;
     // Vsync paces the frames where the driver allows it (Xvfb refuses: not fatal).
