@@ -51,11 +51,11 @@ void ArtLibrary::loadDescriptions() {
 
 bool ArtLibrary::addDescriptions(const nlohmann::json& doc, const std::string& file, std::string& err) {
     if (!doc.is_object()) {
-        err = file + ": expected an object with \"meshes\", \"textures\" and \"materials\"";
+        err = file + ": expected an object with \"meshes\", \"textures\", \"materials\" or \"animators\"";
         return false;
     }
     std::pair<const char*, nlohmann::json*> sections[] = {
-        {"meshes", &meshDesc_}, {"textures", &textureDesc_}, {"materials", &materialDesc_}};
+        {"meshes", &meshDesc_}, {"textures", &textureDesc_}, {"materials", &materialDesc_}, {"animators", &animatorDesc_}};
     for (auto [key, into] : sections) {
         if (!doc.contains(key)) continue;
         if (!doc[key].is_object()) {
@@ -88,6 +88,12 @@ bool ArtLibrary::hasTexture(std::string_view name) {
 bool ArtLibrary::hasMaterial(std::string_view name) {
     loadDescriptions();
     return name == "Default" || materialDesc_.contains(name);
+}
+
+const nlohmann::json* ArtLibrary::animator(std::string_view name) {
+    loadDescriptions();
+    auto it = animatorDesc_.find(name);
+    return it == animatorDesc_.end() ? nullptr : &*it;
 }
 
 template <class T, class Build>

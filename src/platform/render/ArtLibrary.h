@@ -1,5 +1,6 @@
-// The game's art by name: meshes, textures and materials described in
-// content/art/*.json ({"meshes": {...}, "textures": {...}, "materials": {...}}),
+// The game's art by name: meshes, textures, materials and animator controllers
+// described in content/art/*.json ({"meshes": {...}, "textures": {...},
+// "materials": {...}, "animators": {...}}),
 // built on first use and cached. The built-in shapes ("box", "sphere", ...),
 // the "white" texture and the "Default" material need no description.
 //
@@ -42,6 +43,8 @@ public:
     bool hasMesh(std::string_view name);
     bool hasTexture(std::string_view name);
     bool hasMaterial(std::string_view name);
+    // An animator controller's description ("animators" section), or null.
+    const nlohmann::json* animator(std::string_view name);
 
     // Null (and one logged error per name) for an unknown or broken one.
     std::shared_ptr<Mesh> mesh(std::string_view name);
@@ -69,6 +72,7 @@ private:
     nlohmann::json meshDesc_ = nlohmann::json::object();
     nlohmann::json textureDesc_ = nlohmann::json::object();
     nlohmann::json materialDesc_ = nlohmann::json::object();
+    nlohmann::json animatorDesc_ = nlohmann::json::object();
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;

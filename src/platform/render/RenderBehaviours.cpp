@@ -3,6 +3,7 @@
 
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/gui/FrameRateDisplay.h"
+#include "platform/render/Animator.h"
 #include "platform/render/FilledImage.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +16,7 @@ void registerRenderBehaviours() {
     BehaviourRegistry::add<Text3D>("Text3D");
     BehaviourRegistry::add<FilledImage>("FilledImage");
     BehaviourRegistry::add<Light>("Light");
+    BehaviourRegistry::add<Animator>("Animator");
     BehaviourRegistry::add<FrameRateDisplay>("FrameRateDisplay");
 }
 
