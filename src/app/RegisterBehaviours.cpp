@@ -4,13 +4,23 @@
 #include "app/demo/DemoAnnouncer.h"
 #include "app/demo/DemoBall.h"
 #include "app/demo/DemoSpawner.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/BehaviourRegistry.h"
-#include "platform/render/RenderBehaviours.h"
+#include "platform/input/KeyBinding.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawingBehaviours.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerBehaviours() {
+    // The engine's own behaviours that scenes name.
+    zel::registerPhysicsBehaviours();
     zel::registerRenderBehaviours();
+    zel::registerDrawingBehaviours();
+    zel::registerAudioBehaviours();
+    zel::registerInputBehaviours();
+
     registerRideBehaviours();
     registerRunUiBehaviours();
     registerMenusBehaviours();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/RegisterBehaviours.h"
+#include "platform/app/EngineModules.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneManager.h"
@@ -24,6 +25,7 @@ TestWorld::TestWorld() {
     Random::seed(1);
     journal().clear();
     world_ = std::make_unique<World>();
+    installEngineModules(*world_);
 }
 
 TestWorld::~TestWorld() {

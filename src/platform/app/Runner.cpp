@@ -10,15 +10,24 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/app/EngineModules.h"
 #include "platform/app/Scenario.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Window.h"
+#include "platform/device/Device.h"
+#include "platform/device/DeviceSteps.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSteps.h"
+#include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsSteps.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/tween/Tweens.h"
 
 #ifndef ZEL_VERSION
 #define ZEL_VERSION "0.0.0"
@@ -52,6 +61,21 @@ bool parseSize(const std::string& s, int& w, int& h) {
     h = static_cast<int>(b);
     return true;
 }
+// The process-wide pieces a run uses: the data folder and its preferences, the
+// device with the flags' overrides. The preferences file closes when this ends,
+// after the World (whose behaviours may still save while they are destroyed).
+struct PlatformSession {
+    explicit PlatformSession(const RunOptions& opts) {
+        setDataDirectory(opts.dataDir);
+        Prefs::install(SqlitePrefsStore::open(dataDirectory()));
+        Device::reset();
+        if (opts.date) Device::setLocalDate(*opts.date);
+        if (opts.offline) Device::setNetworkReachable(false);
+    }
+    ~PlatformSession() { Prefs::install(nullptr); }
+    PlatformSession(const PlatformSession&) = delete;
+    PlatformSession& operator=(const PlatformSession&) = delete;
+};
 }  // namespace
 
 void Runner::addReportSection(ReportSection section) { sections().push_back(std::move(section)); }
@@ -66,6 +90,10 @@ std::string runUsage() {
            "  --report FILE     write a JSON summary of the run at exit\n"
            "  --screenshot FILE write the last frame as a PNG at exit (with --headless: drawn off-screen)\n"
            "  --size WxH        window size in pixels (default 540x960, portrait)\n"
+           "  --data-dir DIR    keep the preferences (prefs.sqlite) and other saved files in DIR\n"
+           "                    (default: $XDG_DATA_HOME/zelvorin, else ~/.local/share/zelvorin)\n"
+           "  --date YYYY-MM-DD the local date the game sees\n"
+           "  --offline         the network reports unreachable\n"
            "  --script FILE     play a scenario script headless (docs/scenarios.md); exit 1 if an expectation fails\n"
            "  --help            this text\n"
            "  --version         the game's version\n";
@@ -92,7 +120,15 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         else if (a == "--size") {
             if (!value(v) || !parseSize(v, o.width, o.height)) { if (err.empty()) err = "--size needs WxH, e.g. 540x960"; return std::nullopt; }
         }
-        else if (a == "--frames") {
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) { if (err.empty()) err = "--data-dir needs a folder"; return std::nullopt; }
+        } else if (a == "--date") {
+            if (!value(v) || !(o.date = Date::parse(v))) {
+                if (err.empty()) err = "--date needs a day that exists, as YYYY-MM-DD";
+                return std::nullopt;
+            }
+        } else if (a == "--frames") {
             if (!value(v) || !parseInt(v, n) || n < 0) { if (err.empty()) err = "--frames needs a whole number >= 0"; return std::nullopt; }
             o.frames = n;
         } else if (a == "--seed") {
@@ -128,8 +164,9 @@ int Runner::run(int argc, char** argv) {
 
 int Runner::runWith(const RunOptions& opts) {
     Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    PlatformSession session(opts);
     auto world = std::make_unique<World>();
-    world->addModule(std::make_unique<Tweens>());
+    installEngineModules(*world, ModuleOptions{opts.headless});
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
     DisplaySetup display = setUpDisplay(*world, {opts.headless, !opts.screenshotFile.empty(), opts.width, opts.height});
     if (!display.ok) {
@@ -177,6 +214,9 @@ int Runner::runWith(const RunOptions& opts) {
 }
 
 int Runner::runScript(const RunOptions& opts, World& world) {
+    addInputSteps();
+    addPrefsSteps();
+    addDeviceSteps();
     Scenario script;
     std::string err;
     if (!script.parseFile(opts.scriptFile, err)) {
@@ -207,6 +247,7 @@ bool Runner::writeReport(const RunOptions& opts, World& world, long long frames)
             if (l.level == LogLevel::Error) errors.push_back(l.text);
         r["errors"] = errors;
         writeRenderReport(world, r);
+        if (const auto* audio = world.module<Audio>()) audio->writeReport(r["audio"]);
         for (auto& s : sections()) s(world, r);
         std::ofstream out(opts.reportFile);
         if (!out) {

@@ -211,6 +211,49 @@ const FieldOps& FieldTraits<Quat>::ops() {
     return o;
 }
 
+// Colours: [r, g, b] or [r, g, b, a] in 0..1, or {"r", "g", "b"[, "a"]}.
+namespace {
+bool readColor(const Json& j, Color& c) {
+    auto num = [](const Json& v) { return v.is_number(); };
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        for (const auto& v : j)
+            if (!num(v)) return false;
+        c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        return true;
+    }
+    if (j.is_object() && j.contains("r") && j.contains("g") && j.contains("b") && num(j["r"]) && num(j["g"]) &&
+        num(j["b"]) && (!j.contains("a") || num(j["a"]))) {
+        c = {j["r"].get<float>(), j["g"].get<float>(), j["b"].get<float>(), j.contains("a") ? j["a"].get<float>() : 1.0f};
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+const FieldOps& FieldTraits<Color>::ops() {
+    static const FieldOps o{
+        "colour [r, g, b, a]",
+        [](void* f, const Json& j, DecodeContext&, std::string& err) {
+            if (!readColor(j, *static_cast<Color*>(f))) { err = "[r, g, b] or [r, g, b, a], got " + jsonDescribe(j); return false; }
+            return true;
+        },
+        [](const void* f, Json& out) {
+            const Color& c = *static_cast<const Color*>(f);
+            out = Json::array({static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b),
+                               static_cast<double>(c.a)});
+        },
+        copyPlain<Color>,
+        // Read as floats like the field, then widened like encode does.
+        [](const Json& lit, Json& out) {
+            Color c;
+            if (!readColor(lit, c)) return false;
+            out = Json::array({static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b),
+                               static_cast<double>(c.a)});
+            return true;
+        }};
+    return o;
+}
+
 // --- bindings ------------------------------------------------------------------
 
 namespace {

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Color.h"
+
 namespace zel {
 
 // --- helpers the templates use without the full JSON header -------------------
@@ -40,6 +42,7 @@ ZEL_PLAIN_FIELD(double)
 ZEL_PLAIN_FIELD(std::string)
 ZEL_PLAIN_FIELD(Vec3)
 ZEL_PLAIN_FIELD(Quat)
+ZEL_PLAIN_FIELD(Color)
 #undef ZEL_PLAIN_FIELD
 
 // Enumerations are stored as their whole-number value.

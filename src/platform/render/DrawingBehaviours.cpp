@@ -1,5 +1,5 @@
 // Every behaviour of the renderer and the GUI that a scene may name.
-#include "platform/render/RenderBehaviours.h"
+#include "platform/render/DrawingBehaviours.h"
 
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/gui/FrameRateDisplay.h"
@@ -11,7 +11,7 @@
 
 namespace zel {
 
-void registerRenderBehaviours() {
+void registerDrawingBehaviours() {
     BehaviourRegistry::add<MeshRenderer>("MeshRenderer");
     BehaviourRegistry::add<Text3D>("Text3D");
     BehaviourRegistry::add<FilledImage>("FilledImage");

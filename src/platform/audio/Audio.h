@@ -1,0 +1,106 @@
+// The sound module: owns the output backend, the clips (synthesised from
+// content/sounds/<name>.json on first use and kept by name) and the list of
+// audio sources. Audio sources talk to it; game code talks to the sources.
+//
+// Headless runs and tests use the recording null backend (record(),
+// isClipPlaying()); a windowed run opens OpenAL on the device, and a device
+// that cannot be opened means sound off: one log line, then every call is a
+// no-op. At step 1 of each frame it advances the backend's clock, applies
+// field changes made to sources since the last frame (a pitch written
+// directly, a new clip name) and refreshes each source's play state.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/WorldModule.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipDescription.h"
+#include "platform/audio/NullAudioBackend.h"
+
+namespace zel {
+
+class AudioSource;
+class OpenAlBackend;
+
+class Audio final : public WorldModule {
+public:
+    // A null backend means sound off.
+    Audio(World& world, std::unique_ptr<AudioBackend> backend);
+    ~Audio() override;
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // The recording null backend (headless runs, tests).
+    static std::unique_ptr<Audio> headless(World& world);
+    // OpenAL on the named device (null: the default), or sound off with one log line.
+    static std::unique_ptr<Audio> openDevice(World& world, const char* deviceName = nullptr);
+    // What the runner adds: the null backend headless, the device otherwise.
+    static Audio& install(World& world, bool headless);
+
+    bool soundOn() const { return backend_ != nullptr; }
+    const char* backendName() const { return backend_ ? backend_->name() : "off"; }
+    AudioBackend* backend() const { return backend_.get(); }
+    // The backend as its own type, or null when it is another one.
+    NullAudioBackend* recorder() const;
+    OpenAlBackend* openAl() const;
+
+    // --- clips ------------------------------------------------------------------
+    // Where descriptions are read; default: <content dir of the scenes>/sounds.
+    void setSoundsDir(std::string dir) { soundsDir_ = std::move(dir); }
+    std::string soundsDir() const;
+    // Reads and checks a description without rendering it (scene load checks
+    // every source's clip this way). False with the fault in err.
+    bool checkClip(std::string_view name, std::string* err = nullptr);
+    // The clip, rendered on first ask; null (and one log line) when it cannot be made.
+    const AudioClip* clip(std::string_view name);
+    // A clip made in code under its own name (tests, tools). A clip it replaces
+    // stays alive for the sources that hold it.
+    const AudioClip* addClip(std::shared_ptr<AudioClip> clip);
+
+    // --- what is playing ----------------------------------------------------------
+    // The null backend's record of calls; empty with any other backend.
+    const std::vector<AudioEvent>& record() const;
+    void clearRecord();
+    bool isClipPlaying(std::string_view clipName) const;
+    // By the source's object path ("/Sound/engine") or, failing that, its object's name.
+    bool isSourcePlaying(std::string_view source) const;
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+    // {"backend": ..., "plays": {clip: count}} for the run report.
+    void writeReport(nlohmann::json& out) const;
+
+    void frameStart(World& world) override;
+
+private:
+    friend class AudioSource;
+    struct ClipEntry {
+        std::string error;  // non-empty: this name cannot be made
+        ClipDesc desc;
+        bool parsed = false;
+        std::shared_ptr<AudioClip> clip;
+    };
+    ClipEntry& entry(std::string_view name);
+
+    void attach(AudioSource& s);
+    void detach(AudioSource& s);
+    void start(AudioSource& s);
+    void halt(AudioSource& s);
+    void push(AudioSource& s);
+    void bindClip(AudioSource& s);
+    bool voicePlaying(const AudioSource& s) const;
+
+    World& world_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::string soundsDir_;
+    std::map<std::string, ClipEntry, std::less<>> clips_;
+    std::vector<std::shared_ptr<AudioClip>> retired_;
+    std::vector<AudioSource*> sources_;
+};
+
+}  // namespace zel

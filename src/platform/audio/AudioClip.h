@@ -1,0 +1,26 @@
+// A sound ready to play: mono samples at a fixed rate, made by the synthesiser
+// from a description in content/sounds/ (see ClipSynth.h). The Audio module
+// owns clips and caches them by name; backends upload them on first use.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zel {
+
+struct AudioClip {
+    static constexpr int kSampleRate = 44100;
+
+    std::string name;
+    int sampleRate = kSampleRate;
+    // Described as a loop: the last sample runs into the first one with no
+    // jump, so a looping source plays it without a click.
+    bool loop = false;
+    std::vector<float> samples;  // mono, -1..1
+
+    std::size_t frames() const { return samples.size(); }
+    double seconds() const { return static_cast<double>(samples.size()) / sampleRate; }
+};
+
+}  // namespace zel

@@ -1,0 +1,64 @@
+// The recording null backend of headless runs and tests: makes no sound, keeps
+// each voice's play state on the World's real clock (a one-shot stops once its
+// clip has run out at its pitch) and records every play, stop, pitch, volume
+// and loop change with the source and clip it concerned.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace zel {
+
+enum class AudioEventKind { Play, Stop, Volume, Pitch, Loop };
+const char* audioEventName(AudioEventKind k);
+
+struct AudioEvent {
+    AudioEventKind kind;
+    std::string source;  // the source's object path
+    std::string clip;    // empty when the source has no clip
+    float value = 0;     // volume, pitch, or 1/0 for loop; 0 for play and stop
+    double time = 0;     // the World's real time
+};
+
+class NullAudioBackend final : public AudioBackend {
+public:
+    static constexpr std::size_t kMaxEvents = 100000;  // older half dropped beyond
+
+    const char* name() const override { return "null"; }
+    VoiceId createVoice(const std::string& label, const VoiceSettings& settings) override;
+    void destroyVoice(VoiceId v) override;
+    void setClip(VoiceId v, const AudioClip* clip) override;
+    void play(VoiceId v) override;
+    void stop(VoiceId v) override;
+    void setVolume(VoiceId v, float volume) override;
+    void setPitch(VoiceId v, float pitch) override;
+    void setLoop(VoiceId v, bool loop) override;
+    bool isPlaying(VoiceId v) const override;
+    void update(double realTime) override;
+
+    const std::vector<AudioEvent>& events() const { return events_; }
+    void clear() { events_.clear(); }
+
+private:
+    struct Voice {
+        bool used = false;
+        std::string label;
+        const AudioClip* clip = nullptr;
+        VoiceSettings settings;
+        bool playing = false;
+        double position = 0;  // frames into the clip
+    };
+    Voice* find(VoiceId v);
+    const Voice* find(VoiceId v) const;
+    void record(AudioEventKind kind, const Voice& voice, float value);
+
+    std::vector<Voice> voices_;
+    std::vector<AudioEvent> events_;
+    double now_ = 0;
+};
+
+}  // namespace zel

@@ -1,0 +1,214 @@
+// The dynamics step on Bullet (double build: BT_USE_DOUBLE_PRECISION comes
+// with the library's compile flags).
+#include "platform/physics/Dynamics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+namespace zel {
+
+namespace {
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 zv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat zq(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform pose(const Vec3& p, const Quat& q) { return btTransform(bt(q), bt(p)); }
+
+// What the pair filter reads off each Bullet object.
+struct Tag {
+    bool simulated = false;
+    Dynamics::Filter filter;
+};
+
+bool masksAgree(const Dynamics::Filter& a, const Dynamics::Filter& b) {
+    return (a.group & b.mask) != 0 && (b.group & a.mask) != 0;
+}
+
+// A pair costs a narrow-phase test only when one side can be moved by it.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* a = static_cast<const Tag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        const auto* b = static_cast<const Tag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!a || !b) return false;
+        return (a->simulated || b->simulated) && masksAgree(a->filter, b->filter);
+    }
+};
+
+struct BodyEntry {
+    Tag tag;
+    std::vector<Dynamics::Part> parts;
+    double mass = 0;
+    std::vector<std::unique_ptr<btBoxShape>> boxes;
+    std::unique_ptr<btCompoundShape> shape;
+    std::unique_ptr<btRigidBody> body;
+};
+
+struct StaticEntry {
+    Tag tag;
+    Vec3 half;
+    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+};
+}  // namespace
+
+struct Dynamics::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<std::unique_ptr<StaticEntry>> statics;
+
+    Impl() {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        broadphase.m_deferedcollide = true;  // most bodies move every step
+        world.setGravity(btVector3(0, 0, 0));  // each simulated body carries its own
+    }
+    ~Impl() {
+        for (auto& b : bodies)
+            if (b && b->body) world.removeRigidBody(b->body.get());
+        for (auto& s : statics)
+            if (s && s->object) world.removeCollisionObject(s->object.get());
+    }
+    BodyEntry* body(int id) const {
+        return id >= 0 && static_cast<std::size_t>(id) < bodies.size() ? bodies[static_cast<std::size_t>(id)].get() : nullptr;
+    }
+};
+
+Dynamics::Dynamics() : impl_(std::make_unique<Impl>()) {}
+Dynamics::~Dynamics() = default;
+
+bool Dynamics::hasBody(int id) const {
+    BodyEntry* e = impl_->body(id);
+    return e && e->body;
+}
+
+void Dynamics::removeBody(int id) {
+    BodyEntry* e = impl_->body(id);
+    if (!e) return;
+    if (e->body) impl_->world.removeRigidBody(e->body.get());
+    impl_->bodies[static_cast<std::size_t>(id)].reset();
+}
+
+void Dynamics::setBody(int id, const std::vector<Part>& parts, bool simulated, double mass, Filter filter) {
+    if (parts.empty()) {
+        removeBody(id);
+        return;
+    }
+    if (static_cast<std::size_t>(id) >= impl_->bodies.size()) impl_->bodies.resize(static_cast<std::size_t>(id) + 1);
+    auto& slot = impl_->bodies[static_cast<std::size_t>(id)];
+    if (slot && slot->parts == parts && slot->tag.simulated == simulated && slot->mass == mass && slot->tag.filter == filter)
+        return;
+    // Something changed: rebuild, keeping the pose and speed it had.
+    btTransform keep = btTransform::getIdentity();
+    btVector3 v(0, 0, 0), w(0, 0, 0);
+    if (slot && slot->body) {
+        keep = slot->body->getWorldTransform();
+        v = slot->body->getLinearVelocity();
+        w = slot->body->getAngularVelocity();
+    }
+    removeBody(id);
+    auto e = std::make_unique<BodyEntry>();
+    e->tag = {simulated, filter};
+    e->parts = parts;
+    e->mass = mass;
+    e->shape = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
+    for (const Part& p : parts) {
+        e->boxes.push_back(std::make_unique<btBoxShape>(bt(p.half)));
+        e->shape->addChildShape(pose(p.center, p.rotation), e->boxes.back().get());
+    }
+    double m = simulated ? (mass > 0 ? mass : 1.0) : 0.0;
+    btVector3 inertia(0, 0, 0);
+    if (m > 0) e->shape->calculateLocalInertia(m, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(m, nullptr, e->shape.get(), inertia);
+    info.m_startWorldTransform = keep;
+    e->body = std::make_unique<btRigidBody>(info);
+    e->body->setUserPointer(&e->tag);
+    e->body->setActivationState(DISABLE_DEACTIVATION);
+    e->body->setFlags(e->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (!simulated) e->body->setCollisionFlags(e->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    impl_->world.addRigidBody(e->body.get());
+    if (simulated) {
+        e->body->setLinearVelocity(v);
+        e->body->setAngularVelocity(w);
+    }
+    slot = std::move(e);
+}
+
+void Dynamics::moveKinematic(int id, const Vec3& from, const Quat& fromRot, const Vec3& to, const Quat& toRot) {
+    BodyEntry* e = impl_->body(id);
+    if (!e || !e->body) return;
+    // Bullet derives a kinematic body's speed from these two poses.
+    e->body->setInterpolationWorldTransform(pose(from, fromRot));
+    e->body->setWorldTransform(pose(to, toRot));
+}
+
+void Dynamics::teleport(int id, const Vec3& position, const Quat& rotation) {
+    BodyEntry* e = impl_->body(id);
+    if (!e || !e->body) return;
+    btTransform t = pose(position, rotation);
+    e->body->setWorldTransform(t);
+    e->body->setInterpolationWorldTransform(t);
+}
+
+void Dynamics::drive(int id, const Drive& d) {
+    BodyEntry* e = impl_->body(id);
+    if (!e || !e->body) return;
+    btRigidBody& b = *e->body;
+    b.setLinearFactor(bt(d.linearFactor));
+    b.setAngularFactor(bt(d.angularFactor));
+    b.setGravity(bt(d.gravity));
+    b.setLinearVelocity(bt(d.velocity));
+    b.setAngularVelocity(bt(d.angularVelocity));
+}
+
+void Dynamics::read(int id, Vec3& position, Quat& rotation, Vec3& velocity, Vec3& angularVelocity) const {
+    BodyEntry* e = impl_->body(id);
+    if (!e || !e->body) return;
+    const btTransform& t = e->body->getWorldTransform();
+    position = zv(t.getOrigin());
+    rotation = zq(t.getRotation());
+    velocity = zv(e->body->getLinearVelocity());
+    angularVelocity = zv(e->body->getAngularVelocity());
+}
+
+void Dynamics::setStatic(int id, const Obb& box, Filter filter) {
+    auto& list = impl_->statics;
+    if (static_cast<std::size_t>(id) >= list.size()) list.resize(static_cast<std::size_t>(id) + 1);
+    auto& slot = list[static_cast<std::size_t>(id)];
+    if (slot && (slot->half != box.half || !(slot->tag.filter == filter))) removeStatic(id);
+    if (!slot) {
+        auto e = std::make_unique<StaticEntry>();
+        e->tag = {false, filter};
+        e->half = box.half;
+        e->shape = std::make_unique<btBoxShape>(bt(box.half));
+        e->object = std::make_unique<btCollisionObject>();
+        e->object->setCollisionShape(e->shape.get());
+        e->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        e->object->setUserPointer(&e->tag);
+        e->object->setWorldTransform(pose(box.center, box.rotation));
+        impl_->world.addCollisionObject(e->object.get());
+        slot = std::move(e);
+        return;
+    }
+    btTransform t = pose(box.center, box.rotation);
+    if (!(slot->object->getWorldTransform() == t)) {
+        slot->object->setWorldTransform(t);
+        impl_->world.updateSingleAabb(slot->object.get());
+    }
+}
+
+void Dynamics::removeStatic(int id) {
+    auto& list = impl_->statics;
+    if (id < 0 || static_cast<std::size_t>(id) >= list.size() || !list[static_cast<std::size_t>(id)]) return;
+    impl_->world.removeCollisionObject(list[static_cast<std::size_t>(id)]->object.get());
+    list[static_cast<std::size_t>(id)].reset();
+}
+
+void Dynamics::step(double dt) {
+    // No substeps: exactly one step of dt, as the World's fixed step asks.
+    impl_->world.stepSimulation(dt, 0, dt);
+}
+
+}  // namespace zel

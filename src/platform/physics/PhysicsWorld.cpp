@@ -1,0 +1,527 @@
+// The physics world: registration of colliders and bodies, the step (bodies,
+// dynamics, exact pair tests on the boxes where they now are), dispatch of
+// contacts and triggers, and ray casts.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/app/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Dynamics.h"
+#include "platform/physics/RigidBody.h"
+
+namespace zel {
+
+namespace {
+// Broad-phase boxes are this much larger on every side, so a resting solid
+// pair that the solver holds a hair apart stays one contact.
+constexpr double kAabbMargin = 0.01;
+constexpr double kSolidSlop = 0.02;
+
+enum class Kind : std::uint8_t { Contact, Enter, Exit };
+
+struct ColliderSlot {
+    BoxCollider* collider = nullptr;
+    btBroadphaseProxy* proxy = nullptr;
+    int body = -1;  // body slot, or -1 when static
+    Obb box;
+    Dynamics::Filter filter;
+    bool trigger = false;
+    bool inDynamics = false;  // a static solid box in the dynamics world
+};
+
+struct BodySlot {
+    RigidBody* body = nullptr;
+    Vec3 lastPosition;
+    Quat lastRotation;
+    std::vector<Dynamics::Part> parts;
+    Dynamics::Filter filter;
+    bool inDynamics = false;
+};
+
+struct Pair {
+    std::uint32_t a, b;  // collider slots, a < b
+    bool trigger;
+    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+};
+
+struct Event {
+    Kind kind;
+    Ref<BoxCollider> a, b;
+    Ref<RigidBody> bodyA, bodyB;
+    Vec3 point;
+};
+
+void* slotPointer(int slot) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot) + 1); }
+int slotOf(const btBroadphaseProxy* p) {
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(p->m_clientObject)) - 1;
+}
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+bool masksAgree(const Dynamics::Filter& a, const Dynamics::Filter& b) {
+    return (a.group & b.mask) != 0 && (b.group & a.mask) != 0;
+}
+
+Vec3 overlapMiddle(const Obb& a, const Obb& b) {
+    Vec3 ha = a.aabbHalf(), hb = b.aabbHalf();
+    auto mid = [](double ca, double ea, double cb, double eb) {
+        return (std::max(ca - ea, cb - eb) + std::min(ca + ea, cb + eb)) * 0.5;
+    };
+    return {mid(a.center.x, ha.x, b.center.x, hb.x), mid(a.center.y, ha.y, b.center.y, hb.y),
+            mid(a.center.z, ha.z, b.center.z, hb.z)};
+}
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Filter final : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl->pairWanted(slotOf(p0), slotOf(p1));
+        }
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    Filter filter;
+    std::vector<ColliderSlot> colliders;
+    std::vector<int> freeColliders;
+    std::vector<BodySlot> bodies;
+    std::vector<int> freeBodies;
+    std::vector<Pair> touching, next;
+    std::vector<Event> events;
+    std::unique_ptr<Dynamics> dynamics;
+    bool bindDirty = false;
+
+    Impl() {
+        filter.impl = this;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // Most boxes move every step: one tree-against-tree pass beats one pass per moved box.
+        broadphase.m_deferedcollide = true;
+    }
+    ~Impl() {
+        for (auto& c : colliders)
+            if (c.proxy) broadphase.destroyProxy(c.proxy, &dispatcher);
+    }
+
+    // Static against static, two boxes of one body, and masks that disagree: never tested.
+    bool pairWanted(int i, int j) const {
+        const ColliderSlot& a = colliders[static_cast<std::size_t>(i)];
+        const ColliderSlot& b = colliders[static_cast<std::size_t>(j)];
+        if (a.body < 0 && b.body < 0) return false;
+        if (a.body == b.body) return false;
+        return masksAgree(a.filter, b.filter);
+    }
+
+    void makeProxy(int slot) {
+        ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
+        Vec3 h = s.box.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
+        s.proxy = broadphase.createProxy(bt(s.box.center - h), bt(s.box.center + h), BOX_SHAPE_PROXYTYPE,
+                                         slotPointer(slot), -1, -1, &dispatcher);
+    }
+    void dropProxy(ColliderSlot& s) {
+        if (s.proxy) broadphase.destroyProxy(s.proxy, &dispatcher);
+        s.proxy = nullptr;
+    }
+    // Ends every pair of this collider, silently.
+    void forgetPairs(int slot) {
+        auto u = static_cast<std::uint32_t>(slot);
+        std::erase_if(touching, [u](const Pair& p) { return p.a == u || p.b == u; });
+    }
+    bool wasTouching(std::uint32_t a, std::uint32_t b) const {
+        return std::binary_search(touching.begin(), touching.end(), Pair{a, b, false});
+    }
+    RigidBody* bodyOf(const ColliderSlot& s) const {
+        return s.body >= 0 ? bodies[static_cast<std::size_t>(s.body)].body : nullptr;
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& c : impl_->colliders)
+        if (c.collider) c.collider->physics_ = nullptr, c.collider->slot_ = -1;
+    for (auto& b : impl_->bodies)
+        if (b.body) b.body->physics_ = nullptr, b.body->slot_ = -1;
+}
+
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size() - impl_->freeColliders.size();
+}
+
+// --- registration ----------------------------------------------------------------
+
+namespace {
+template <class Slot>
+int takeSlot(std::vector<Slot>& slots, std::vector<int>& freeList) {
+    if (!freeList.empty()) {
+        int s = freeList.back();
+        freeList.pop_back();
+        return s;
+    }
+    slots.emplace_back();
+    return static_cast<int>(slots.size()) - 1;
+}
+}  // namespace
+
+int PhysicsWorld::bodySlotAbove(const BoxCollider& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (const auto& b : t->gameObject().behaviours())
+            if (auto* rb = dynamic_cast<RigidBody*>(b.get()); rb && !rb->isRemoved() && rb->physics_) return rb->slot_;
+    return -1;
+}
+
+void PhysicsWorld::addCollider(BoxCollider& c) {
+    if (c.slot_ >= 0 || c.isRemoved()) return;
+    int slot = takeSlot(impl_->colliders, impl_->freeColliders);
+    ColliderSlot& s = impl_->colliders[static_cast<std::size_t>(slot)];
+    s = ColliderSlot{};
+    s.collider = &c;
+    s.box = c.worldBox();
+    s.filter = {c.contactGroup, c.contactMask};
+    s.trigger = c.isTrigger;
+    s.body = bodySlotAbove(c);
+    c.slot_ = slot;
+    c.physics_ = this;
+    impl_->makeProxy(slot);
+}
+
+void PhysicsWorld::removeCollider(BoxCollider& c) {
+    if (c.slot_ < 0 || c.physics_ != this) return;
+    int slot = c.slot_;
+    ColliderSlot& s = impl_->colliders[static_cast<std::size_t>(slot)];
+    impl_->dropProxy(s);
+    if (s.inDynamics && impl_->dynamics) impl_->dynamics->removeStatic(slot);
+    impl_->forgetPairs(slot);
+    s = ColliderSlot{};
+    impl_->freeColliders.push_back(slot);
+    c.slot_ = -1;
+    c.physics_ = nullptr;
+}
+
+void PhysicsWorld::addBody(RigidBody& b) {
+    if (b.slot_ >= 0 || b.isRemoved()) return;
+    int slot = takeSlot(impl_->bodies, impl_->freeBodies);
+    BodySlot& s = impl_->bodies[static_cast<std::size_t>(slot)];
+    s = BodySlot{};
+    s.body = &b;
+    s.lastPosition = b.transform().position();
+    s.lastRotation = b.transform().rotation();
+    b.slot_ = slot;
+    b.physics_ = this;
+    impl_->bindDirty = true;
+}
+
+void PhysicsWorld::removeBody(RigidBody& b) {
+    if (b.slot_ < 0 || b.physics_ != this) return;
+    int slot = b.slot_;
+    if (impl_->dynamics) impl_->dynamics->removeBody(slot);
+    for (auto& c : impl_->colliders)
+        if (c.body == slot) c.body = -1;
+    impl_->bodies[static_cast<std::size_t>(slot)] = BodySlot{};
+    impl_->freeBodies.push_back(slot);
+    b.slot_ = -1;
+    b.physics_ = nullptr;
+    impl_->bindDirty = true;
+}
+
+void PhysicsWorld::objectRemoved(GameObject& obj) {
+    // Leaves the physics world at once; its disable hooks come at the end of the frame.
+    for (const auto& b : obj.behaviours()) {
+        if (auto* c = dynamic_cast<BoxCollider*>(b.get())) removeCollider(*c);
+        else if (auto* r = dynamic_cast<RigidBody*>(b.get())) removeBody(*r);
+    }
+}
+
+void PhysicsWorld::objectDeactivated(GameObject& obj) { objectRemoved(obj); }
+
+void PhysicsWorld::behaviourFreed(Behaviour& b) {
+    if (auto* c = dynamic_cast<BoxCollider*>(&b)) removeCollider(*c);
+    else if (auto* r = dynamic_cast<RigidBody*>(&b)) removeBody(*r);
+}
+
+// Which body each collider moves with, after bodies came or went.
+void PhysicsWorld::bindColliders() {
+    if (!impl_->bindDirty) return;
+    impl_->bindDirty = false;
+    for (std::size_t i = 0; i < impl_->colliders.size(); ++i) {
+        ColliderSlot& s = impl_->colliders[i];
+        if (!s.collider) continue;
+        int body = bodySlotAbove(*s.collider);
+        if (body == s.body) continue;
+        s.body = body;
+        if (s.inDynamics && impl_->dynamics) impl_->dynamics->removeStatic(static_cast<int>(i));
+        s.inDynamics = false;
+        // A fresh proxy, so the pair filter sees the new binding.
+        impl_->dropProxy(s);
+        impl_->makeProxy(static_cast<int>(i));
+    }
+}
+
+// --- the step --------------------------------------------------------------------
+
+void PhysicsWorld::physicsStep(World&, double step) {
+    // Colliders removed on their own (destroy of the behaviour) leave now.
+    for (auto& s : impl_->colliders)
+        if (s.collider && (s.collider->isRemoved() || !s.collider->isActiveAndEnabled())) removeCollider(*s.collider);
+    for (auto& s : impl_->bodies)
+        if (s.body && (s.body->isRemoved() || !s.body->isActiveAndEnabled())) removeBody(*s.body);
+    bindColliders();
+    moveBodies(step);
+    updateBoxes();
+    findPairs();
+    dispatch();
+}
+
+namespace {
+Quat spin(const Quat& q, const Vec3& w, double dt) {
+    double rate = w.length();
+    if (rate < 1e-12) return q;
+    return (Quat::angleAxis(rate * dt * kRadToDeg, w / rate) * q).normalized();
+}
+Vec3 maskAngular(const RigidBody& b, const Vec3& w) {
+    return {b.freezeRotationX ? 0 : w.x, b.freezeRotationY ? 0 : w.y, b.freezeRotationZ ? 0 : w.z};
+}
+Vec3 factors(bool fx, bool fy, bool fz) { return {fx ? 0.0 : 1.0, fy ? 0.0 : 1.0, fz ? 0.0 : 1.0}; }
+}  // namespace
+
+// The solid boxes of every body, in the body object's own frame.
+static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<ColliderSlot>& colliders) {
+    for (auto& b : bodies) {
+        b.parts.clear();
+        b.filter = {0, 0};
+    }
+    for (const auto& s : colliders) {
+        if (!s.collider || s.trigger || s.body < 0) continue;
+        BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
+        const Transform& t = b.body->transform();
+        Quat inv = t.rotation().conjugate();
+        Obb box = s.collider->worldBox();
+        b.parts.push_back({inv * (box.center - t.position()), (inv * box.rotation).normalized(), box.half});
+        b.filter.group |= s.filter.group;
+        b.filter.mask |= s.filter.mask;
+    }
+    for (const auto& b : bodies)
+        if (b.body && b.body->simulated() && !b.parts.empty()) return true;
+    return false;
+}
+
+void PhysicsWorld::moveBodies(double step) {
+    Impl& m = *impl_;
+    bool needDynamics = gatherParts(m.bodies, m.colliders);
+    if (needDynamics && !m.dynamics) m.dynamics = std::make_unique<Dynamics>();
+    for (std::size_t i = 0; i < m.bodies.size(); ++i) {
+        BodySlot& b = m.bodies[i];
+        if (!b.body) continue;
+        RigidBody& rb = *b.body;
+        Transform& t = rb.transform();
+        Vec3 cur = t.position();
+        Quat curRot = t.rotation();
+        int id = static_cast<int>(i);
+        bool bullet = needDynamics && !b.parts.empty();
+        if (!rb.simulated()) {
+            // Moved as told: by its target, or by its velocity, never by the physics.
+            Vec3 to = rb.hasMoveTarget_ ? rb.moveTarget_ : cur + rb.maskVelocity(rb.velocity_) * step;
+            Quat toRot = rb.hasRotateTarget_ ? rb.rotateTarget_ : spin(curRot, maskAngular(rb, rb.angularVelocity_), step);
+            if (!(to == cur)) t.setPosition(to);
+            if (!(toRot == curRot)) t.setRotation(toRot);
+            if (bullet) {
+                m.dynamics->setBody(id, b.parts, false, 0, b.filter);
+                m.dynamics->moveKinematic(id, cur, curRot, to, toRot);
+            }
+        } else if (bullet) {
+            if (rb.hasMoveTarget_) t.setPosition(cur = rb.moveTarget_);
+            if (rb.hasRotateTarget_) t.setRotation(curRot = rb.rotateTarget_);
+            m.dynamics->setBody(id, b.parts, true, rb.mass, b.filter);
+            m.dynamics->teleport(id, cur, curRot);
+            Dynamics::Drive d;
+            d.velocity = rb.maskVelocity(rb.velocity_);
+            d.angularVelocity = maskAngular(rb, rb.angularVelocity_);
+            d.gravity = rb.useGravity ? rb.maskVelocity(gravity_) : Vec3{};
+            d.linearFactor = factors(rb.freezePositionX, rb.freezePositionY, rb.freezePositionZ);
+            d.angularFactor = factors(rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ);
+            m.dynamics->drive(id, d);
+        } else {
+            // Simulated but with nothing solid to push it: plain integration.
+            if (rb.useGravity) rb.velocity_ += gravity_ * step;
+            rb.velocity_ = rb.maskVelocity(rb.velocity_);
+            Vec3 to = rb.hasMoveTarget_ ? rb.moveTarget_ : cur + rb.velocity_ * step;
+            if (!(to == cur)) t.setPosition(to);
+            Quat toRot = rb.hasRotateTarget_ ? rb.rotateTarget_ : spin(curRot, maskAngular(rb, rb.angularVelocity_), step);
+            if (!(toRot == curRot)) t.setRotation(toRot);
+        }
+        rb.hasMoveTarget_ = rb.hasRotateTarget_ = false;
+        if (!bullet && b.inDynamics && m.dynamics) m.dynamics->removeBody(id);
+        b.inDynamics = bullet;
+        b.lastPosition = cur;
+        b.lastRotation = curRot;
+    }
+    if (!needDynamics) return;
+    for (std::size_t i = 0; i < m.colliders.size(); ++i) {
+        ColliderSlot& s = m.colliders[i];
+        if (!s.collider || s.body >= 0) continue;
+        if (s.trigger) {
+            if (s.inDynamics) m.dynamics->removeStatic(static_cast<int>(i));
+            s.inDynamics = false;
+            continue;
+        }
+        m.dynamics->setStatic(static_cast<int>(i), s.collider->worldBox(), s.filter);
+        s.inDynamics = true;
+    }
+    m.dynamics->step(step);
+    for (std::size_t i = 0; i < m.bodies.size(); ++i) {
+        BodySlot& b = m.bodies[i];
+        if (!b.body || !b.inDynamics || !b.body->simulated()) continue;
+        RigidBody& rb = *b.body;
+        Vec3 p, v, w;
+        Quat q;
+        m.dynamics->read(static_cast<int>(i), p, q, v, w);
+        // Frozen axes stay exactly where they were.
+        const Vec3& was = b.lastPosition;
+        if (rb.freezePositionX) p.x = was.x;
+        if (rb.freezePositionY) p.y = was.y;
+        if (rb.freezePositionZ) p.z = was.z;
+        if (rb.freezeRotationX && rb.freezeRotationY && rb.freezeRotationZ) q = b.lastRotation;
+        rb.velocity_ = rb.maskVelocity(v);
+        rb.angularVelocity_ = maskAngular(rb, w);
+        rb.transform().setPosition(p);
+        rb.transform().setRotation(q);
+    }
+}
+
+void PhysicsWorld::updateBoxes() {
+    Impl& m = *impl_;
+    for (std::size_t i = 0; i < m.colliders.size(); ++i) {
+        ColliderSlot& s = m.colliders[i];
+        if (!s.collider) continue;
+        s.trigger = s.collider->isTrigger;
+        Dynamics::Filter f{s.collider->contactGroup, s.collider->contactMask};
+        if (!(f == s.filter)) {
+            // A fresh proxy, so the pair filter sees the new masks.
+            s.filter = f;
+            s.box = s.collider->worldBox();
+            m.dropProxy(s);
+            m.makeProxy(static_cast<int>(i));
+            continue;
+        }
+        Obb box = s.collider->worldBox();
+        if (box == s.box) continue;
+        s.box = box;
+        Vec3 h = box.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
+        m.broadphase.setAabb(s.proxy, bt(box.center - h), bt(box.center + h), &m.dispatcher);
+    }
+}
+
+void PhysicsWorld::findPairs() {
+    Impl& m = *impl_;
+    m.broadphase.calculateOverlappingPairs(&m.dispatcher);
+    btBroadphasePairArray& arr = m.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    m.next.clear();
+    testedPairs_ = 0;
+    for (int k = 0; k < arr.size(); ++k) {
+        int i = slotOf(arr[k].m_pProxy0), j = slotOf(arr[k].m_pProxy1);
+        auto a = static_cast<std::uint32_t>(std::min(i, j)), b = static_cast<std::uint32_t>(std::max(i, j));
+        const ColliderSlot& sa = m.colliders[a];
+        const ColliderSlot& sb = m.colliders[b];
+        if (!sa.collider || !sb.collider || !m.pairWanted(static_cast<int>(a), static_cast<int>(b))) continue;
+        ++testedPairs_;
+        bool trigger = sa.trigger || sb.trigger;
+        double gap = separation(sa.box, sb.box);
+        if (gap < 0 || (!trigger && gap < kSolidSlop && m.wasTouching(a, b))) m.next.push_back({a, b, trigger});
+    }
+    std::sort(m.next.begin(), m.next.end());
+
+    // New pairs begin; trigger pairs that stopped overlapping end. Solid pairs end silently.
+    auto event = [&](Kind kind, const Pair& p) {
+        const ColliderSlot& sa = m.colliders[p.a];
+        const ColliderSlot& sb = m.colliders[p.b];
+        m.events.push_back({kind, sa.collider, sb.collider, m.bodyOf(sa), m.bodyOf(sb), overlapMiddle(sa.box, sb.box)});
+    };
+    std::size_t i = 0, j = 0;
+    while (i < m.touching.size() || j < m.next.size()) {
+        if (j == m.next.size() || (i < m.touching.size() && m.touching[i] < m.next[j])) {
+            if (m.touching[i].trigger) event(Kind::Exit, m.touching[i]);
+            ++i;
+        } else if (i == m.touching.size() || m.next[j] < m.touching[i]) {
+            event(m.next[j].trigger ? Kind::Enter : Kind::Contact, m.next[j]);
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    m.touching.swap(m.next);
+}
+
+namespace {
+void notify(GameObject& obj, Kind kind, const Contact& c) {
+    const auto& list = obj.behaviours();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i].get();
+        if (!b->isActiveAndEnabled() || b->isRemoved()) continue;
+        if (kind == Kind::Contact) b->onContact(c);
+        else if (kind == Kind::Enter) b->onTriggerEnter(c);
+        else b->onTriggerExit(c);
+    }
+}
+
+// One side of a pair: its collider's object, then its body's object.
+void deliver(Kind kind, BoxCollider& self, RigidBody* selfBody, BoxCollider& other, RigidBody* otherBody,
+             const Vec3& point) {
+    if (!self.isLive()) return;
+    Contact c{&other, &other.gameObject(), otherBody, &self, point};
+    notify(self.gameObject(), kind, c);
+    if (selfBody && &selfBody->gameObject() != &self.gameObject()) notify(selfBody->gameObject(), kind, c);
+}
+}  // namespace
+
+void PhysicsWorld::dispatch() {
+    Impl& m = *impl_;
+    for (std::size_t k = 0; k < m.events.size(); ++k) {
+        Event e = m.events[k];
+        BoxCollider* a = e.a.get();
+        BoxCollider* b = e.b.get();
+        if (!a || !b) continue;  // freed by a scene load inside a callback
+        deliver(e.kind, *a, e.bodyA.get(), *b, e.bodyB.get(), e.point);
+        deliver(e.kind, *b, e.bodyB.get(), *a, e.bodyA.get(), e.point);
+    }
+    m.events.clear();
+}
+
+// --- queries ---------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, double maxDistance, int layerMask) const {
+    std::optional<RaycastHit> best;
+    Vec3 dir = ray.direction.normalized();
+    for (const auto& s : impl_->colliders) {
+        BoxCollider* c = s.collider;
+        if (!c || !c->isLive()) continue;
+        int layer = c->gameObject().layer();
+        if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) continue;
+        Vec3 normal;
+        // Fresh from the transform: a ray cast after a move sees the move.
+        double t = rayEnter(c->worldBox(), ray.origin, dir, &normal);
+        if (t < 0 || t > maxDistance || (best && t >= best->distance)) continue;
+        best = RaycastHit{c, &c->gameObject(), ray.origin + dir * t, normal, t};
+    }
+    return best;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycastFromCamera(const Camera& camera, double x, double y, double range) const {
+    return raycast(camera.screenPointToRay(x, y), range, camera.cullingMask);
+}
+
+bool PhysicsWorld::touching(const BoxCollider& a, const BoxCollider& b) const {
+    if (a.slot_ < 0 || b.slot_ < 0) return false;
+    auto i = static_cast<std::uint32_t>(std::min(a.slot_, b.slot_)), j = static_cast<std::uint32_t>(std::max(a.slot_, b.slot_));
+    return impl_->wasTouching(i, j);
+}
+
+}  // namespace zel

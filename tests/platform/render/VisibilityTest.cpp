@@ -1,0 +1,152 @@
+// Visibility on the CPU: onLeftView on the frame an object goes from seen to
+// unseen, never for one never seen, none on deactivation; culling layers and
+// the screen's shape count.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/app/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Visibility.h"
+
+namespace zel {
+namespace {
+
+class BoxRenderer final : public Renderer {
+public:
+    Bounds box{{0, 0, 0}, {0.5, 0.5, 0.5}};
+    Bounds localBounds() const override { return box; }
+};
+
+class LeftViewCounter final : public Behaviour {
+public:
+    int left = 0;
+    void onLeftView() override { ++left; }
+};
+
+class VisibilityTest : public ::testing::Test {
+protected:
+    VisibilityTest() {
+        world.addModule(std::make_unique<Visibility>());
+        visibility = world.module<Visibility>();
+        GameObject& cam = world.createObject("Camera");
+        camera = cam.add<Camera>();
+    }
+    // An object with a counter, and its renderer on a child.
+    GameObject& vehicle(const std::string& name, Vec3 at) {
+        GameObject& o = world.createObject(name);
+        o.transform().setPosition(at);
+        counters[name] = o.add<LeftViewCounter>();
+        GameObject& model = world.createObject(name + "Model", &o);
+        model.add<BoxRenderer>();
+        return o;
+    }
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) world.tick(1.0 / 60);
+    }
+
+    World world;
+    Visibility* visibility = nullptr;
+    Camera* camera = nullptr;
+    std::map<std::string, LeftViewCounter*> counters;
+};
+
+TEST_F(VisibilityTest, ChildRendererMovingBehindEveryCameraSendsLeftViewOnce) {
+    GameObject& car = vehicle("Car", {0, 0, 10});
+    vehicle("Ghost", {0, 0, -50});  // behind the camera from the start
+    frame();
+    EXPECT_TRUE(visibility->seen(car));
+    EXPECT_TRUE(car.transform().child(0).gameObject().getInChildren<Renderer>()->isVisible());
+    car.transform().child(0).setLocalPosition({0, 0, -30});  // the model goes behind the camera
+    frame();
+    EXPECT_EQ(counters["Car"]->left, 1);
+    frame(10);
+    EXPECT_EQ(counters["Car"]->left, 1);
+    EXPECT_EQ(counters["Ghost"]->left, 0);
+    // Back into view and out again: a second passage.
+    car.transform().child(0).setLocalPosition({});
+    frame();
+    car.transform().setPosition({500, 0, 10});
+    frame();
+    EXPECT_EQ(counters["Car"]->left, 2);
+}
+
+TEST_F(VisibilityTest, DeactivationAndRemovalSendNone) {
+    GameObject& a = vehicle("A", {0, 0, 10});
+    GameObject& b = vehicle("B", {1, 0, 10});
+    frame();
+    a.setActive(false);
+    world.destroy(b);
+    frame(3);
+    EXPECT_EQ(counters["A"]->left, 0);
+    a.transform().setPosition({0, 0, -20});
+    a.setActive(true);  // comes back out of sight: never seen since
+    frame(3);
+    EXPECT_EQ(counters["A"]->left, 0);
+}
+
+TEST_F(VisibilityTest, DisablingTheOnlyRendererOrTheCameraMakesItUnseen) {
+    GameObject& a = vehicle("A", {0, 0, 10});
+    frame();
+    a.transform().child(0).gameObject().get<Renderer>()->setEnabled(false);
+    frame();
+    EXPECT_EQ(counters["A"]->left, 1);
+    a.transform().child(0).gameObject().get<Renderer>()->setEnabled(true);
+    frame();
+    camera->setEnabled(false);
+    frame();
+    EXPECT_EQ(counters["A"]->left, 2);
+}
+
+TEST_F(VisibilityTest, OnlyCamerasWhoseMaskHasTheLayerSeeIt) {
+    GameObject& a = vehicle("A", {0, 0, 10});
+    a.transform().child(0).gameObject().setLayer(5);
+    camera->cullingMask = ~(1 << 5);
+    frame();
+    EXPECT_FALSE(visibility->seen(a));
+    GameObject& uiCam = world.createObject("UICamera");
+    uiCam.add<Camera>()->cullingMask = 1 << 5;
+    frame();
+    EXPECT_TRUE(visibility->seen(a));
+    camera->cullingMask = -1;
+    uiCam.get<Camera>()->setEnabled(false);
+    frame();
+    EXPECT_TRUE(visibility->seen(a));
+    EXPECT_EQ(counters["A"]->left, 0);
+}
+
+TEST_F(VisibilityTest, TheScreensShapeDecidesWhatIsAtTheSide) {
+    // 60 degrees tall: at 10 ahead the view is 5.77 high, 3.25 wide each side in portrait.
+    GameObject& a = vehicle("A", {4.5, 0, 10});
+    frame();
+    EXPECT_FALSE(visibility->seen(a));
+    world.setResolution(960, 540, false);
+    frame();
+    EXPECT_TRUE(visibility->seen(a));
+    world.setResolution(540, 960, false);
+    frame();
+    EXPECT_EQ(counters["A"]->left, 1);
+}
+
+TEST_F(VisibilityTest, FarClipAndOrthographicBoundsCount) {
+    GameObject& far = vehicle("Far", {0, 0, 990});
+    frame();
+    EXPECT_TRUE(visibility->seen(far));
+    camera->farClip = 900;
+    frame();
+    EXPECT_FALSE(visibility->seen(far));
+    camera->orthographic = true;
+    camera->orthographicSize = 5;
+    camera->farClip = 2000;
+    far.transform().setPosition({2.5, 0, 990});  // 2.81 wide each side: still in
+    frame();
+    EXPECT_TRUE(visibility->seen(far));
+    far.transform().setPosition({3.5, 0, 990});
+    frame();
+    EXPECT_FALSE(visibility->seen(far));
+}
+
+}  // namespace
+}  // namespace zel
