@@ -1,6 +1,7 @@
 // Every behaviour class, one line each, under the name scene files use.
 #include "app/RegisterBehaviours.h"
 
+#include "app/demo/DemoAds.h"
 #include "app/demo/DemoAnnouncer.h"
 #include "app/demo/DemoBall.h"
 #include "app/demo/DemoSpawner.h"
@@ -29,4 +30,5 @@ void registerBehaviours() {
     ZEL_REGISTER(DemoSpawner);
     ZEL_REGISTER(DemoBall);
     ZEL_REGISTER(DemoAnnouncer);
+    ZEL_REGISTER(DemoAds);
 }
