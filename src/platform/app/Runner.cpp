@@ -12,7 +12,6 @@
 
 #include "platform/app/EngineModules.h"
 #include "platform/app/MainLoop.h"
-#include "platform/app/MainLoop.h"
 #include "platform/app/Scenario.h"
 #include "platform/app/World.h"
 #include "platform/audio/Audio.h"
@@ -190,7 +189,7 @@ int Runner::runWith(const RunOptions& opts) {
     while (!world->quitRequested() && (opts.frames < 0 || frame < opts.frames)) {
         double dt = kHeadlessFrame;
         if (!opts.headless) {
-            if (idleWhileMinimised(*world)) {
+            if (!pumpWindow(*world)) {  // minimised: no frame
                 last = std::chrono::steady_clock::now();
                 continue;
             }

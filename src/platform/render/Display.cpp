@@ -1,6 +1,7 @@
 // Choosing the screen of a run.
 #include "platform/render/Display.h"
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -8,12 +9,29 @@
 
 #include "platform/app/World.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneManager.h"
 
 namespace zel {
+
+namespace {
+// The SDL input backend hears every window event; it is looked up per event,
+// so whatever backend the input layer holds later is respected.
+void feedInput(World& world, Window& window) {
+    Input& input = Input::of(world);
+    input.setBackend(std::make_unique<SdlInput>());
+    Window* w = &window;
+    window.addListener([&world, w](const SDL_Event& e) {
+        auto* in = world.module<Input>();
+        auto* sdl = in ? dynamic_cast<SdlInput*>(&in->backend()) : nullptr;
+        if (sdl) sdl->handle(e, world.screen().width, world.screen().height, w->dpiScale());
+    });
+}
+}  // namespace
 
 DisplaySetup setUpDisplay(World& world, const DisplayRequest& req) {
     DisplaySetup out;
@@ -51,6 +69,7 @@ DisplaySetup setUpDisplay(World& world, const DisplayRequest& req) {
     if (!req.headless) {
         world.setResolution(window->drawableWidth(), window->drawableHeight(), false);
         world.screen().dpiScale = window->dpiScale();
+        feedInput(world, *window);
     }
     auto rm = std::make_unique<RenderModule>(content, std::move(device), std::move(window));
     out.module = rm.get();
@@ -71,13 +90,14 @@ void writeRenderReport(World& world, nlohmann::json& report) {
                         {"views", s.lastViews}};
 }
 
-bool idleWhileMinimised(World& world) {
+bool pumpWindow(World& world) {
     RenderModule* rm = world.module<RenderModule>();
     Window* w = rm ? rm->window() : nullptr;
-    if (!w || !w->minimised()) return false;
+    if (!w) return true;
     w->pollEvents(world);
+    if (!w->minimised()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return w->minimised();
+    return false;
 }
 
 }  // namespace zel

@@ -5,6 +5,7 @@
 //    asked for on purpose (then the "window" draws off-screen in real time).
 //  - --headless --screenshot FILE: drawn through SDL's offscreen driver, in
 //    fixed 1/60 s frames, so the last frame can be written as a PNG.
+// A window also gets the SDL input backend, fed from its events.
 //  - --headless alone: nothing is drawn (one log line says so); frames are
 //    still built, so draw-call counts in --report are the same as drawn ones.
 #pragma once
@@ -37,8 +38,9 @@ DisplaySetup setUpDisplay(World& world, const DisplayRequest& request);
 // The "render" section of the run report.
 void writeRenderReport(World& world, nlohmann::json& report);
 
-// While the window is minimised: pumps its events, sleeps a little and returns
-// true (the runner then skips the frame). False otherwise.
-bool idleWhileMinimised(World& world);
+// Pumps the window's events before a frame: quit, resize, focus, the
+// fullscreen keys, and everything else to the input layer (SDL backend). While
+// the window is minimised it sleeps a little and returns false: no frame then.
+bool pumpWindow(World& world);
 
 }  // namespace zel

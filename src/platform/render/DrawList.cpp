@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/tween/Tweens.h"
 
 namespace zel {
 
@@ -48,6 +49,10 @@ void toInstance(const Mat4& m, Instance& out) {
 }
 
 // --- submissions ------------------------------------------------------------------
+
+Mat4 DrawSink::placement(const Transform& t) const {
+    return tweens_ && tweens_->hasDrawOffsets() ? tweens_->drawMatrix(t) : worldMatrix(t);
+}
 
 void DrawSink::addItem(const Material& mat, const Mesh* mesh, SubMesh range, const Mat4& rel) {
     Vec3 fwd = view_->rotation * Vec3::forward();
@@ -98,7 +103,8 @@ void DrawSink::geometry(const std::vector<Vertex>& verts, const std::vector<std:
 
 // --- frames -------------------------------------------------------------------------
 
-void FrameBuilder::begin(Frame& frame, int width, int height) {
+void FrameBuilder::begin(Frame& frame, int width, int height, const Tweens* tweens) {
+    sink_.tweens_ = tweens;
     frame.width = width;
     frame.height = height;
     frame.passes.clear();

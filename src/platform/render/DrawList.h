@@ -21,6 +21,7 @@ namespace zel {
 class Material;
 class Light;
 class Transform;
+class Tweens;
 class World;
 
 struct Instance {
@@ -78,6 +79,8 @@ public:
     void geometry(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices,
                   const Material& material, const Mat4& world);
     const RenderView& view() const { return *view_; }
+    // The world matrix a transform is drawn with (tween shake and punch included).
+    Mat4 placement(const Transform& t) const;
     // Transparent geometry sorts by queue, then this, then far to near.
     void setSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -94,6 +97,7 @@ private:
     };
     void addItem(const Material& m, const Mesh* mesh, SubMesh range, const Mat4& relative);
     const RenderView* view_ = nullptr;
+    const Tweens* tweens_ = nullptr;
     int sortingOrder_ = 0;
     std::vector<Item> items_;
     std::vector<Instance> instances_;
@@ -106,7 +110,8 @@ class FrameBuilder {
 public:
     // Called for each view with the sink to fill.
     using Gather = void (*)(void* context, const RenderView& view, DrawSink& sink);
-    void begin(Frame& frame, int width, int height);
+    // tweens: whose draw offsets to add (may be null).
+    void begin(Frame& frame, int width, int height, const Tweens* tweens = nullptr);
     void addView(Frame& frame, const RenderView& view, const LightSet& lights, Gather gather, void* context);
 
     static void collectLights(World& world, const RenderView& view, LightSet& out);

@@ -1,23 +1,12 @@
-// The registry of drawables the render module walks every frame.
+// The drawn box as the engine's Renderer reports it (visibility reads it).
 #include "platform/render/Drawable.h"
 
 namespace zel {
 
-std::vector<Drawable*>& Drawable::registry() {
-    static std::vector<Drawable*> all;
-    return all;
-}
-
-Drawable::Drawable() {
-    slot_ = registry().size();
-    registry().push_back(this);
-}
-
-Drawable::~Drawable() {
-    auto& all = registry();
-    all[slot_] = all.back();
-    all[slot_]->slot_ = slot_;
-    all.pop_back();
+Bounds Drawable::localBounds() const {
+    Aabb a = drawBounds();
+    if (a.empty()) return {};
+    return Bounds::fromMinMax(a.min, a.max);
 }
 
 }  // namespace zel

@@ -7,6 +7,7 @@
 #include "platform/render/FilledImage.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenAnchor.h"
 #include "platform/render/Text3D.h"
 
 namespace zel {
@@ -17,6 +18,7 @@ void registerDrawingBehaviours() {
     BehaviourRegistry::add<FilledImage>("FilledImage");
     BehaviourRegistry::add<Light>("Light");
     BehaviourRegistry::add<Animator>("Animator");
+    BehaviourRegistry::add<ScreenAnchor>("ScreenAnchor");
     BehaviourRegistry::add<FrameRateDisplay>("FrameRateDisplay");
 }
 

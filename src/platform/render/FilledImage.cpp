@@ -137,7 +137,7 @@ void FilledImage::submit(DrawSink& sink) {
     prepare(nullptr);
     if (!material_) return;
     buildFill({width, height, fillMethod, fillOrigin, clockwise, fillAmount}, color, vertices_, indices_);
-    sink.geometry(vertices_, indices_, *material_, worldMatrix(transform()));
+    sink.geometry(vertices_, indices_, *material_, sink.placement(transform()));
 }
 
 }  // namespace zel

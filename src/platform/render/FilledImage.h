@@ -11,6 +11,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/Drawable.h"
+#include "platform/tween/ColorTarget.h"
 #include "platform/render/RenderFields.h"
 
 namespace zel {
@@ -41,7 +42,7 @@ struct FillShape {
 void buildFill(const FillShape& shape, const Color& color, std::vector<Vertex>& vertices,
                std::vector<std::uint32_t>& indices);
 
-class FilledImage final : public Drawable {
+class FilledImage final : public Drawable, public ColorTarget {
 public:
     std::string texture = "white";
     float width = 1.0f, height = 1.0f;
@@ -58,6 +59,10 @@ public:
     Aabb drawBounds() const override;
     void submit(DrawSink& sink) override;
     void prepare(RenderDevice* device) override;
+
+    // Colour tweens change this one's own colour.
+    Color tweenColor() const override { return color; }
+    void setTweenColor(const Color& c) override { color = c; }
 
 private:
     std::shared_ptr<Material> material_;

@@ -95,6 +95,17 @@ const Material* MeshRenderer::drawnMaterial(std::size_t i) {
     return own_[i] ? own_[i].get() : shared_[i].get();
 }
 
+Color MeshRenderer::tweenColor() const {
+    if (shared_.empty()) return Color::white();
+    return own_[0] ? own_[0]->color : shared_[0]->color;
+}
+
+void MeshRenderer::setTweenColor(const Color& c) {
+    resolve();
+    material(0).color = c;
+    for (std::size_t i = 1; i < shared_.size(); ++i) material(i).color.a = c.a;
+}
+
 const std::shared_ptr<Mesh>& MeshRenderer::meshData() {
     resolve();
     return mesh_;
@@ -111,7 +122,7 @@ Aabb MeshRenderer::drawBounds() const { return mesh_ ? mesh_->bounds() : Aabb{};
 void MeshRenderer::submit(DrawSink& sink) {
     resolve();
     if (!mesh_) return;
-    Mat4 world = worldMatrix(transform());
+    Mat4 world = sink.placement(transform());
     for (std::size_t i = 0; i < mesh_->subMeshCount(); ++i)
         if (const Material* m = drawnMaterial(i)) sink.mesh(*mesh_, i, *m, world);
 }

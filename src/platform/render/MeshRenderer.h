@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "platform/render/Drawable.h"
+#include "platform/tween/ColorTarget.h"
 
 namespace zel {
 
 class Material;
 class Mesh;
 
-class MeshRenderer final : public Drawable {
+class MeshRenderer final : public Drawable, public ColorTarget {
 public:
     std::string mesh = "box";
     std::vector<std::string> materials{"Default"};
@@ -42,6 +43,11 @@ public:
     void setSharedMaterial(std::size_t i, std::shared_ptr<Material> m);
     // The material slot i is drawn with (the copy if there is one).
     const Material* drawnMaterial(std::size_t i);
+
+    // Colour tweens: slot 0 takes the colour, the other slots its alpha (so a
+    // fade covers every part), each on this renderer's own copies.
+    Color tweenColor() const override;
+    void setTweenColor(const Color& c) override;
 
     const std::shared_ptr<Mesh>& meshData();
     void setMesh(std::shared_ptr<Mesh> m);

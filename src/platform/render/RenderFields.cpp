@@ -53,30 +53,6 @@ bool colorFromJson(const Json& j, Color& out) {
     return false;
 }
 
-const FieldOps& FieldTraits<Color>::ops() {
-    static const FieldOps o{
-        "colour ([r, g, b, a] in 0..1 or \"#rrggbb\")",
-        [](void* f, const Json& j, DecodeContext&, std::string& err) {
-            if (!colorFromJson(j, *static_cast<Color*>(f))) {
-                err = "a colour [r, g, b(, a)] or \"#rrggbb(aa)\", got " + jsonDescribe(j);
-                return false;
-            }
-            return true;
-        },
-        [](const void* f, Json& out) {
-            const Color& c = *static_cast<const Color*>(f);
-            out = Json::array({c.r, c.g, c.b, c.a});
-        },
-        [](void* d, const void* s, const RemapContext&) { *static_cast<Color*>(d) = *static_cast<const Color*>(s); },
-        [](const Json& lit, Json& out) {
-            Color c;
-            if (!colorFromJson(lit, c)) return false;
-            out = Json::array({c.r, c.g, c.b, c.a});
-            return true;
-        }};
-    return o;
-}
-
 bool enumFromJson(const Json& j, const char* const* names, int count, int& out, std::string& err) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();

@@ -1,6 +1,6 @@
-// Scene-file codecs for the renderer's field types: Color (as [r, g, b(, a)]
-// in 0..1 or "#rrggbb(aa)") and enumerations written by name ("center") or by
-// number. Also the colour reader the art descriptions use.
+// Scene-file codecs for the renderer's enumerations, written by name
+// ("center") or by number, and the colour reader of the art descriptions
+// ([r, g, b(, a)] in 0..1, or "#rrggbb(aa)"). Colour fields use core's codec.
 #pragma once
 
 #include <array>
@@ -14,11 +14,6 @@ namespace zel {
 
 // [r, g, b], [r, g, b, a], "#rrggbb", "#rrggbbaa"; false when it is none of these.
 bool colorFromJson(const Json& j, Color& out);
-
-template <>
-struct FieldTraits<Color> {
-    static const FieldOps& ops();
-};
 
 // Decoding and encoding of an enumeration through its names (index = value).
 bool enumFromJson(const Json& j, const char* const* names, int count, int& out, std::string& err);

@@ -12,6 +12,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/tween/Tweens.h"
 
 namespace zel {
 
@@ -37,8 +38,6 @@ RenderModule::~RenderModule() {
 
 void RenderModule::frameStart(World& world) {
     world_ = &world;
-    if (!window_) return;
-    window_->pollEvents(world);
     keepWindowInStep(world);
 }
 
@@ -58,20 +57,21 @@ void RenderModule::guiEvents(World&) {
 }
 
 void RenderModule::prepareScene(World& world) {
-    for (Drawable* d : Drawable::all())
-        if (&d->world() == &world && !d->isRemoved()) d->prepare(device_.get());
+    for (Renderer* r : Renderer::all())
+        if (auto* d = dynamic_cast<Drawable*>(r); d && &d->world() == &world && !d->isRemoved()) d->prepare(device_.get());
 }
 
 void RenderModule::gather(void* self, const RenderView& view, DrawSink& sink) {
     auto* rm = static_cast<RenderModule*>(self);
     World& world = *rm->world_;
     ViewFrustum frustum = view.frustum();
-    for (Drawable* d : Drawable::all()) {
-        if (&d->world() != &world || !d->isActiveAndEnabled() || d->isRemoved()) continue;
-        if (!view.seesLayer(d->gameObject().layer())) continue;
+    for (Renderer* r : Renderer::all()) {
+        if (&r->world() != &world || !r->isActiveAndEnabled() || r->isRemoved()) continue;
+        auto* d = dynamic_cast<Drawable*>(r);
+        if (!d || !view.seesLayer(d->gameObject().layer())) continue;
         Aabb local = d->drawBounds();
         if (local.empty()) continue;
-        Mat4 m = worldMatrix(d->transform());
+        Mat4 m = sink.placement(d->transform());
         m.m[3][0] -= view.eye.x;
         m.m[3][1] -= view.eye.y;
         m.m[3][2] -= view.eye.z;
@@ -93,7 +93,7 @@ void RenderModule::render(World& world) {
     keepWindowInStep(world);
     const Screen& screen = world.screen();
     collectViews(world, screen, views_);
-    builder_.begin(frame_, screen.width, screen.height);
+    builder_.begin(frame_, screen.width, screen.height, world.module<Tweens>());
     LightSet lights;
     for (const RenderView& v : views_) {
         FrameBuilder::collectLights(world, v, lights);

@@ -1,5 +1,5 @@
-// The renderer as a World module. Step 1 pumps the window's events (and keeps
-// the window the size the world's screen says); step 7 opens the GUI frame
+// The renderer as a World module. Step 1 keeps the window the size the world's
+// screen says (the runner pumps its events before each frame); step 7 opens the GUI frame
 // before onGui and, after it, draws: every enabled camera in depth order, each
 // with its clear and culling layers, the renderers it sees batched by
 // material, then the GUI, then presents. A scene that has just loaded gets its

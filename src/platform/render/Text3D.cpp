@@ -72,7 +72,7 @@ const TextLayout& Text3D::layout() {
 void Text3D::submit(DrawSink& sink) {
     refresh();
     if (!material_ || layout_.indices.empty()) return;
-    sink.geometry(layout_.vertices, layout_.indices, *material_, worldMatrix(transform()));
+    sink.geometry(layout_.vertices, layout_.indices, *material_, sink.placement(transform()));
 }
 
 }  // namespace zel

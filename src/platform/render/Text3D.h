@@ -9,6 +9,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/Drawable.h"
+#include "platform/tween/ColorTarget.h"
 #include "platform/render/TextLayout.h"
 
 namespace zel {
@@ -16,7 +17,7 @@ namespace zel {
 class Font;
 class Material;
 
-class Text3D final : public Drawable {
+class Text3D final : public Drawable, public ColorTarget {
 public:
     std::string text;
     float size = 1.0f;  // ascender-to-descender height, world units
@@ -32,6 +33,10 @@ public:
     Aabb drawBounds() const override { return layout_.box; }
     void submit(DrawSink& sink) override;
     void prepare(RenderDevice* device) override;
+
+    // Colour tweens change this one's own colour.
+    Color tweenColor() const override { return color; }
+    void setTweenColor(const Color& c) override { color = c; }
 
     // The current layout (laid out again if anything changed).
     const TextLayout& layout();

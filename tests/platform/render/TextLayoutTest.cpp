@@ -130,7 +130,7 @@ TEST(TextLayout, MissingFontIsOneClearErrorAndTheTextDrawsNothing) {
 TEST(Text3D, LaysOutAgainWhenItsTextChangesAndReadsScenes) {
     test::TestWorld tw;
     ASSERT_TRUE(tw.loadText(R"({"objects": [{"name": "Label", "behaviours": [{"class": "Text3D", "text": "7",
-        "size": 0.5, "alignment": "right", "anchor": "upperRight", "color": "#ff8000", "font": "DejaVuSans-Bold"}]}]})"))
+        "size": 0.5, "alignment": "right", "anchor": "upperRight", "color": [1, 0.5, 0], "font": "DejaVuSans-Bold"}]}]})"))
         << tw.lastError();
     Text3D* t = tw.get<Text3D>("Label");
     ASSERT_TRUE(t);
