@@ -8,16 +8,26 @@
 #include "platform/core/BehaviourRegistry.h"
 #include "ride/AutoRider.h"
 #include "ride/BIKECamera.h"
+#include "ride/BikeAnimControll.h"
+#include "ride/CloseCall.h"
 #include "ride/Destroyer.h"
 #include "ride/GamePlayController.h"
 #include "ride/JustOneHeavyVechileOnScene.h"
+#include "ride/NitrousIndicator.h"
+#include "ride/PlayerBIKEAnim.h"
 #include "ride/RoadGenerator.h"
 #include "ride/RoadGeneratorNew.h"
 #include "ride/RunFigures.h"
+#include "ride/SpeedBarControll.h"
+#include "ride/coinControl.h"
+#include "ride/playerBIKEControl.h"
 #include "ride/rigidSpeed.h"
 #include "ride/rockRotate.h"
+#include "ride/scrollUv.h"
 #include "ride/skyFollow.h"
+#include "ride/test.h"
 #include "ride/trafficCar.h"
+#include "ride/uvscro.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
@@ -43,15 +53,26 @@ void rideReport(zel::World&, nlohmann::json& report) {
 }  // namespace
 
 void registerRideBehaviours() {
+    ZEL_REGISTER(GamePlayController);
+    ZEL_REGISTER(playerBIKEControl);
     ZEL_REGISTER(RoadGenerator);
     ZEL_REGISTER(RoadGeneratorNew);
     ZEL_REGISTER(Destroyer);
     ZEL_REGISTER(rockRotate);
     ZEL_REGISTER(skyFollow);
     ZEL_REGISTER(rigidSpeed);
+    ZEL_REGISTER(scrollUv);
+    ZEL_REGISTER(uvscro);
     ZEL_REGISTER(trafficCar);
+    ZEL_REGISTER(CloseCall);
     ZEL_REGISTER(JustOneHeavyVechileOnScene);
+    ZEL_REGISTER(coinControl);
+    ZEL_REGISTER(NitrousIndicator);
+    ZEL_REGISTER(SpeedBarControll);
     ZEL_REGISTER(BIKECamera);
+    ZEL_REGISTER(BikeAnimControll);
+    ZEL_REGISTER(PlayerBIKEAnim);
+    ZEL_REGISTER(test);
     ZEL_REGISTER(AutoRider);
     zel::Runner::addReportSection(&rideReport);
 }
