@@ -28,7 +28,7 @@ meshes, textures, materials = {}, {}, {}
 
 def button_face(name, face, label="", icon=None, width=256, height=160, radius=0.3, icon_color="#ffffff"):
     d = {"kind": "button", "width": width, "height": height, "face": face, "radius": radius,
-         "labelColor": "#ffffff", "border": 0.04}
+         "labelColor": "#ffffff", "border": "#ffffff38"}
     if label:
         d["label"] = label
     if icon:
@@ -51,10 +51,10 @@ button_face("ui.camera", "#16233ecc", icon="camera", width=128, height=128, radi
 button_face("ui.resume", "#3fa34d", label="RESUME", icon="play", width=320, height=128)
 button_face("ui.retry", "#e8912f", label="RETRY", icon="restart", width=320, height=128)
 button_face("ui.home", "#2d6cdf", label="HOME", icon="home", width=320, height=128)
-button_face("ui.share", "#3b5998", label="SHARE", icon="share", width=256, height=128)
-button_face("ui.top", "#7a4fd6", label="TOP", icon="trophy", width=256, height=128)
-button_face("ui.awards", "#c28a12", label="AWARDS", icon="star", width=256, height=128)
-button_face("ui.more", "#2a9d8f", label="MORE", icon="cart", width=256, height=128)
+button_face("ui.share", "#3b5998", label="SHARE", icon="share", width=336, height=128)
+button_face("ui.top", "#7a4fd6", label="TOP", icon="trophy", width=336, height=128)
+button_face("ui.awards", "#c28a12", label="AWARDS", icon="star", width=336, height=128)
+button_face("ui.more", "#2a9d8f", label="MORE", icon="cart", width=336, height=128)
 button_face("ui.seaCity", "#1f8fd6", label="SEA CITY", icon="play", width=384, height=160)
 button_face("ui.coin", "#00000000", icon="coin", width=64, height=64, icon_color="#f5c542")
 button_face("ui.avatar", "#f2c94c", icon="star", width=64, height=64, radius=0.5, icon_color="#5a3d00")
@@ -121,8 +121,13 @@ def button(name, pos, w, h, tex, **kw):
                 extra=[{"class": "BoxCollider", "size": [1, 1, 0.2], "contactMask": 0}], **kw)
 
 
+def rgba(hex_color):
+    h = hex_color.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255, 3) for i in (0, 2, 4)] + [1]
+
+
 def text(name, pos, string, size, color="#ffffff", alignment="center", anchor="middleCenter", **kw):
-    return obj(name, pos, behaviours=[{"class": "Text3D", "text": string, "size": size, "color": color,
+    return obj(name, pos, behaviours=[{"class": "Text3D", "text": string, "size": size, "color": rgba(color),
                                        "alignment": alignment, "anchor": anchor}], **kw)
 
 
@@ -165,13 +170,13 @@ def rival_display():
 
 def speedometer():
     # The needle's parents stay unrotated, so its world turn about z is its own.
-    return obj("SpeedCanvasBar", (0, -6.35, 0), children=[
+    return obj("SpeedCanvasBar", (0, -6.2, 0), children=[
         quad("Dial", (0, 0, 0.2), 2.4, 2.4, "ui.dial"),
         obj("Needle", (0, 0, 0), children=[
             # Points down at angle 0; a higher angle turns it up the right side.
             quad("NeedleBar", (0, -0.55, -0.02), 0.12, 1.1, "ui.needle"),
         ]),
-        obj("SpeedBar", (0, -1.45, 0), behaviours=[
+        obj("SpeedBar", (0, -1.38, 0), behaviours=[
             {"class": "FilledImage", "texture": "ui.speedBar", "width": 2.4, "height": 0.22,
              "fillMethod": "horizontal", "fillOrigin": "left", "fillAmount": 0}]),
         text("SpeedText", (0, 0.45, -0.05), "30", 0.5),
@@ -207,8 +212,9 @@ def game_end_menu():
     # Shown 2 s after the crash (time runs then), so it may slide in.
     return obj("GameEndMenu", (0, 0, Z_END), active=False,
                behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
+        quad("EndDim", (0, 0, 0.2), 9.6, 17, "ui.hudBack"),
         quad("EndBack", (0, 0, 0.1), 8.2, 11.0, "ui.panel"),
-        text("GameOverText", (0, 4.4, -0.05), "", 0.9, color="#ff7a6b"),
+        text("GameOverText", (0, 4.4, -0.05), "GAME OVER", 0.9, color="#ff7a6b"),
         text("EndHint", (0, 3.3, -0.05), "Ride again?", 0.5, color="#b8c4d8"),
         button("PlayAgain", (0, 1.8, 0), 5.0, 1.4, "ui.retry"),
         button("mainmenu", (0, 0.1, 0), 5.0, 1.4, "ui.home"),
