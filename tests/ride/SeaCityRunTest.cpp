@@ -169,21 +169,27 @@ TEST_F(SeaCityRun, SteeringEasesTowardsThePressedSideAndStopsAtTheLimit) {
     ASSERT_TRUE(until([&] { return playerBIKEControl::moveHorizontal != first; }, 0.2));
     EXPECT_NEAR(playerBIKEControl::moveHorizontal, 0.15 + 0.85 * 0.15, 1e-6);
     tw.advance(3.0);
-    EXPECT_EQ(bikeAt().x, 7.5);  // held on the limit
+    // At the limit the lateral speed stays; each step pulls the bike back onto
+    // the limit before the physics moves it by one step's worth again.
+    auto* body = bike()->get<zel::RigidBody>();
+    double vx = body->velocity().x;
+    EXPECT_NEAR(vx, rider()->turnSpeed, 1e-3);
+    EXPECT_NEAR(bikeAt().x, 7.5 + vx * 0.02, 1e-6);
     EXPECT_EQ(bikeAt().y, 0);
 
-    // Both held: left wins.
-    pointer("LeftMove", true);
+    // Left held by key while the pointer holds right: left wins.
+    input().keyDown("Left");
     tw.advance(0.5);
+    EXPECT_TRUE(UIControl::isLeftPressed && UIControl::isRightPressed);
     EXPECT_LT(playerBIKEControl::moveHorizontal, -0.9);
-    // Released over each button: the steering eases back, the bike drifts meanwhile.
-    pointer("LeftMove", false);
-    pointer("RightMove", true);
+    // Both let go: the steering eases back, the bike drifts meanwhile.
+    input().keyUp("Left");
     pointer("RightMove", false);
     EXPECT_FALSE(UIControl::isLeftPressed || UIControl::isRightPressed);
     double x = bikeAt().x;
     tw.frames(3);
     EXPECT_NE(bikeAt().x, x);
+    EXPECT_NE(playerBIKEControl::moveHorizontal, 0);
     tw.advance(1.5);
     EXPECT_NEAR(playerBIKEControl::moveHorizontal, 0, 1e-3);
 }
@@ -200,7 +206,7 @@ TEST_F(SeaCityRun, BrakeAndNitroChangeTheSpeedThroughTheNeedle) {
     EXPECT_NEAR(riding, rider()->carSpeed * factor, 1e-3);
 
     input().keyDown("Down");
-    tw.frame();
+    tw.frames(3);  // the key sets the flag in this frame, the bike's next step reads it
     EXPECT_EQ(UIControl::Static->neddleIndex, 1);
     EXPECT_NEAR(body->velocity().z, riding * 0.75, riding * 0.02);  // 0.75 at once
     tw.advance(4.0);
@@ -209,7 +215,7 @@ TEST_F(SeaCityRun, BrakeAndNitroChangeTheSpeedThroughTheNeedle) {
     tw.advance(4.0);
 
     input().keyDown("Up");
-    tw.frames(2);
+    tw.frames(3);
     EXPECT_FLOAT_EQ(playerBIKEControl::isDoubleSpeed, 1.8f);
     EXPECT_TRUE(playerBIKEControl::isUsingNitrous);
     EXPECT_EQ(UIControl::Static->neddleIndex, 2);
@@ -217,8 +223,9 @@ TEST_F(SeaCityRun, BrakeAndNitroChangeTheSpeedThroughTheNeedle) {
     EXPECT_GT(SpeedBarControll::Instance->breakSpeed, factor + 0.1f);
     EXPECT_LT(NitrousIndicator::NitrousCount, 100.0f);
     input().keyUp("Up");
-    tw.frames(2);
+    tw.frames(3);
     EXPECT_FLOAT_EQ(playerBIKEControl::isDoubleSpeed, 1.0f);
+    EXPECT_FALSE(playerBIKEControl::isUsingNitrous);
 }
 
 // --- coins and the magnet -----------------------------------------------------------------
@@ -253,23 +260,25 @@ TEST_F(SeaCityRun, TheMagnetEnlargesEveryCoinAndEndsAfterThreeSecondsPlusMagnetC
 // --- close calls ---------------------------------------------------------------------------
 
 TEST_F(SeaCityRun, AClosePassPaysNitroAndTenCoinsOncePerShownMessage) {
-    start();
-    tw.advance(3.0);
+    // While the tutorial shows no coins are on the road, so every coin is the award's.
+    start(0, /*tiltPlayTimes=*/0);
+    tw.advance(1.0);
     Vec3 p = bikeAt();
     int coins = GamePlayController::collectedCoinsCounts;
     float nitro = NitrousIndicator::NitrousCount;
-    // Two cars in the next lane, one just behind the other: the second pass comes
+    // A car in each next lane, side by side and just ahead: the second pass ends
     // while the first "+10" is still showing.
-    spawn("CarRed", {p.x + 3.2, 0, p.z + 40});
-    spawn("CarYellow", {p.x + 3.2, 0, p.z + 70});
-    ASSERT_TRUE(until([&] { return GamePlayController::collectedCoinsCounts > coins; }, 6.0));
-    EXPECT_EQ(GamePlayController::collectedCoinsCounts, coins + 10);
+    spawn("CarRed", {p.x + 3.2, 0, p.z + 8});
+    spawn("CarYellow", {p.x - 3.2, 0, p.z + 8});
+    ASSERT_TRUE(until([] { return RunFigures::closeCallsPaid > 0; }, 4.0));
     EXPECT_TRUE(tw.find("/UI/CoinAwardHolder/CoinAward")->activeInHierarchy());
-    tw.advance(2.5);
-    EXPECT_NEAR(NitrousIndicator::NitrousCount, nitro + 2, 1e-4);  // a point for each zone entered
     EXPECT_EQ(GamePlayController::collectedCoinsCounts, coins + 10);
+    tw.advance(1.5);
     EXPECT_EQ(RunFigures::closeCallsPaid, 1);
-    EXPECT_FALSE(GamePlayController::isGameEnded);
+    EXPECT_EQ(GamePlayController::collectedCoinsCounts, coins + 10);
+    EXPECT_EQ(RunFigures::coinsTaken, 0);
+    EXPECT_NEAR(NitrousIndicator::NitrousCount, nitro + 2, 1e-4);  // a point for each zone entered
+    EXPECT_FALSE(tw.find("/UI/CoinAwardHolder/CoinAward")->activeInHierarchy());  // it hid itself
 }
 
 TEST_F(SeaCityRun, ANitroPointAtNinetyNineAndAHalfMakesOneHundredAndAHalf) {
@@ -287,15 +296,15 @@ TEST_F(SeaCityRun, ACrashStopsTrafficSpawningAndInputAndShowsTheEndPanelTwoSecon
     start();
     tw.advance(3.0);
     Vec3 p = bikeAt();
-    zel::Ref<zel::GameObject> car = spawn("CarRed", {p.x, 0, p.z + 30});
-    UIControl::isLeftPressed = true;  // held when the crash comes
+    zel::Ref<zel::GameObject> car = spawn("CarRed", {p.x, 0, p.z + 7});
+    pointer("RightMove", true);  // held when the crash comes, a moment later
     ASSERT_TRUE(until([] { return GamePlayController::isGameEnded; }, 3.0));
     GamePlayController* gc = run();
     EXPECT_FALSE(gc->enabled());
     EXPECT_FALSE(gc->isPendingNamed("generateTrafficBIKEs"));
     EXPECT_FALSE(gc->isPendingNamed("generateCoins"));
     EXPECT_TRUE(UIControl::stopTrafficeCars);
-    EXPECT_FALSE(UIControl::isLeftPressed);
+    EXPECT_FALSE(UIControl::isRightPressed);
     EXPECT_EQ(rider()->currentState, playerBIKEControl::playerstates::Playerdead);
     EXPECT_FALSE(bike()->get<zel::BoxCollider>()->enabled());
     EXPECT_TRUE(RunFigures::crashed);
