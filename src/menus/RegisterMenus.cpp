@@ -4,10 +4,12 @@
 #include "platform/core/BehaviourRegistry.h"
 #include "menus/BIKESelection.h"
 #include "menus/levelSelection.h"
+#include "menus/RunStartMenu.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerMenusBehaviours() {
     ZEL_REGISTER(BIKESelection);
     ZEL_REGISTER(levelSelection);
+    ZEL_REGISTER(RunStartMenu);
 }
