@@ -17,6 +17,7 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Picking.h"
+#include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Camera.h"
@@ -24,6 +25,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Text3D.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdk/ServiceSettings.h"
+#include "platform/sdk/Services.h"
 #include "ride/BIKECamera.h"
 #include "ride/GamePlayController.h"
 #include "ride/NitrousIndicator.h"
@@ -481,8 +484,17 @@ void UIControl::shareBestDistance() {
     else Log::errorOnce("UIControl.FacebookLogin", "UIControl: no social login in this scene; nothing shared");
 }
 
+// The address is a setting of the outside services (content/settings.json,
+// overridden from the data folder).
 void UIControl::openMoreGames() {
-    Log::errorOnce("UIControl.moreGames", "UIControl: no more-games link in this build");
+    Services* services = world().module<Services>();
+    std::string link = services ? services->settings().links.moreGames
+                                : loadServiceSettings(world().scenes().contentDir(), dataDirectory().string()).links.moreGames;
+    if (link.empty()) {
+        Log::errorOnce("UIControl.moreGames", "UIControl: no more-games link in the settings");
+        return;
+    }
+    Device::openLink(link);
 }
 
 void UIControl::showPressed(const Ref<MeshRenderer>& r, const std::vector<std::string>& pair, bool pressed) {
