@@ -41,6 +41,7 @@ Routine HUDFPS::measure() {
         if (std::isnan(rate)) std::snprintf(buf, sizeof buf, "NaN");
         else std::snprintf(buf, sizeof buf, "%.*f", std::clamp(nbDecimal, 0, 10), static_cast<double>(rate));
         sFPS = buf;
+        label = sFPS + " FPS";
         color = rate >= 30 ? Color{0, 1, 0, 1} : rate > 10 ? Color{1, 0, 0, 1} : Color{1, 0.92f, 0.016f, 1};
         accum = 0;
         frames = 0;
@@ -48,10 +49,12 @@ Routine HUDFPS::measure() {
     }
 }
 
+// The engine's GUI window has no tint, label style or drag yet: the tint and
+// the drag flag are kept (tint() for whoever draws it), the window stays put.
 void HUDFPS::onGui() {
     style = true;
     Gui::beginWindow("", static_cast<float>(startRect.x), static_cast<float>(startRect.y),
                      static_cast<float>(startRect.width), static_cast<float>(startRect.height));
-    Gui::label(sFPS + " FPS");
+    Gui::label(label);
     Gui::endWindow();
 }
