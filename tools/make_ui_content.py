@@ -131,6 +131,20 @@ def text(name, pos, string, size, color="#ffffff", alignment="center", anchor="m
                                        "alignment": alignment, "anchor": anchor}], **kw)
 
 
+HALF_W, HALF_H, CAMERA_Z = 4.5, 8.0, -10.0
+
+
+def anchored(o, ax, ay):
+    """Keeps o at its place relative to a screen edge or corner (ax, ay in 0..1)
+    whatever the window's shape; its position above is where it sits at 9:16."""
+    x, y, z = o["transform"]["position"]
+    offset = [round(x - (ax * 2 - 1) * HALF_W, 4), round(y - (ay * 2 - 1) * HALF_H, 4), 0]
+    o.setdefault("behaviours", []).append(
+        {"class": "ScreenAnchor", "camera": "/UI/UICamera", "x": ax, "y": ay, "distance": z - CAMERA_Z,
+         "offset": offset})
+    return o
+
+
 def pair(tex):
     return [tex, tex + ":pressed"]
 
@@ -342,16 +356,16 @@ def run_screen():
     }
     # The in-run display; only its parts are ever hidden, never the group.
     hud = obj("HUD", (0, 0, Z_HUD), layer=None, children=[
-        coin_counter(),
-        distance_counter(),
-        rival_display(),
-        button("pauseIngame", (3.85, 7.35, 0), 1.0, 1.0, "ui.pause"),
-        button("CameraChangeAngleBtn", (-3.85, 5.5, 0), 0.9, 0.9, "ui.camera"),
-        button("LeftMove", (-3.05, -6.75, 0), 2.7, 2.4, "ui.steerLeft"),
-        button("RightMove", (3.05, -6.75, 0), 2.7, 2.4, "ui.steerRight"),
-        button("BrakeButton", (-3.3, -4.35, 0), 1.9, 1.2, "ui.brake"),
-        nitro_group(),
-        speedometer(),
+        anchored(coin_counter(), 0, 1),
+        anchored(distance_counter(), 0.5, 1),
+        anchored(rival_display(), 1, 1),
+        anchored(button("pauseIngame", (3.85, 7.35, 0), 1.0, 1.0, "ui.pause"), 1, 1),
+        anchored(button("CameraChangeAngleBtn", (-3.85, 5.5, 0), 0.9, 0.9, "ui.camera"), 0, 1),
+        anchored(button("LeftMove", (-3.05, -6.75, 0), 2.7, 2.4, "ui.steerLeft"), 0, 0),
+        anchored(button("RightMove", (3.05, -6.75, 0), 2.7, 2.4, "ui.steerRight"), 1, 0),
+        anchored(button("BrakeButton", (-3.3, -4.35, 0), 1.9, 1.2, "ui.brake"), 0, 0),
+        anchored(nitro_group(), 1, 0),
+        anchored(speedometer(), 0.5, 0),
     ])
     children = [
         ui_camera(),
@@ -363,7 +377,7 @@ def run_screen():
             {"class": "SpeedBarControll", "Needle": "../HUD/SpeedCanvasBar/Needle",
              "speedMeter": "../HUD/SpeedCanvasBar/SpeedBar", "speedText": "../HUD/SpeedCanvasBar/SpeedText"}]),
         # Shown by the bike while nitro burns.
-        obj("SpeedLines", (0, 0, -0.2), tag="SpeedParticle", children=[
+        obj("SpeedLines", (0, 0, -0.2), tag="SpeedParticle", layer=None, children=[
             quad("SpeedLinesLeft", (-3.9, 0.5, 0), 1.2, 11, "ui.speedLines"),
             quad("SpeedLinesRight", (3.9, 0.5, 0), 1.2, 11, "ui.speedLines"),
         ]),
