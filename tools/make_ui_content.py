@@ -55,7 +55,7 @@ button_face("ui.share", "#3b5998", label="SHARE", icon="share", width=336, heigh
 button_face("ui.top", "#7a4fd6", label="TOP", icon="trophy", width=336, height=128)
 button_face("ui.awards", "#c28a12", label="AWARDS", icon="star", width=336, height=128)
 button_face("ui.more", "#2a9d8f", label="MORE", icon="cart", width=336, height=128)
-button_face("ui.seaCity", "#1f8fd6", label="SEA CITY", icon="play", width=384, height=160)
+button_face("ui.seaCity", "#1f8fd6", label="SEA CITY", icon="play", width=480, height=160)
 button_face("ui.coin", "#00000000", icon="coin", width=64, height=64, icon_color="#f5c542")
 button_face("ui.avatar", "#f2c94c", icon="star", width=64, height=64, radius=0.5, icon_color="#5a3d00")
 button_face("ui.spinner", "#00000000", icon="restart", width=128, height=128, icon_color="#ffffff")
@@ -402,12 +402,12 @@ def main_menu_scene():
         quad("MenuBack", (0, 0, 0.2), 8.0, 9.0, "ui.panel"),
         text("MenuTitle", (0, 3.3, -0.05), "ZELVORIN", 1.0, color="#ffe27a"),
         text("MenuSub", (0, 2.3, -0.05), "Pick a place to ride", 0.5, color="#b8c4d8"),
-        button("SeaCity", (0, 0.3, 0), 5.4, 2.2, "ui.seaCity"),
-        obj("CoinBalance", (2.6, 7.25, 0), children=[
+        button("SeaCity", (0, 0.3, 0), 6.0, 2.0, "ui.seaCity"),
+        anchored(obj("CoinBalance", (2.6, 7.25, 0), children=[
             quad("CoinBack", (0.2, 0, 0.2), 3.0, 0.9, "ui.hudBack"),
             quad("CoinIcon", (-0.8, 0, 0), 0.7, 0.7, "ui.coin"),
             text("CoinText", (0.4, 0, -0.05), "0", 0.6, color="#ffe27a"),
-        ]),
+        ]), 1, 1),
     ])
     loading = loading_overlay()
     loading["transform"]["position"] = [0, 0, -4]
