@@ -297,6 +297,7 @@ void UIControl::downState(Vec3 pointer) {
         showPressed(reusmeBtnrender, reusmeBtnTex, true);
         playClick();
     } else if (name == "PlayAgain") {
+        // Both retry buttons share the name, so both show pressed, whichever was hit.
         showPressed(replayBtnrender, replayBtnTex, true);
         showPressed(replyBtnonend, replyBtnonendTEx, true);
         playClick();
