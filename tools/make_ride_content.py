@@ -325,9 +325,10 @@ write_template("MagnetSpare", pickup("MagnetSpare", "ride.magnet", ["ride.magnet
 
 # --- road and SeaCity scenery ----------------------------------------------------------------
 SEG = 1000.0  # segment length; two leapfrogging segments cover more than the far plane
+ROAD_WIDTH = 16.0  # five traffic lanes 3.2 wide, centred on x = 0
 textures["ride.asphalt"] = {"kind": "road", "width": 256, "height": 256, "base": [0.26, 0.27, 0.29, 1], "lanes": 5,
                             "mark": [0.96, 0.96, 0.92, 1], "edge": [0.98, 0.85, 0.2, 1], "dash": 0.5,
-                            "markWidth": 0.012, "shoulder": 0.03, "grain": 0.04, "seed": 7}
+                            "markWidth": 0.01, "shoulder": 0.03, "grain": 0.04, "seed": 7}
 textures["ride.water"] = {"kind": "noise", "width": 128, "height": 128, "base": [0.12, 0.52, 0.72, 1],
                           "variation": 0.12, "scale": 8, "octaves": 3, "seed": 3}
 textures["ride.sand"] = {"kind": "noise", "width": 128, "height": 128, "base": [0.93, 0.84, 0.62, 1],
@@ -360,7 +361,7 @@ for pname, col in PASTELS.items():
                                       "columns": 3, "lit": 0.3, "margin": 0.28, "seed": len(pname)}
     mat(f"ride.house{pname}", [1, 1, 1, 1], texture=f"ride.house{pname}")
 
-meshes["ride.asphaltPlane"] = {"shape": "plane", "width": 18, "depth": SEG, "segmentsZ": 10, "uvRepeatZ": 60}
+meshes["ride.asphaltPlane"] = {"shape": "plane", "width": ROAD_WIDTH, "depth": SEG, "segmentsZ": 10, "uvRepeatZ": 60}
 meshes["ride.promenadePlane"] = {"shape": "plane", "width": 6, "depth": SEG, "segmentsZ": 10, "uvRepeatZ": 125}
 meshes["ride.seaPlane"] = {"shape": "plane", "width": 700, "depth": SEG, "segmentsZ": 4, "uvRepeatX": 14, "uvRepeatZ": 20}
 meshes["ride.sandPlane"] = {"shape": "plane", "width": 40, "depth": SEG, "segmentsZ": 4, "uvRepeatX": 4, "uvRepeatZ": 100}
@@ -387,12 +388,12 @@ def segment_children():
     rnd = random.Random(42)  # the same street every time
     kids = [
         obj("Asphalt", behaviours=[renderer("ride.asphaltPlane", "ride.asphalt")]),
-        obj("PromenadeLeft", pos=[-12, 0.02, 0], behaviours=[renderer("ride.promenadePlane", "ride.promenade")]),
-        obj("Seawall", pos=[-15.3, 0.45, 0], behaviours=[renderer("ride.seawallBox", "ride.seawall")]),
+        obj("PromenadeLeft", pos=[-11, 0.02, 0], behaviours=[renderer("ride.promenadePlane", "ride.promenade")]),
+        obj("Seawall", pos=[-14.3, 0.45, 0], behaviours=[renderer("ride.seawallBox", "ride.seawall")]),
         # The sea scrolls its own copy of the water material.
         obj("Sea", pos=[-365, -1.2, 0], behaviours=[renderer("ride.seaPlane", "ride.sea"),
                                                     {"class": "scrollUv", "uvAnimationRate": [0.02, 0.05]}]),
-        obj("PromenadeRight", pos=[12, 0.02, 0], behaviours=[renderer("ride.promenadePlane", "ride.promenade")]),
+        obj("PromenadeRight", pos=[11, 0.02, 0], behaviours=[renderer("ride.promenadePlane", "ride.promenade")]),
         obj("Beach", pos=[35, 0.0, 0], behaviours=[renderer("ride.sandPlane", "ride.sand")]),
     ]
     z = -SEG / 2 + 10
@@ -410,14 +411,14 @@ def segment_children():
                         behaviours=[renderer("ride.palm", "ride.palmTrunk", "ride.palmLeaf")]))
     for r in range(24):
         # Rocks on the sea side get a random heading once.
-        kids.append(obj(f"Rock{r}", pos=[-17.5 - rnd.uniform(0, 3), -0.4, -SEG / 2 + 20 + r * 40 + rnd.uniform(0, 20)],
+        kids.append(obj(f"Rock{r}", pos=[-16.5 - rnd.uniform(0, 3), -0.4, -SEG / 2 + 20 + r * 40 + rnd.uniform(0, 20)],
                         scale=[rnd.uniform(0.6, 1.4)] * 3,
                         behaviours=[renderer("ride.rock", "ride.rock"), {"class": "rockRotate"}]))
     return kids
 
 
 write_template("RoadSegment", obj("RoadSegment", behaviours=[
-    {"class": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": [18, 4, SEG]},
+    {"class": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": [ROAD_WIDTH, 4, SEG]},
     {"class": "RoadGenerator", "otherRoadBlock": None, "BlockDistance": 2 * SEG},
 ], children=segment_children()))
 
