@@ -91,6 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST(SeaCityContent, ABikeWithOneLimitIsAContentFault) {
+    zel::test::TestWorld tw;
+    json scene = seaCity(tw);
+    std::ifstream in(tw->scenes().contentDir() + "/templates/ride/Bike2.json");
+    json bike = json::parse(in);
+    for (auto& beh : bike["behaviours"])
+        if (beh["class"] == "playerBIKEControl") beh["limits"] = json::array({-7.5});
+    for (auto& t : objectNamed(scene, "Templates")["children"])
+        if (t.value("include", "") == "ride/Bike2") t = bike;
+    EXPECT_FALSE(tw.loadText(scene.dump(), "SeaCity"));
+    EXPECT_NE(tw.lastError().find("limits"), std::string::npos) << tw.lastError();
+    EXPECT_NE(tw.lastError().find("Bike2"), std::string::npos) << tw.lastError();
+}
+
 class SeaCityNumbers : public ::testing::Test {
 protected:
     void SetUp() override {
