@@ -134,8 +134,10 @@ double AutoRider::laneScore(double x, const zel::Vec3& bike) const {
     double reach = (hi - lo) / kLateralSpeed + 0.25;
     for (const Seen& v : vehicles_) {
         best = std::min(best, closingTime(v, x, bike));
-        // Crossing a vehicle's lane on the way there is only safe if it is still far off by then.
-        if (v.x + v.halfWidth > lo && v.x - v.halfWidth < hi) {
+        // Crossing a vehicle's lane on the way there is only safe if it is still far
+        // off by then (a lane the bike is in already is no crossing: leaving it helps).
+        bool inItsLane = std::abs(v.x - bike.x) < v.halfWidth + kBikeHalfWidth;
+        if (!inItsLane && v.x + v.halfWidth > lo && v.x - v.halfWidth < hi) {
             double t = closingTime(v, v.x, bike);
             if (t < reach + 0.6) best = std::min(best, t);
         }
