@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "platform/device/Overlays.h"
 #include "platform/gui/FrameRateDisplay.h"
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
@@ -142,4 +143,38 @@ TEST(Gui, RecordsWindowsAndLabelsHeadless) {
     EXPECT_TRUE(Gui::frameWindows().empty());
     Gui::label("orphan");  // a label outside any window is dropped
     EXPECT_TRUE(Gui::frameLabels().empty());
+}
+
+TEST_F(Windowed, OverlaysAreDrawnOverTheSceneAndWhileTheWorldIsHalted) {
+    Overlays* ov = tw->module<Overlays>();
+    ASSERT_TRUE(ov);
+    tw.frame();
+    Color bg = toColor(shot().at(135, 240));
+    ov->showDialog("Rate us", "Enjoying the ride? Tell others on the store page.", "Sure", "Later", "https://example.org/store");
+    tw.frame();
+    EXPECT_LT(shot().average(0, 0, 270, 40).b, bg.b * 0.7f);  // a modal dialog dims the whole screen
+    ov->press(Overlays::kNo);
+    ov->showMessage("Saved", "Your progress is safe.");
+    tw.frame();
+    Image img = shot();
+    const Overlay& o = ov->at(0);
+    Color inPanel = toColor(img.at(o.panel.x + 6, o.panel.y + o.panel.height / 2));
+    Color dimmed = toColor(img.at(4, 470));
+    EXPECT_LT(inPanel.r, 0.2f);
+    EXPECT_LT(dimmed.b, bg.b * 0.7f);  // the scene shows through, darker
+    EXPECT_GT(dimmed.b, 0.05f);
+    const OverlayRect& ok = o.buttons[0].rect;
+    Color face = toColor(img.at(ok.x + 4, ok.y + ok.height / 2));
+    EXPECT_GT(face.b, face.r + 0.2f);  // the blue OK button
+    ov->press(Overlays::kClose);
+
+    OverlaySpec ad;
+    ad.kind = OverlayKind::Ad;
+    ad.countdown = 3;
+    ov->push(ad);
+    tw.frame();  // halted: the World does not tick, the runner redraws
+    render->redrawHalted(tw.world());
+    Color full = shot().average(20, 200, 250, 230);
+    EXPECT_LT(full.r, 0.12f);
+    EXPECT_LT(full.b, 0.15f);
 }
