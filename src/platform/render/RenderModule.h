@@ -17,13 +17,13 @@
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderView.h"
+#include "platform/render/Window.h"
 
 namespace zel {
 
 class Image;
 class ImGuiLayer;
 class RenderDevice;
-class Window;
 
 struct RenderStats {
     int lastDrawCalls = 0;
