@@ -16,6 +16,14 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/device/Device.h"
+#include "platform/device/DeviceSteps.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSteps.h"
+#include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsSteps.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/scene/SceneManager.h"
 
 #ifndef ZEL_VERSION
@@ -40,6 +48,22 @@ bool parseInt(const std::string& s, long long& out) {
     out = std::strtoll(s.c_str(), &end, 10);
     return end && *end == '\0';
 }
+
+// The process-wide pieces a run uses: the data folder and its preferences, the
+// device with the flags' overrides. The preferences file closes when this ends,
+// after the World (whose behaviours may still save while they are destroyed).
+struct PlatformSession {
+    explicit PlatformSession(const RunOptions& opts) {
+        setDataDirectory(opts.dataDir);
+        Prefs::install(SqlitePrefsStore::open(dataDirectory()));
+        Device::reset();
+        if (opts.date) Device::setLocalDate(*opts.date);
+        if (opts.offline) Device::setNetworkReachable(false);
+    }
+    ~PlatformSession() { Prefs::install(nullptr); }
+    PlatformSession(const PlatformSession&) = delete;
+    PlatformSession& operator=(const PlatformSession&) = delete;
+};
 }  // namespace
 
 void Runner::addReportSection(ReportSection section) { sections().push_back(std::move(section)); }
@@ -52,6 +76,10 @@ std::string runUsage() {
            "  --frames N        stop after N frames\n"
            "  --seed N          seed the random source (runs repeat for the same seed)\n"
            "  --report FILE     write a JSON summary of the run at exit\n"
+           "  --data-dir DIR    keep the preferences (prefs.sqlite) and other saved files in DIR\n"
+           "                    (default: $XDG_DATA_HOME/zelvorin, else ~/.local/share/zelvorin)\n"
+           "  --date YYYY-MM-DD the local date the game sees\n"
+           "  --offline         the network reports unreachable\n"
            "  --script FILE     play a scenario script headless (docs/scenarios.md); exit 1 if an expectation fails\n"
            "  --help            this text\n"
            "  --version         the game's version\n";
@@ -74,7 +102,15 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
-        else if (a == "--frames") {
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) { if (err.empty()) err = "--data-dir needs a folder"; return std::nullopt; }
+        } else if (a == "--date") {
+            if (!value(v) || !(o.date = Date::parse(v))) {
+                if (err.empty()) err = "--date needs a day that exists, as YYYY-MM-DD";
+                return std::nullopt;
+            }
+        } else if (a == "--frames") {
             if (!value(v) || !parseInt(v, n) || n < 0) { if (err.empty()) err = "--frames needs a whole number >= 0"; return std::nullopt; }
             o.frames = n;
         } else if (a == "--seed") {
@@ -110,7 +146,10 @@ int Runner::run(int argc, char** argv) {
 
 int Runner::runWith(const RunOptions& opts) {
     Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    PlatformSession session(opts);
     auto world = std::make_unique<World>();
+    // Input first: its edges are step 1 of the frame. Scripted until the window's backend lands.
+    world->addModule(std::make_unique<Input>());
     installEngineModules(*world, ModuleOptions{opts.headless});
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
 
@@ -145,6 +184,9 @@ int Runner::runWith(const RunOptions& opts) {
 }
 
 int Runner::runScript(const RunOptions& opts, World& world) {
+    addInputSteps();
+    addPrefsSteps();
+    addDeviceSteps();
     Scenario script;
     std::string err;
     if (!script.parseFile(opts.scriptFile, err)) {

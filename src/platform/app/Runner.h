@@ -10,6 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/device/DateSource.h"
+
 namespace zel {
 
 class World;
@@ -21,6 +23,9 @@ struct RunOptions {
     std::uint64_t seed = 0;
     bool seedGiven = false;
     std::string reportFile;
+    std::string dataDir;         // empty: the user's data folder
+    std::optional<Date> date;    // the local date the game sees
+    bool offline = false;        // the network reports unreachable
     std::string scriptFile;
     bool help = false;
     bool version = false;

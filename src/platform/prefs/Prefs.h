@@ -1,0 +1,65 @@
+// The preferences of the game: int, float and string values by key, for the
+// whole process. Game code calls these statics; the runner installs the SQLite
+// store of the data folder at start, unit tests a MemoryPrefsStore (until one
+// is installed, a memory store answers). Main thread only.
+//
+//   - An absent key reads as the default given; so does a key read as another
+//     type than it was written as (getFloat of an int key gives the default).
+//   - Every set, delete and deleteAll is written through before it returns.
+//   - A change of several keys that must land whole (coins taken, item granted)
+//     goes in a Transaction:
+//         Prefs::Transaction t;
+//         Prefs::setInt("coins", coins - price);
+//         Prefs::setInt("item_3", 1);
+//         t.commit();
+//     A scope that ends without commit() rolls back, in memory and on disk.
+//     Scopes opened inside an open one join it: the outermost commit writes
+//     everything; an inner scope that ends uncommitted makes the whole
+//     transaction roll back at the outermost end.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/prefs/PrefsStore.h"
+
+namespace zel {
+
+class Prefs {
+public:
+    static int getInt(std::string_view key, int def = 0);
+    static float getFloat(std::string_view key, float def = 0.f);
+    static std::string getString(std::string_view key, std::string_view def = "");
+    static void setInt(std::string_view key, int value);
+    // NaN is refused with an error line (SQLite cannot keep it).
+    static void setFloat(std::string_view key, float value);
+    static void setString(std::string_view key, std::string_view value);
+    static bool hasKey(std::string_view key);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+
+    // Replaces the store (nullptr: a fresh memory store). An open transaction of
+    // the old store is rolled back first.
+    static void install(std::unique_ptr<PrefsStore> store);
+    static PrefsStore& store();
+    static bool inTransaction();
+
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Outermost scope: writes the changes; false if they could not be written
+        // (or an inner scope ended uncommitted), and then nothing changed.
+        // Inner scope: joins the outer one; false if the transaction is already doomed.
+        bool commit();
+
+    private:
+        bool done_ = false;
+        unsigned generation_;
+    };
+};
+
+}  // namespace zel

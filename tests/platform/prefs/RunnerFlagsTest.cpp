@@ -1,0 +1,131 @@
+// The runner's --data-dir, --date and --offline, through Runner::run on a small
+// scene whose behaviour reads what the game would see.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "TempDir.h"
+#include "platform/app/Runner.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvVar() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Counts the runs in the preferences and notes the date and network it saw.
+class FlagProbe final : public Behaviour {
+public:
+    static inline Date seenDate;
+    static inline bool seenNetwork = true;
+    void onWake() override {
+        seenDate = Device::localDate();
+        seenNetwork = Device::networkReachable();
+        Prefs::setInt("runs", Prefs::getInt("runs") + 1);
+    }
+};
+
+class RunnerFlagsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false, true);
+        BehaviourRegistry::add<FlagProbe>("FlagProbe");
+        fs::create_directories(content_ / "scenes");
+        test::writeFile(content_ / "scenes" / "Probe.json",
+                        R"({"name": "Probe", "objects": [{"name": "P", "behaviours": [{"class": "FlagProbe"}]}]})");
+    }
+    void TearDown() override {
+        setDataDirectory({});
+        Device::reset();
+    }
+    int run(std::vector<std::string> flags) {
+        flags.insert(flags.begin(), {"zelvorin", "--headless", "--frames", "2", "--scene", "Probe"});
+        std::vector<char*> argv;
+        for (auto& f : flags) argv.push_back(f.data());
+        return Runner::run(static_cast<int>(argv.size()), argv.data());
+    }
+
+    test::TempDir content_;
+    test::TempDir data_;
+    EnvVar contentVar_{"ZELVORIN_CONTENT", content_.path().string()};
+};
+
+TEST_F(RunnerFlagsTest, DateOfflineAndDataDirReachTheGame) {
+    fs::path dir = data_ / "saves";
+    ASSERT_EQ(run({"--data-dir", dir.string(), "--date", "2024-02-29", "--offline"}), 0);
+    EXPECT_EQ(FlagProbe::seenDate, (Date{2024, 2, 29}));
+    EXPECT_FALSE(FlagProbe::seenNetwork);
+    EXPECT_EQ(dataDirectory(), dir);
+    ASSERT_EQ(run({"--data-dir", dir.string(), "--date", "2025-01-01"}), 0);
+    EXPECT_EQ(FlagProbe::seenDate, (Date{2025, 1, 1}));
+
+    // Both runs saved into the folder given, and the file was closed at exit.
+    Prefs::install(SqlitePrefsStore::open(dir));
+    EXPECT_EQ(Prefs::getInt("runs"), 2);
+    Prefs::install(nullptr);
+}
+
+TEST_F(RunnerFlagsTest, WithoutDataDirTheUserFolderIsUsed) {
+    EnvVar xdg("XDG_DATA_HOME", data_.path().string());
+    ASSERT_EQ(run({}), 0);
+    EXPECT_TRUE(fs::exists(data_ / "zelvorin" / "prefs.sqlite"));
+}
+
+TEST(RunFlags, BadValuesAreRefused) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--date", "2023-02-29"}, {"--date", "24-02-29"}, {"--date"}, {"--data-dir"}, {"--data-dir", ""},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        std::string err;
+        EXPECT_FALSE(parseRunOptions(args, err));
+        EXPECT_NE(err.find(args[0]), std::string::npos) << err;
+    }
+    std::string err;
+    auto o = parseRunOptions({"--offline", "--date", "2000-02-29", "--data-dir", "d"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_TRUE(o->offline);
+    EXPECT_EQ(o->date, (Date{2000, 2, 29}));
+    EXPECT_EQ(o->dataDir, "d");
+}
+
+TEST(DataDirectory, EmptyXdgDataHomeCountsAsUnset) {
+    EnvVar home("HOME", "/home/rider");
+    EnvVar xdg("XDG_DATA_HOME", "");
+    EXPECT_EQ(defaultDataDirectory(), fs::path("/home/rider/.local/share/zelvorin"));
+    setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(defaultDataDirectory(), fs::path("/data/zelvorin"));
+    setDataDirectory("/elsewhere");
+    EXPECT_EQ(dataDirectory(), fs::path("/elsewhere"));
+    setDataDirectory({});
+    EXPECT_EQ(dataDirectory(), fs::path("/data/zelvorin"));
+}
+
+}  // namespace
+}  // namespace zel
