@@ -6,6 +6,7 @@
 #include "app/demo/DemoSpawner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/input/KeyBinding.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 
@@ -16,6 +17,7 @@ void registerBehaviours() {
     zel::registerPhysicsBehaviours();
     zel::registerRenderBehaviours();
     zel::registerAudioBehaviours();
+    zel::registerInputBehaviours();
 
     registerRideBehaviours();
     registerRunUiBehaviours();

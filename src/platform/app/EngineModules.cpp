@@ -5,6 +5,7 @@
 
 #include "platform/app/World.h"
 #include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Visibility.h"
 #include "platform/tween/Tweens.h"
@@ -12,6 +13,8 @@
 namespace zel {
 
 void installEngineModules(World& world, const ModuleOptions& options) {
+    // Input first: its edges are step 1 of the frame. Scripted until a window's backend replaces it.
+    world.addModule(std::make_unique<Input>());
     world.addModule(std::make_unique<Tweens>());
     world.addModule(std::make_unique<PhysicsWorld>());
     world.addModule(std::make_unique<Visibility>());

@@ -148,8 +148,6 @@ int Runner::runWith(const RunOptions& opts) {
     Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     PlatformSession session(opts);
     auto world = std::make_unique<World>();
-    // Input first: its edges are step 1 of the frame. Scripted until the window's backend lands.
-    world->addModule(std::make_unique<Input>());
     installEngineModules(*world, ModuleOptions{opts.headless});
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
 

@@ -260,7 +260,8 @@ ScenarioResult Scenario::run(World& world) {
     for (const auto& s : steps_) {
         std::string failure;
         const StepKind* k = kindFor(s);
-        if (!k->run(c, s, failure)) {
+        if (!k) failure = "expected a known step";  // parse checked it; kinds may have changed since
+        if (!k || !k->run(c, s, failure)) {
             r.ok = false;
             r.message = file_ + ":" + std::to_string(s.line) + ": " + s.text + ": " + failure;
             break;

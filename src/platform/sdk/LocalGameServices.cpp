@@ -1,0 +1,230 @@
+// The local game-services platform and its SQLite store.
+#include "platform/sdk/LocalGameServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include <sqlite3.h>
+
+#include "platform/core/Log.h"
+#include "platform/device/Overlays.h"
+#include "platform/sdk/ServiceQueue.h"
+
+namespace zel {
+
+namespace {
+
+constexpr const char* kSchema =
+    "PRAGMA journal_mode=WAL;"
+    "PRAGMA synchronous=NORMAL;"
+    "CREATE TABLE IF NOT EXISTS player(id INTEGER PRIMARY KEY CHECK (id = 1), consented INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS scores(board TEXT NOT NULL, score INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS scores_by_board ON scores(board, score DESC);"
+    "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY, progress REAL NOT NULL);";
+
+// One prepared statement, finalised on scope exit; binds in argument order.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (db) sqlite3_prepare_v2(db, sql, -1, &st_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(st_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return st_ != nullptr; }
+    Statement& bind(const std::string& s) {
+        sqlite3_bind_text(st_, ++arg_, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(std::int64_t v) {
+        sqlite3_bind_int64(st_, ++arg_, v);
+        return *this;
+    }
+    Statement& bind(double v) {
+        sqlite3_bind_double(st_, ++arg_, v);
+        return *this;
+    }
+    bool step() { return st_ && sqlite3_step(st_) == SQLITE_ROW; }
+    bool run() { return st_ && sqlite3_step(st_) == SQLITE_DONE; }
+    std::int64_t integer(int col) const { return sqlite3_column_int64(st_, col); }
+    double real(int col) const { return sqlite3_column_double(st_, col); }
+    std::string text(int col) const {
+        const unsigned char* t = sqlite3_column_text(st_, col);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    int arg_ = 0;
+};
+
+std::string asideName(const std::string& path) {
+    std::string aside = path + ".damaged";
+    for (int n = 2; std::filesystem::exists(aside); ++n) aside = path + ".damaged-" + std::to_string(n);
+    return aside;
+}
+
+}  // namespace
+
+struct LocalGameServices::Store {
+    sqlite3* db = nullptr;
+
+    explicit Store(const std::string& path) {
+        if (openAt(path)) return;
+        close();
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            // Never overwritten: the old file stays beside the new one.
+            std::string aside = asideName(path);
+            std::filesystem::rename(path, aside, ec);
+            for (const char* extra : {"-wal", "-shm"})
+                if (std::filesystem::exists(path + extra, ec)) std::filesystem::rename(path + extra, aside + extra, ec);
+            Log::errorOnce("gameservices.damaged:" + path,
+                           path + ": damaged game-services store moved aside to " + aside + "; starting a fresh one");
+            if (openAt(path)) return;
+            close();
+        }
+        Log::errorOnce("gameservices.open:" + path, path + ": cannot open the game-services store; keeping it in memory");
+        openAt(":memory:");
+    }
+    ~Store() { close(); }
+
+    bool openAt(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            return false;
+        return sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    void close() {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+};
+
+LocalGameServices::LocalGameServices(const GameServicesSettings& settings, ServiceQueue& queue, Overlays& overlays,
+                                     std::function<bool()> reachable, std::string databasePath)
+    : settings_(settings), queue_(queue), overlays_(overlays), reachable_(std::move(reachable)),
+      store_(std::make_unique<Store>(databasePath)) {
+    if (!reachable_) reachable_ = [] { return true; };
+}
+
+LocalGameServices::~LocalGameServices() = default;
+
+std::string LocalGameServices::playerName() const {
+    return settings_.playerName.empty() ? "Player" : settings_.playerName;
+}
+
+bool LocalGameServices::consentStored() const {
+    Statement q(store_->db, "SELECT consented FROM player WHERE id = 1");
+    return q.step() && q.integer(0) != 0;
+}
+
+void LocalGameServices::finish(std::function<void(bool)> done, bool success, double latency) {
+    queue_.after(latency, [done = std::move(done), success] {
+        if (done) done(success);
+    });
+}
+
+void LocalGameServices::signIn(SignInMode mode, std::function<void(bool)> done) {
+    // The answer depends on the network and consent when it arrives.
+    queue_.after(settings_.signInLatency, [this, mode, done = std::move(done)] {
+        bool ok = signedIn_ ||
+                  (reachable_() && !settings_.signInFails && (mode == SignInMode::Interactive || consentStored()));
+        if (ok && !signedIn_) {
+            signedIn_ = true;
+            Statement(store_->db, "INSERT OR REPLACE INTO player(id, consented) VALUES (1, 1)").run();
+        }
+        if (done) done(ok);
+    });
+}
+
+void LocalGameServices::reportScore(std::int64_t score, const std::string& leaderboardId,
+                                    std::function<void(bool)> done) {
+    bool ok = signedIn_ && !leaderboardId.empty() && !settings_.reportFails;
+    if (ok) ok = Statement(store_->db, "INSERT INTO scores(board, score) VALUES (?, ?)").bind(leaderboardId).bind(score).run();
+    finish(std::move(done), ok, settings_.reportLatency);
+}
+
+void LocalGameServices::reportProgress(const std::string& achievementId, double percent,
+                                       std::function<void(bool)> done) {
+    bool ok = signedIn_ && !achievementId.empty() && !settings_.reportFails && std::isfinite(percent);
+    if (ok) {
+        // Progress never goes back.
+        double p = std::clamp(percent, 0.0, 100.0);
+        ok = Statement(store_->db,
+                       "INSERT INTO achievements(id, progress) VALUES (?, ?) "
+                       "ON CONFLICT(id) DO UPDATE SET progress = max(progress, excluded.progress)")
+                 .bind(achievementId)
+                 .bind(p)
+                 .run();
+    }
+    finish(std::move(done), ok, settings_.reportLatency);
+}
+
+std::vector<std::int64_t> LocalGameServices::topScores(const std::string& leaderboardId, int limit) const {
+    std::vector<std::int64_t> out;
+    Statement q(store_->db, "SELECT score FROM scores WHERE board = ? ORDER BY score DESC LIMIT ?");
+    q.bind(leaderboardId).bind(static_cast<std::int64_t>(limit));
+    while (q.step()) out.push_back(q.integer(0));
+    return out;
+}
+
+std::optional<double> LocalGameServices::achievementProgress(const std::string& achievementId) const {
+    Statement q(store_->db, "SELECT progress FROM achievements WHERE id = ?");
+    q.bind(achievementId);
+    if (!q.step()) return std::nullopt;
+    return q.real(0);
+}
+
+std::vector<std::string> LocalGameServices::achievementLines() const {
+    std::vector<std::string> lines;
+    Statement q(store_->db, "SELECT id, progress FROM achievements ORDER BY id");
+    while (q.step()) {
+        double p = q.real(1);
+        char pct[32];
+        std::snprintf(pct, sizeof pct, "%.0f%%", std::floor(p));
+        lines.push_back(q.text(0) + "  " + (p >= 100.0 ? std::string("unlocked") : std::string(pct)));
+    }
+    if (lines.empty()) lines.push_back("No achievements yet");
+    return lines;
+}
+
+std::vector<std::string> LocalGameServices::leaderboardLines() const {
+    constexpr int kRows = 10;
+    std::vector<std::string> lines;
+    Statement boards(store_->db, "SELECT DISTINCT board FROM scores ORDER BY board");
+    while (boards.step()) {
+        std::string board = boards.text(0);
+        bool ours = board == settings_.leaderboardId && !settings_.leaderboardTitle.empty();
+        lines.push_back(ours ? settings_.leaderboardTitle : board);
+        int rank = 0;
+        for (std::int64_t s : topScores(board, kRows))
+            lines.push_back("#" + std::to_string(++rank) + "  " + playerName() + "  " + std::to_string(s));
+    }
+    if (lines.empty()) lines.push_back("No scores yet");
+    return lines;
+}
+
+void LocalGameServices::showAchievements() {
+    if (!signedIn_) {
+        Log::error("Game services: the achievements screen needs a signed-in player");
+        return;
+    }
+    OverlaySpec spec{OverlayKind::Screen, "Achievements", playerName(), "", achievementLines(), 0,
+                     {{Overlays::kClose, "Close"}}};
+    overlays_.push(std::move(spec));
+}
+
+void LocalGameServices::showLeaderboard() {
+    if (!signedIn_) {
+        Log::error("Game services: the leaderboard screen needs a signed-in player");
+        return;
+    }
+    OverlaySpec spec{OverlayKind::Screen, "Leaderboard", playerName(), "", leaderboardLines(), 0,
+                     {{Overlays::kClose, "Close"}}};
+    overlays_.push(std::move(spec));
+}
+
+}  // namespace zel

@@ -1,0 +1,160 @@
+// The local game services: sign-in for success, failure and no network,
+// reports kept in SQLite across runs, the screens, and a damaged store.
+#include <gtest/gtest.h>
+
+#include "SdkFixture.h"
+#include "platform/core/Log.h"
+#include "platform/sdk/LocalGameServices.h"
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+struct GameServicesFixture : ::testing::Test {
+    SdkWorld sw;
+    GameServicesSettings settings;
+    std::unique_ptr<LocalGameServices> gs;
+    std::vector<std::string> results;
+
+    void SetUp() override {
+        settings.leaderboardId = "board-distance";
+        settings.leaderboardTitle = "Best Distance";
+        settings.playerName = "Rider";
+        settings.signInLatency = 0.5;
+        settings.reportLatency = 0.2;
+        make();
+    }
+    // A new run of the game on the same data folder.
+    void make() {
+        gs.reset();
+        gs = std::make_unique<LocalGameServices>(settings, sw.queue, sw.overlays, sw.reachable, sw.dir.file("gs.db"));
+    }
+    std::function<void(bool)> note(const std::string& what) {
+        return [this, what](bool ok) { results.push_back(what + (ok ? " ok" : " failed")); };
+    }
+    void signIn(SignInMode mode) {
+        gs->signIn(mode, note(mode == SignInMode::Silent ? "silent" : "interactive"));
+        sw.advance(0.6);
+    }
+    using Results = std::vector<std::string>;
+};
+
+TEST_F(GameServicesFixture, AnInteractiveSignInIsRememberedSoLaterRunsSignInSilently) {
+    signIn(SignInMode::Silent);
+    EXPECT_FALSE(gs->isSignedIn()) << "no consent yet";
+    gs->signIn(SignInMode::Interactive, note("interactive"));
+    sw.advance(0.4);
+    EXPECT_FALSE(gs->isSignedIn()) << "signed in when the answer arrives, not before";
+    sw.advance(0.2);
+    EXPECT_TRUE(gs->isSignedIn());
+    EXPECT_EQ(gs->playerName(), "Rider");
+    make();
+    EXPECT_FALSE(gs->isSignedIn());
+    signIn(SignInMode::Silent);
+    EXPECT_TRUE(gs->isSignedIn());
+    EXPECT_EQ(results, (Results{"silent failed", "interactive ok", "silent ok"}));
+}
+
+TEST_F(GameServicesFixture, SignInFailsWithoutANetworkOrByTheSwitch) {
+    gs->signIn(SignInMode::Interactive, note("interactive"));
+    sw.advance(0.6);
+    make();  // consent stored; every failure below is for another reason
+    struct Case {
+        const char* name;
+        bool online;
+        bool fails;
+    };
+    for (const Case& c : {Case{"no network", false, false}, Case{"sign-in fails", true, true}}) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        sw.online = c.online;
+        settings.signInFails = c.fails;
+        make();
+        signIn(SignInMode::Silent);
+        signIn(SignInMode::Interactive);
+        EXPECT_EQ(results, (Results{"silent failed", "interactive failed"}));
+        EXPECT_FALSE(gs->isSignedIn());
+    }
+}
+
+TEST_F(GameServicesFixture, ReportsNeedASignedInPlayerAndAreKeptAcrossRuns) {
+    gs->reportScore(120, "board-distance", note("score"));
+    gs->reportProgress("ach-first-ride", 100, note("progress"));
+    sw.advance(0.3);
+    EXPECT_EQ(results, (Results{"score failed", "progress failed"}));
+    EXPECT_TRUE(gs->topScores("board-distance", 10).empty());
+
+    signIn(SignInMode::Interactive);
+    results.clear();
+    gs->reportScore(120, "board-distance", note("score"));
+    gs->reportScore(480, "board-distance", note("score"));
+    gs->reportProgress("ach-ride", 40, note("progress"));
+    gs->reportProgress("ach-ride", 25, note("progress"));  // progress never goes back
+    gs->reportScore(5, "", note("no board"));
+    sw.online = false;  // stored offline too, to be synced later
+    gs->reportScore(300, "board-distance", note("offline score"));
+    sw.advance(0.3);
+    EXPECT_EQ(results,
+              (Results{"score ok", "score ok", "progress ok", "progress ok", "no board failed", "offline score ok"}));
+    make();
+    EXPECT_EQ(gs->topScores("board-distance", 2), (std::vector<std::int64_t>{480, 300}));
+    EXPECT_EQ(gs->achievementProgress("ach-ride"), 40.0);
+    EXPECT_FALSE(gs->achievementProgress("ach-never").has_value());
+}
+
+TEST_F(GameServicesFixture, AFailingReportStoresNothing) {
+    signIn(SignInMode::Interactive);
+    settings.reportFails = true;
+    make();
+    signIn(SignInMode::Silent);
+    results.clear();
+    gs->reportScore(999, "board-distance", note("score"));
+    gs->reportProgress("ach-ride", 100, note("progress"));
+    sw.advance(0.3);
+    EXPECT_EQ(results, (Results{"score failed", "progress failed"}));
+    EXPECT_TRUE(gs->topScores("board-distance", 10).empty());
+    EXPECT_FALSE(gs->achievementProgress("ach-ride").has_value());
+}
+
+TEST_F(GameServicesFixture, TheScreensAreFullScreenOverlaysOfWhatIsStored) {
+    gs->showLeaderboard();
+    EXPECT_FALSE(sw.overlays.any());
+    EXPECT_TRUE(sw.tw.logged("needs a signed-in player"));
+
+    signIn(SignInMode::Interactive);
+    gs->reportScore(250, "board-distance", {});
+    gs->reportScore(900, "board-distance", {});
+    gs->reportProgress("ach-ride", 100, {});
+    gs->reportProgress("ach-coins", 62.5, {});
+    gs->showLeaderboard();
+    ASSERT_TRUE(sw.overlays.any());
+    const Overlay& board = *sw.overlays.top();
+    EXPECT_EQ(board.kind, OverlayKind::Screen);
+    EXPECT_EQ(board.title, "Leaderboard");
+    EXPECT_EQ(board.lines, (std::vector<std::string>{"Best Distance", "#1  Rider  900", "#2  Rider  250"}));
+    EXPECT_FALSE(sw.frame()) << "the World stops behind the platform's screen";
+    EXPECT_TRUE(sw.press(Overlays::kClose));
+
+    gs->showAchievements();
+    EXPECT_EQ(sw.overlays.top()->lines, (std::vector<std::string>{"ach-coins  62%", "ach-ride  unlocked"}));
+    EXPECT_TRUE(sw.press(Overlays::kClose));
+    EXPECT_TRUE(sw.frame());
+}
+
+TEST_F(GameServicesFixture, ADamagedStoreIsMovedAsideLoggedOnceAndAFreshOneStarted) {
+    gs.reset();
+    const std::string garbage(4096, 'x');
+    sw.dir.write("gs.db", garbage);
+    make();
+    EXPECT_EQ(sw.dir.read("gs.db.damaged"), garbage) << "the damaged file is kept, never overwritten";
+    int errors = 0;
+    for (const auto& l : Log::lines()) errors += l.level == LogLevel::Error && l.text.find("damaged") != std::string::npos;
+    EXPECT_EQ(errors, 1);
+    signIn(SignInMode::Interactive);
+    gs->reportScore(42, "board-distance", {});
+    make();
+    EXPECT_EQ(gs->topScores("board-distance", 1), std::vector<std::int64_t>{42});
+}
+
+}  // namespace
