@@ -1,8 +1,10 @@
 // Every behaviour class, one line each, under the name scene files use.
 #include "app/RegisterBehaviours.h"
 
+#include "app/demo/DemoAds.h"
 #include "app/demo/DemoAnnouncer.h"
 #include "app/demo/DemoBall.h"
+#include "app/demo/DemoMenu.h"
 #include "app/demo/DemoSpawner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/BehaviourRegistry.h"
@@ -27,4 +29,6 @@ void registerBehaviours() {
     ZEL_REGISTER(DemoSpawner);
     ZEL_REGISTER(DemoBall);
     ZEL_REGISTER(DemoAnnouncer);
+    ZEL_REGISTER(DemoAds);
+    ZEL_REGISTER(DemoMenu);
 }

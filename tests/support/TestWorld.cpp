@@ -1,10 +1,14 @@
 // TestWorld set-up.
 #include "support/TestWorld.h"
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "app/RegisterBehaviours.h"
 #include "platform/app/EngineModules.h"
+#include "platform/app/MainLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneManager.h"
@@ -12,7 +16,7 @@
 
 namespace zel::test {
 
-TestWorld::TestWorld() {
+TestWorld::TestWorld(bool withServices) {
     static bool registered = false;
     if (!registered) {
         registerBehaviours();
@@ -25,11 +29,16 @@ TestWorld::TestWorld() {
     Random::seed(1);
     journal().clear();
     world_ = std::make_unique<World>();
-    installEngineModules(*world_);
+    // Each test world keeps the services' files in a folder of its own (tests run side by side).
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zelvorin-test-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) dataDir_ = tmpl;
+    installEngineModules(*world_, ModuleOptions{true, withServices, dataDir_});
 }
 
 TestWorld::~TestWorld() {
     world_.reset();
+    std::error_code ec;
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
     Log::setEcho(true, true);
 }
 
@@ -42,6 +51,8 @@ bool TestWorld::loadScene(const std::string& name) {
     error_.clear();
     return world_->scenes().loadNow(name, &error_);
 }
+
+void TestWorld::frame() { runMainLoopFrame(*world_, kFrame); }
 
 void TestWorld::advance(double seconds) {
     int n = static_cast<int>(std::ceil(seconds / kFrame - 1e-9));

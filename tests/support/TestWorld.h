@@ -14,7 +14,9 @@ class TestWorld {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    TestWorld();
+    // withServices: the outside services' local backends as the game has them;
+    // tests of the services themselves build their own.
+    explicit TestWorld(bool withServices = true);
     ~TestWorld();
 
     World& world() { return *world_; }
@@ -26,7 +28,8 @@ public:
     bool loadScene(const std::string& name);
     const std::string& lastError() const { return error_; }
 
-    void frame() { world_->tick(kFrame); }
+    // One frame of the game's main loop (overlays and services included).
+    void frame();
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
@@ -44,6 +47,7 @@ public:
 private:
     std::unique_ptr<World> world_;
     std::string error_;
+    std::string dataDir_;
 };
 
 }  // namespace zel::test

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/app/EngineModules.h"
+#include "platform/app/MainLoop.h"
 #include "platform/app/Scenario.h"
 #include "platform/app/World.h"
 #include "platform/audio/Audio.h"
@@ -148,8 +149,8 @@ int Runner::runWith(const RunOptions& opts) {
     Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     PlatformSession session(opts);
     auto world = std::make_unique<World>();
-    installEngineModules(*world, ModuleOptions{opts.headless});
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
+    installEngineModules(*world, ModuleOptions{opts.headless, true, {}});
 
     if (!opts.scriptFile.empty()) return runScript(opts, *world);
 
@@ -172,7 +173,7 @@ int Runner::runWith(const RunOptions& opts) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
-        world->tick(dt);
+        runMainLoopFrame(*world, dt);
         ++frame;
     }
 

@@ -8,9 +8,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/app/MainLoop.h"
 #include "platform/app/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/device/Overlays.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/Picking.h"
 #include "platform/scene/SceneManager.h"
 
 namespace zel {
@@ -72,6 +77,76 @@ bool checkValue(ScenarioContext& c, const std::string& what, const std::string& 
     if (Scenario::compare(seen, op, want)) return true;
     failure = "expected " + what + " " + op + " " + show(want) + ", saw " + show(seen);
     return false;
+}
+
+ScriptedInput* scriptedInput(ScenarioContext& c, std::string& f) {
+    Input* in = c.world.module<Input>();
+    ScriptedInput* si = in ? in->scripted() : nullptr;
+    if (!si) f = "expected the scripted input backend, saw another";
+    return si;
+}
+
+bool overlayPress(ScenarioContext& c, const std::string& name, bool down, bool up, std::string& f) {
+    Overlays* ov = c.world.module<Overlays>();
+    const Overlay* top = ov ? ov->top() : nullptr;
+    if (!top) { f = "expected an overlay with " + name + " on screen, saw none"; return false; }
+    if (!(down && up)) { f = "expected press for an overlay button"; return false; }
+    if (!ov->press(name)) {
+        std::string names;
+        for (const auto& b : top->buttons) names += (names.empty() ? "" : ", ") + b.name;
+        f = "expected the top overlay to have " + name + ", saw " + names;
+        return false;
+    }
+    c.frame();
+    return true;
+}
+
+bool aim(ScenarioContext& c, const std::string& name, double& x, double& y, std::string& f) {
+    std::string why;
+    GameObject* o = c.resolveObject(name, why);
+    if (!o) { f = why; return false; }
+    if (!screenPointOf(c.world, *o, x, y)) {
+        f = "expected " + name + " in view of a camera that draws its layer, saw none";
+        return false;
+    }
+    return true;
+}
+
+bool pointerStep(ScenarioContext& c, const std::string& name, bool down, bool up, std::string& f) {
+    if (name.rfind("overlay/", 0) == 0) return overlayPress(c, name, down, up, f);
+    double x = 0, y = 0;
+    ScriptedInput* si = scriptedInput(c, f);
+    if (!si || !aim(c, name, x, y, f)) return false;
+    if (down) {
+        si->pointerDown(x, y);
+        c.frame();
+    }
+    if (up) {
+        si->pointerUp(x, y);
+        c.frame();
+    }
+    return true;
+}
+
+bool dragStep(ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+    char* end = nullptr;
+    double dx = std::strtod(s.words[2].c_str(), &end);
+    bool okX = end && *end == '\0';
+    double dy = std::strtod(s.words[3].c_str(), &end);
+    if (!okX || !end || *end != '\0') { f = "expected drag NAME DX DY in pixels"; return false; }
+    double x = 0, y = 0;
+    ScriptedInput* si = scriptedInput(c, f);
+    if (!si || !aim(c, s.words[1], x, y, f)) return false;
+    si->pointerDown(x, y);
+    c.frame();
+    constexpr int kMoves = 4;  // at least three frames of movement
+    for (int i = 1; i <= kMoves; ++i) {
+        si->pointerMove(x + dx * i / kMoves, y + dy * i / kMoves);
+        c.frame();
+    }
+    si->pointerUp(x + dx, y + dy);
+    c.frame();
+    return true;
 }
 
 void addCoreSteps() {
@@ -143,15 +218,20 @@ void addCoreSteps() {
         if (!Scenario::validOp(s.words[3])) { f = "expected an operator = != < <= > >="; return false; }
         return checkValue(c, s.words[2], s.words[3], s.words[4], f);
     }});
-    // Pointer steps on a NAME aim at the object's collider as a camera sees it;
-    // without collider picking they cannot aim, and say so.
-    for (const char* verb : {"press", "down", "up", "drag"}) {
-        int words = std::string(verb) == "drag" ? 4 : 2;
-        Scenario::addStepKind(verb, {words, words, [verb](ScenarioContext&, const ScenarioStep&, std::string& f) {
-            f = std::string("expected to aim \"") + verb + "\" at a collider, but this build has no collider picking";
-            return false;
-        }});
-    }
+    // Pointer steps on a NAME aim at the object's collider as the camera whose
+    // culling layers include its layer sees it, and go through the scripted
+    // input like a finger. overlay/Close, overlay/Yes and overlay/No press the
+    // top overlay's button.
+    Scenario::addStepKind("press", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        return pointerStep(c, s.words[1], true, true, f);
+    }});
+    Scenario::addStepKind("down", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        return pointerStep(c, s.words[1], true, false, f);
+    }});
+    Scenario::addStepKind("up", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+        return pointerStep(c, s.words[1], false, true, f);
+    }});
+    Scenario::addStepKind("drag", {4, 4, dragStep});
     Scenario::addStepKind("expect log", {3, 3, [](ScenarioContext&, const ScenarioStep& s, std::string& f) {
         if (Log::contains(s.words[2])) return true;
         f = "expected a log line containing \"" + s.words[2] + "\", saw none";
@@ -275,7 +355,7 @@ ScenarioResult Scenario::run(World& world) {
 // --- context -------------------------------------------------------------------
 
 void ScenarioContext::frame() {
-    world.tick(kFrame);
+    runMainLoopFrame(world, kFrame);
     ++frames;
 }
 

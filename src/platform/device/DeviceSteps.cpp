@@ -49,6 +49,18 @@ void addDeviceSteps() {
         Device::setNetworkReachable(online);
         return true;
     }});
+    // set date YYYY-MM-DD; set network on|off
+    Scenario::addStepKind("set date", {3, 3, [](ScenarioContext&, const ScenarioStep& s, std::string& f) {
+        auto d = Date::parse(s.words[2]);
+        if (d) Device::setLocalDate(*d);
+        else f = "expected a day that exists, as YYYY-MM-DD, got " + s.words[2];
+        return d.has_value();
+    }});
+    Scenario::addStepKind("set network", {3, 3, [](ScenarioContext&, const ScenarioStep& s, std::string& f) {
+        if (s.words[2] != "on" && s.words[2] != "off") { f = "expected on or off, got " + s.words[2]; return false; }
+        Device::setNetworkReachable(s.words[2] == "on");
+        return true;
+    }});
     Scenario::addStepKind("expect date", {3, 3, [](ScenarioContext&, const ScenarioStep& s, std::string& f) {
         std::string seen = Device::localDate().toString();
         if (seen == s.words[2]) return true;

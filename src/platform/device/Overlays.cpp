@@ -1,6 +1,8 @@
 // The overlay stack: layout, countdowns, presses by name and by pointer.
 #include "platform/device/Overlays.h"
 
+#include "platform/device/OverlayPopups.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -15,7 +17,7 @@ bool isFullScreen(OverlayKind k) { return k == OverlayKind::Ad || k == OverlayKi
 
 Overlays::Overlays(Post post) : post_(std::move(post)) {}
 
-Overlays::~Overlays() = default;
+Overlays::~Overlays() { OverlayPopups::overlaysGone(*this); }
 
 void Overlays::setScreenSize(int width, int height) {
     width_ = std::max(1, width);
@@ -170,6 +172,17 @@ void Overlays::closeTop(const std::string& button) {
     entries_.pop_back();
     if (halted && !haltsWorld()) resumed_ = true;
     if (e.onButton) deliver([h = std::move(e.onButton), button] { h(button); });
+}
+
+bool Overlays::dismiss(int id) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->view.id != id) continue;
+        const bool halted = haltsWorld();
+        entries_.erase(it);
+        if (halted && !haltsWorld()) resumed_ = true;
+        return true;
+    }
+    return false;
 }
 
 void Overlays::deliver(std::function<void()> fn) {

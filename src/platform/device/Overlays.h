@@ -100,6 +100,9 @@ public:
     bool press(const std::string& button);
     // The platform's back key: the top overlay's Close, else its No.
     bool back();
+    // Takes an overlay off the screen without any of its callbacks (it was
+    // answered some other way). False if it is not up.
+    bool dismiss(int id);
     // Pointer in input coordinates (pixels from the bottom-left, y up). True when
     // the overlays took it: always while one is up, and for the release of a
     // pointer that went down on one. A press is down and up on the same button.

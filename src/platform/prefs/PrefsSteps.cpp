@@ -72,9 +72,36 @@ bool expectStep(ScenarioContext&, const ScenarioStep& s, std::string& f) {
     return false;
 }
 
+// expect pref int|float|string KEY OP VALUE: absent keys read as the store's defaults.
+bool expectTypedStep(ScenarioContext&, const ScenarioStep& s, std::string& f) {
+    const std::string &type = s.words[2], &key = s.words[3], &op = s.words[4], &word = s.words[5];
+    if (!Scenario::validOp(op)) { f = "expected an operator = != < <= > >="; return false; }
+    nlohmann::json seen, want;
+    if (type == "string") {
+        seen = Prefs::getString(key);
+        want = word;
+    } else if (type == "int" || type == "float") {
+        want = nlohmann::json::parse(word, nullptr, false);
+        if (!want.is_number()) { f = "expected a number to compare " + key + " with, got " + word; return false; }
+        if (type == "int") seen = Prefs::getInt(key);
+        else {
+            seen = static_cast<double>(Prefs::getFloat(key));
+            want = static_cast<double>(static_cast<float>(want.get<double>()));
+        }
+    } else {
+        f = "expected int, float or string, got " + type;
+        return false;
+    }
+    if (Scenario::compare(seen, op, want)) return true;
+    f = "expected " + type + " " + key + " " + op + " " + show(want) + ", saw " + show(seen);
+    return false;
+}
+
 }  // namespace
 
 void addPrefsSteps() {
+    Scenario::addStepKind("set pref", {5, 5, setStep});
+    Scenario::addStepKind("expect pref", {6, 6, expectTypedStep});
     Scenario::addStepKind("prefs set", {5, 5, setStep});
     Scenario::addStepKind("prefs delete", {3, 3, [](ScenarioContext&, const ScenarioStep& s, std::string&) {
         Prefs::deleteKey(s.words[2]);

@@ -54,7 +54,7 @@ private:
 struct SdkWorld {
     static constexpr double kFrame = TestWorld::kFrame;
 
-    TestWorld tw;
+    TestWorld tw{false};
     Overlays overlays{[this](std::function<void()> fn) { tw->post(std::move(fn)); }};
     ServiceQueue queue{[this](std::function<void()> fn) { tw->post(std::move(fn)); }};
     ScratchDir dir;

@@ -18,7 +18,7 @@ using namespace zel::test;
 namespace {
 
 struct ServicesFixture : ::testing::Test {
-    TestWorld tw;
+    TestWorld tw{false};
     ScratchDir data;
     bool online = true;
     Services* services = nullptr;
@@ -30,7 +30,7 @@ struct ServicesFixture : ::testing::Test {
     }
     void start() {
         World& w = tw.world();
-        w.addModule(std::make_unique<Overlays>([&w](std::function<void()> fn) { w.post(std::move(fn)); }));
+        // The test world's own overlays (the engine's), and services of this test's making.
         w.addModule(std::make_unique<Services>(w, *w.module<Overlays>(),
                                                Services::Options{ZEL_CONTENT_DIR, data.path(), [this] { return online; }}));
         services = w.module<Services>();
