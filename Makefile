@@ -10,7 +10,7 @@ deps:
 play: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release
-	./build/release/src/app/zelvorin $(ARGS)
+	./build/release/src/zelvorin $(ARGS)
 
 test: deps
 	@cmake --preset asan >/dev/null

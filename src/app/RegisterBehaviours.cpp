@@ -11,6 +11,7 @@
 #include "platform/input/KeyBinding.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawingBehaviours.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
@@ -18,6 +19,7 @@ void registerBehaviours() {
     // The engine's own behaviours that scenes name.
     zel::registerPhysicsBehaviours();
     zel::registerRenderBehaviours();
+    zel::registerDrawingBehaviours();
     zel::registerAudioBehaviours();
     zel::registerInputBehaviours();
 

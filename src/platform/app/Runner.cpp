@@ -17,6 +17,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/Display.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Window.h"
 #include "platform/device/Device.h"
 #include "platform/device/DeviceSteps.h"
 #include "platform/input/Input.h"
@@ -50,6 +53,15 @@ bool parseInt(const std::string& s, long long& out) {
     return end && *end == '\0';
 }
 
+bool parseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    long long a = 0, b = 0;
+    if (x == std::string::npos || !parseInt(s.substr(0, x), a) || !parseInt(s.substr(x + 1), b)) return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
 // The process-wide pieces a run uses: the data folder and its preferences, the
 // device with the flags' overrides. The preferences file closes when this ends,
 // after the World (whose behaviours may still save while they are destroyed).
@@ -77,6 +89,8 @@ std::string runUsage() {
            "  --frames N        stop after N frames\n"
            "  --seed N          seed the random source (runs repeat for the same seed)\n"
            "  --report FILE     write a JSON summary of the run at exit\n"
+           "  --screenshot FILE write the last frame as a PNG at exit (with --headless: drawn off-screen)\n"
+           "  --size WxH        window size in pixels (default 540x960, portrait)\n"
            "  --data-dir DIR    keep the preferences (prefs.sqlite) and other saved files in DIR\n"
            "                    (default: $XDG_DATA_HOME/zelvorin, else ~/.local/share/zelvorin)\n"
            "  --date YYYY-MM-DD the local date the game sees\n"
@@ -103,6 +117,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
+        else if (a == "--screenshot") { if (!value(o.screenshotFile)) return std::nullopt; }
+        else if (a == "--size") {
+            if (!value(v) || !parseSize(v, o.width, o.height)) { if (err.empty()) err = "--size needs WxH, e.g. 540x960"; return std::nullopt; }
+        }
         else if (a == "--offline") o.offline = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) { if (err.empty()) err = "--data-dir needs a folder"; return std::nullopt; }
@@ -151,6 +169,11 @@ int Runner::runWith(const RunOptions& opts) {
     auto world = std::make_unique<World>();
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
     installEngineModules(*world, ModuleOptions{opts.headless, true, {}});
+    DisplaySetup display = setUpDisplay(*world, {opts.headless, !opts.screenshotFile.empty(), opts.width, opts.height});
+    if (!display.ok) {
+        std::fprintf(stderr, "zelvorin: %s\n", display.message.c_str());
+        return 1;
+    }
 
     if (!opts.scriptFile.empty()) return runScript(opts, *world);
 
@@ -166,9 +189,13 @@ int Runner::runWith(const RunOptions& opts) {
     while (!world->quitRequested() && (opts.frames < 0 || frame < opts.frames)) {
         double dt = kHeadlessFrame;
         if (!opts.headless) {
-            // No window yet: pace frames in real time at 60 per second.
-            auto next = last + std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
+            if (!pumpWindow(*world)) {  // minimised: no frame
+                last = std::chrono::steady_clock::now();
+                continue;
+            }
+            // Vsync paces a window where the driver allows it; else 60 frames a second.
+            Window* w = display.module ? display.module->window() : nullptr;
+            if (!w || !w->vsync()) std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -177,9 +204,14 @@ int Runner::runWith(const RunOptions& opts) {
         ++frame;
     }
 
+    int status = 0;
+    if (!opts.screenshotFile.empty() && !display.module->screenshot(opts.screenshotFile, err)) {
+        std::fprintf(stderr, "zelvorin: no screenshot: %s\n", err.c_str());
+        status = 1;
+    }
     if (!writeReport(opts, *world, frame)) return 1;
     world.reset();
-    return 0;
+    return status;
 }
 
 int Runner::runScript(const RunOptions& opts, World& world) {
@@ -215,6 +247,7 @@ bool Runner::writeReport(const RunOptions& opts, World& world, long long frames)
         for (const auto& l : Log::lines())
             if (l.level == LogLevel::Error) errors.push_back(l.text);
         r["errors"] = errors;
+        writeRenderReport(world, r);
         if (const auto* audio = world.module<Audio>()) audio->writeReport(r["audio"]);
         for (auto& s : sections()) s(world, r);
         std::ofstream out(opts.reportFile);

@@ -27,6 +27,9 @@ struct RunOptions {
     std::optional<Date> date;    // the local date the game sees
     bool offline = false;        // the network reports unreachable
     std::string scriptFile;
+    std::string screenshotFile;  // the last frame as a PNG, at exit
+    int width = 540;             // --size WxH: the window (or virtual screen)
+    int height = 960;
     bool help = false;
     bool version = false;
 };

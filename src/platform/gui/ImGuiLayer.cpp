@@ -1,0 +1,59 @@
+// ImGui context and backends.
+#include "platform/gui/ImGuiLayer.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/render/Font.h"
+
+namespace zel {
+
+ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext, float dpiScale) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    for (const std::string& dir : Font::searchPath()) {
+        std::string path = dir + "/" + Font::kDefault + ".ttf";
+        if (std::ifstream(path)) {
+            io.Fonts->AddFontFromFileTTF(path.c_str(), 15.0f * dpiScale);
+            break;
+        }
+    }
+    ImGui::StyleColorsDark();
+    ImGui::GetStyle().ScaleAllSizes(dpiScale);
+    ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+ImGuiLayer::~ImGuiLayer() {
+    if (frameOpen_) ImGui::EndFrame();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void ImGuiLayer::processEvent(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }
+
+void ImGuiLayer::newFrame() {
+    if (frameOpen_) ImGui::EndFrame();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    frameOpen_ = true;
+}
+
+void ImGuiLayer::render() {
+    if (!frameOpen_) return;
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    frameOpen_ = false;
+}
+
+}  // namespace zel

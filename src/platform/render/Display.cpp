@@ -1,0 +1,103 @@
+// Choosing the screen of a run.
+#include "platform/render/Display.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/app/World.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneManager.h"
+
+namespace zel {
+
+namespace {
+// The SDL input backend hears every window event; it is looked up per event,
+// so whatever backend the input layer holds later is respected.
+void feedInput(World& world, Window& window) {
+    Input& input = Input::of(world);
+    input.setBackend(std::make_unique<SdlInput>());
+    Window* w = &window;
+    window.addListener([&world, w](const SDL_Event& e) {
+        auto* in = world.module<Input>();
+        auto* sdl = in ? dynamic_cast<SdlInput*>(&in->backend()) : nullptr;
+        if (sdl) sdl->handle(e, world.screen().width, world.screen().height, w->dpiScale());
+    });
+}
+}  // namespace
+
+DisplaySetup setUpDisplay(World& world, const DisplayRequest& req) {
+    DisplaySetup out;
+    world.setResolution(req.width, req.height, false);
+    const std::string& content = world.scenes().contentDir();
+    if (req.headless && !req.screenshot) {
+        Log::debug("display: headless, nothing is drawn (--screenshot FILE draws through SDL's offscreen driver)");
+        auto rm = std::make_unique<RenderModule>(content);
+        out.module = rm.get();
+        world.addModule(std::move(rm));
+        out.ok = true;
+        return out;
+    }
+    WindowOptions wo;
+    wo.width = req.width;
+    wo.height = req.height;
+    wo.hidden = req.headless;
+    std::string err;
+    std::unique_ptr<Window> window = Window::open(wo, err);
+    if (!window) {
+        out.message = err;
+        return out;
+    }
+    if (!req.headless && Window::offscreenByDefault()) {
+        out.message = "no display found (DISPLAY and WAYLAND_DISPLAY are not set): run with --headless, "
+                      "or set SDL_VIDEODRIVER=offscreen to draw off-screen on purpose";
+        return out;
+    }
+    auto device = std::make_unique<GlDevice>(window->gles());
+    if (!device->ready(&err)) {
+        out.message = "the shaders do not compile here: " + err;
+        return out;
+    }
+    Log::debug("display: " + Window::driverName() + (req.headless ? " (headless, drawn off-screen)" : ""));
+    if (!req.headless) {
+        world.setResolution(window->drawableWidth(), window->drawableHeight(), false);
+        world.screen().dpiScale = window->dpiScale();
+        feedInput(world, *window);
+    }
+    auto rm = std::make_unique<RenderModule>(content, std::move(device), std::move(window));
+    out.module = rm.get();
+    world.addModule(std::move(rm));
+    out.ok = true;
+    return out;
+}
+
+void writeRenderReport(World& world, nlohmann::json& report) {
+    RenderModule* rm = world.module<RenderModule>();
+    if (!rm) return;
+    const RenderStats& s = rm->stats();
+    report["render"] = {{"device", rm->device().name()},
+                        {"framesDrawn", s.framesDrawn},
+                        {"drawCalls", s.lastDrawCalls},
+                        {"drawCallsMax", s.maxDrawCalls},
+                        {"drawCallsMean", s.framesDrawn ? static_cast<double>(s.totalDrawCalls) / static_cast<double>(s.framesDrawn) : 0.0},
+                        {"views", s.lastViews}};
+}
+
+bool pumpWindow(World& world) {
+    RenderModule* rm = world.module<RenderModule>();
+    Window* w = rm ? rm->window() : nullptr;
+    if (!w) return true;
+    w->pollEvents(world);
+    if (!w->minimised()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return false;
+}
+
+}  // namespace zel

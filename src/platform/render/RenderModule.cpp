@@ -1,0 +1,124 @@
+// The render module: scene preparation, frame building, device, GUI, present.
+#include "platform/render/RenderModule.h"
+
+#include <SDL.h>
+
+#include "platform/app/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/ImGuiLayer.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/tween/Tweens.h"
+
+namespace zel {
+
+RenderModule::RenderModule(std::string contentDir)
+    : RenderModule(std::move(contentDir), std::make_unique<NullDevice>(), nullptr) {}
+
+RenderModule::RenderModule(std::string contentDir, std::unique_ptr<RenderDevice> device, std::unique_ptr<Window> window)
+    : art_(std::move(contentDir)), device_(std::move(device)), window_(std::move(window)) {
+    if (!device_) device_ = std::make_unique<NullDevice>();
+    if (window_ && !window_->gles()) {
+        gui_ = std::make_unique<ImGuiLayer>(window_->sdl(), window_->context(), window_->dpiScale());
+        window_->addListener([this](const SDL_Event& e) { gui_->processEvent(e); });
+    }
+}
+
+RenderModule::~RenderModule() {
+    // GPU copies go while the context lives: art, GUI, device, then the window.
+    art_.clear();
+    gui_.reset();
+    device_.reset();
+    window_.reset();
+}
+
+void RenderModule::frameStart(World& world) {
+    world_ = &world;
+    keepWindowInStep(world);
+}
+
+void RenderModule::keepWindowInStep(World& world) {
+    if (!window_) return;
+    const Screen& s = world.screen();
+    if (s.width == appliedW_ && s.height == appliedH_ && s.fullscreen == appliedFullscreen_) return;
+    window_->apply(s.width, s.height, s.fullscreen);
+    appliedW_ = s.width;
+    appliedH_ = s.height;
+    appliedFullscreen_ = s.fullscreen;
+}
+
+void RenderModule::guiEvents(World&) {
+    Gui::beginFrame(gui_ != nullptr);
+    if (gui_) gui_->newFrame();
+}
+
+void RenderModule::prepareScene(World& world) {
+    for (Renderer* r : Renderer::all())
+        if (auto* d = dynamic_cast<Drawable*>(r); d && &d->world() == &world && !d->isRemoved()) d->prepare(device_.get());
+}
+
+void RenderModule::gather(void* self, const RenderView& view, DrawSink& sink) {
+    auto* rm = static_cast<RenderModule*>(self);
+    World& world = *rm->world_;
+    ViewFrustum frustum = view.frustum();
+    for (Renderer* r : Renderer::all()) {
+        if (&r->world() != &world || !r->isActiveAndEnabled() || r->isRemoved()) continue;
+        auto* d = dynamic_cast<Drawable*>(r);
+        if (!d || !view.seesLayer(d->gameObject().layer())) continue;
+        Aabb local = d->drawBounds();
+        if (local.empty()) continue;
+        Mat4 m = sink.placement(d->transform());
+        m.m[3][0] -= view.eye.x;
+        m.m[3][1] -= view.eye.y;
+        m.m[3][2] -= view.eye.z;
+        if (!frustum.intersects(local.transformed(m))) continue;
+        sink.setSortingOrder(d->sortingOrder);
+        d->submit(sink);
+    }
+}
+
+void RenderModule::render(World& world) {
+    world_ = &world;
+    if (world.scenes().loadsDone() != loadsSeen_) {
+        // A scene loaded at the end of the last frame: drop what it no longer
+        // uses, then build and upload what it does before drawing it.
+        loadsSeen_ = world.scenes().loadsDone();
+        art_.sweep();
+        prepareScene(world);
+    }
+    keepWindowInStep(world);
+    const Screen& screen = world.screen();
+    collectViews(world, screen, views_);
+    builder_.begin(frame_, screen.width, screen.height, world.module<Tweens>());
+    LightSet lights;
+    for (const RenderView& v : views_) {
+        FrameBuilder::collectLights(world, v, lights);
+        builder_.addView(frame_, v, lights, &RenderModule::gather, this);
+    }
+    device_->draw(frame_);
+    stats_.lastDrawCalls = frame_.drawCalls();
+    stats_.maxDrawCalls = std::max(stats_.maxDrawCalls, stats_.lastDrawCalls);
+    stats_.totalDrawCalls += stats_.lastDrawCalls;
+    stats_.lastViews = static_cast<int>(views_.size());
+    ++stats_.framesDrawn;
+    Gui::endFrame();
+    if (gui_) gui_->render();
+    if (window_ && !window_->minimised()) {
+        device_->present(window_->drawableWidth(), window_->drawableHeight());
+        window_->swap();
+    }
+}
+
+bool RenderModule::capture(Image& out, std::string& err) const { return device_->capture(out, err); }
+
+bool RenderModule::screenshot(const std::string& path, std::string& err) const {
+    Image img;
+    if (!capture(img, err)) return false;
+    return img.writePng(path, err);
+}
+
+}  // namespace zel
