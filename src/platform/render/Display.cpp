@@ -88,6 +88,7 @@ void writeRenderReport(World& world, nlohmann::json& report) {
                         {"drawCallsMax", s.maxDrawCalls},
                         {"drawCallsMean", s.framesDrawn ? static_cast<double>(s.totalDrawCalls) / static_cast<double>(s.framesDrawn) : 0.0},
                         {"views", s.lastViews}};
+    if (rm->window()) report["render"]["videoDriver"] = Window::driverName();
 }
 
 bool pumpWindow(World& world) {

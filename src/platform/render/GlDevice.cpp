@@ -386,6 +386,8 @@ bool GlDevice::capture(Image& out, std::string& err) const {
     return true;
 }
 
+void GlDevice::finish() { glFinish(); }
+
 void GlDevice::present(int ww, int wh) {
     const Impl& d = *impl_;
     if (!d.fbo || ww <= 0 || wh <= 0) return;

@@ -46,6 +46,8 @@ public:
     void addListener(Listener l) { listeners_.push_back(std::move(l)); }
 
     void swap();
+    // Makes this window's context current again (and its GL functions loaded).
+    bool makeCurrent();
     // Makes the window match the world's screen (after setResolution).
     void apply(int width, int height, bool fullscreen);
     void toggleFullscreen();
