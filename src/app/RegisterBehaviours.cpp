@@ -4,6 +4,7 @@
 #include "app/demo/DemoAds.h"
 #include "app/demo/DemoAnnouncer.h"
 #include "app/demo/DemoBall.h"
+#include "app/demo/DemoMenu.h"
 #include "app/demo/DemoSpawner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/BehaviourRegistry.h"
@@ -31,4 +32,5 @@ void registerBehaviours() {
     ZEL_REGISTER(DemoBall);
     ZEL_REGISTER(DemoAnnouncer);
     ZEL_REGISTER(DemoAds);
+    ZEL_REGISTER(DemoMenu);
 }

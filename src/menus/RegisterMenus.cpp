@@ -1,9 +1,13 @@
 // Registers the behaviours of this folder under the names scene files use,
 // one line each. Called from registerBehaviours() (src/app/RegisterBehaviours.cpp).
 #include "app/RegisterBehaviours.h"
+#include "menus/MainController.h"
+#include "menus/TotalCoins.h"
 #include "platform/core/BehaviourRegistry.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerMenusBehaviours() {
+    ZEL_REGISTER(MainController);
+    ZEL_REGISTER(TotalCoins);
 }
