@@ -9,6 +9,8 @@
 
 #include "platform/app/World.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/device/SdlDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlDevice.h"
@@ -19,17 +21,25 @@
 namespace zel {
 
 namespace {
+SdlInput* sdlInput(World& world) {
+    auto* in = world.module<Input>();
+    return in ? dynamic_cast<SdlInput*>(&in->backend()) : nullptr;
+}
+
 // The SDL input backend hears every window event; it is looked up per event,
-// so whatever backend the input layer holds later is respected.
+// so whatever backend the input layer holds later is respected. A window also
+// opens links in the browser and rumbles the first gamepad to vibrate.
 void feedInput(World& world, Window& window) {
-    Input& input = Input::of(world);
-    input.setBackend(std::make_unique<SdlInput>());
+    Input::of(world).setBackend(std::make_unique<SdlInput>());
     Window* w = &window;
     window.addListener([&world, w](const SDL_Event& e) {
-        auto* in = world.module<Input>();
-        auto* sdl = in ? dynamic_cast<SdlInput*>(&in->backend()) : nullptr;
-        if (sdl) sdl->handle(e, world.screen().width, world.screen().height, w->dpiScale());
+        if (SdlInput* sdl = sdlInput(world)) sdl->handle(e, world.screen().width, world.screen().height, w->dpiScale());
     });
+    Device::install(std::make_unique<SdlLinkOpener>());
+    Device::install(std::make_unique<RumbleVibrator>([&world, alive = window.lifetime()](int ms) {
+        SdlInput* sdl = alive.expired() ? nullptr : sdlInput(world);
+        return sdl && sdl->rumble(ms);
+    }));
 }
 }  // namespace
 

@@ -59,6 +59,8 @@ public:
     bool vsync() const { return vsync_; }
     bool gles() const { return gles_; }
     SDL_Window* sdl() const { return window_; }
+    // Expires when the window closes (for callbacks that outlive it elsewhere).
+    std::weak_ptr<void> lifetime() const { return alive_; }
     void* context() const { return context_; }
 
 private:
@@ -71,6 +73,7 @@ private:
     bool gles_ = false;
     bool fullscreen_ = false;
     std::vector<Listener> listeners_;
+    std::shared_ptr<void> alive_ = std::make_shared<char>(0);
 };
 
 }  // namespace zel
