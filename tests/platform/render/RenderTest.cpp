@@ -284,3 +284,24 @@ TEST(Render, ShadersCompileForGles30WithOnlyTheVersionLineChanged) {
     es.reset();
     glWindow()->makeCurrent();  // back on the desktop context the other tests share
 }
+
+TEST(Render, PointAndSpotLightsReachOnlyWhereTheyShine) {
+    Scene s(64, 64, scene({
+        object("Cam", "", R"({"class": "Camera", "orthographic": true, "orthographicSize": 4, "backgroundColor": [0, 0, 0, 1]})"),
+        object("Dark", "", R"({"class": "Light", "type": "ambient", "intensity": 0})"),
+        object("Headlight", R"("position": [-2, 0, 2])", R"({"class": "Light", "type": "spot", "spotAngle": 30, "range": 10, "intensity": 2})"),
+        object("Lamp", R"("position": [2, 0, 4])", R"({"class": "Light", "type": "point", "range": 2, "intensity": 2})"),
+        object("Wall", R"("position": [0, 0, 5], "scale": [8, 8, 1])", mesh("quad", "White")),
+    }));
+    s.tw.frame();
+    Image img = s.shot();
+    auto lum = [&](double x, double y) {
+        Color c = px(img, static_cast<int>(32 + 8 * x), static_cast<int>(32 - 8 * y));
+        return c.r + c.g + c.b;
+    };
+    EXPECT_GT(lum(-2, 0), 1.5);   // in the spot's cone
+    EXPECT_LT(lum(-2, 1.6), 0.05);  // outside it, same distance
+    EXPECT_GT(lum(2, 0), 1.0);     // next to the lamp (half its range away: a quarter of it)
+    EXPECT_LT(lum(0, 0), 0.05);    // beyond the lamp's range and the cone
+    EXPECT_GT(lum(2, 0), lum(2, 1.2));  // fading with distance
+}
