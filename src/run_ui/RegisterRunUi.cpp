@@ -2,8 +2,28 @@
 // one line each. Called from registerBehaviours() (src/app/RegisterBehaviours.cpp).
 #include "app/RegisterBehaviours.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "run_ui/BeatPlayerScore.h"
+#include "run_ui/EditorScriptCS.h"
+#include "run_ui/floatTruncateTest.h"
+#include "run_ui/HUDFPS.h"
+#include "run_ui/LoadingSpin.h"
+#include "run_ui/store.h"
+#include "run_ui/takeScreenShot.h"
+#include "run_ui/TiltTuto.h"
+#include "run_ui/tweens.h"
+#include "run_ui/UIControl.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerRunUiBehaviours() {
+    ZEL_REGISTER(BeatPlayerScore);
+    ZEL_REGISTER(EditorScriptCS);
+    ZEL_REGISTER(floatTruncateTest);
+    ZEL_REGISTER(HUDFPS);
+    ZEL_REGISTER(LoadingSpin);
+    ZEL_REGISTER(store);
+    ZEL_REGISTER(takeScreenShot);
+    ZEL_REGISTER(TiltTuto);
+    ZEL_REGISTER(tweens);
+    ZEL_REGISTER(UIControl);
 }

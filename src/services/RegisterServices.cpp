@@ -2,8 +2,20 @@
 // one line each. Called from registerBehaviours() (src/app/RegisterBehaviours.cpp).
 #include "app/RegisterBehaviours.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "services/SoundController.h"
+#include "services/AchivementUnlockCS.h"
+#include "services/AdsManager.h"
+#include "services/FacebookLogin.h"
+#include "services/RemoteAdSettings.h"
+#include "services/ShowInterstitialScript1.h"
 
 #define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerServicesBehaviours() {
+    ZEL_REGISTER(SoundController);
+    ZEL_REGISTER(AchivementUnlockCS);
+    ZEL_REGISTER(AdsManager);
+    ZEL_REGISTER(FacebookLogin);
+    ZEL_REGISTER(RemoteAdSettings);
+    ZEL_REGISTER(ShowInterstitialScript1);
 }

@@ -1,0 +1,37 @@
+// The screenshot key. Only the frame in which G goes down captures and counts;
+// files go to the data folder. Without a window there is nothing to capture:
+// one log line, no file, and the running number stays.
+#include "run_ui/takeScreenShot.h"
+
+#include "platform/app/World.h"
+#include "platform/core/ClassInfo.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/RenderModule.h"
+
+using namespace zel;
+
+namespace {
+constexpr const char* kNumberKey = "number";
+}
+
+void takeScreenShot::describe(ClassInfo<takeScreenShot>& info) { STATE(info, takeScreenShot, resolution); }
+
+void takeScreenShot::onFrame() {
+    if (!Input::of(world()).keyWentDown("G")) return;
+    world().setResolution(640, 1136, false);
+    resolution = std::to_string(world().screen().width) + "X" + std::to_string(world().screen().height);
+    int number = Prefs::getInt(kNumberKey, 0);
+    std::string file = "ScreenShot-" + resolution + "-" + std::to_string(number) + ".png";
+
+    RenderModule* render = world().module<RenderModule>();
+    std::string err = render ? std::string() : "no renderer";
+    if (render && createDataDirectory() && render->screenshot((dataDirectory() / file).string(), err)) {
+        Prefs::setInt(kNumberKey, number + 1);
+        Log::debug("takeScreenShot: saved " + file);
+        return;
+    }
+    Log::debug("takeScreenShot: nothing captured (" + (err.empty() ? std::string("no data folder") : err) + ")");
+}

@@ -1,0 +1,16 @@
+// The screenshot key: G captures the screen at 640 x 1136 into the data
+// folder as "ScreenShot-<width>X<height>-<number>.png" and counts "number" up.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Behaviour.h"
+
+class takeScreenShot final : public zel::Behaviour {
+public:
+    static void describe(zel::ClassInfo<takeScreenShot>& info);
+    void onFrame() override;
+
+private:
+    std::string resolution;
+};

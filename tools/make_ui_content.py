@@ -1,0 +1,432 @@
+#!/usr/bin/env python3
+"""Writes the run interface's content: content/art/ui.json (button faces,
+panels, gauges), the run screen template content/templates/ui/RunScreen.json (root
+object "UI", included by the location scenes) and the menu scene
+content/scenes/MainMenu.json. Run it again after changing a number here; the
+output is plain JSON and is what the game reads.
+
+    python3 tools/make_ui_content.py
+
+The screen is laid out on the UI camera's view: 9 units wide and 16 high
+(portrait 9:16), centred on the "UI" object, x to the right and y up. Quads
+and texts face the camera (-z); nearer ones (smaller z) draw over farther ones.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+ART = os.path.join(ROOT, "content", "art", "ui.json")
+TEMPLATES = os.path.join(ROOT, "content", "templates", "ui")
+SCENES = os.path.join(ROOT, "content", "scenes")
+
+UI_LAYER = "UI"
+UI_MASK = 1 << 5
+meshes, textures, materials = {}, {}, {}
+
+# --- art ------------------------------------------------------------------------------
+
+
+def button_face(name, face, label="", icon=None, width=256, height=160, radius=0.3, icon_color="#ffffff"):
+    d = {"kind": "button", "width": width, "height": height, "face": face, "radius": radius,
+         "labelColor": "#ffffff", "border": "#ffffff38"}
+    if label:
+        d["label"] = label
+    if icon:
+        d["icon"] = icon
+        d["iconColor"] = icon_color
+    textures[name] = d
+    materials[name] = {"shader": "transparent", "texture": name, "doubleSided": True}
+
+
+def plain(name, color, shader="transparent"):
+    materials[name] = {"shader": shader, "color": color, "doubleSided": True}
+
+
+button_face("ui.steerLeft", "#16233ecc", icon="left", width=256, height=224, radius=0.4)
+button_face("ui.steerRight", "#16233ecc", icon="right", width=256, height=224, radius=0.4)
+button_face("ui.brake", "#c9372c", label="BRAKE")
+button_face("ui.nitro", "#1f6fff", label="NITRO")
+button_face("ui.pause", "#16233ecc", icon="pause", width=128, height=128, radius=0.35)
+button_face("ui.camera", "#16233ecc", icon="camera", width=128, height=128, radius=0.35)
+button_face("ui.resume", "#3fa34d", label="RESUME", icon="play", width=320, height=128)
+button_face("ui.retry", "#e8912f", label="RETRY", icon="restart", width=320, height=128)
+button_face("ui.home", "#2d6cdf", label="HOME", icon="home", width=320, height=128)
+button_face("ui.share", "#3b5998", label="SHARE", icon="share", width=336, height=128)
+button_face("ui.top", "#7a4fd6", label="TOP", icon="trophy", width=336, height=128)
+button_face("ui.awards", "#c28a12", label="AWARDS", icon="star", width=336, height=128)
+button_face("ui.more", "#2a9d8f", label="MORE", icon="cart", width=336, height=128)
+button_face("ui.seaCity", "#1f8fd6", label="SEA CITY", icon="play", width=480, height=160)
+button_face("ui.coin", "#00000000", icon="coin", width=64, height=64, icon_color="#f5c542")
+button_face("ui.avatar", "#f2c94c", icon="star", width=64, height=64, radius=0.5, icon_color="#5a3d00")
+button_face("ui.spinner", "#00000000", icon="restart", width=128, height=128, icon_color="#ffffff")
+button_face("ui.dial", "#101828cc", width=192, height=192, radius=0.5)
+
+textures["ui.speedBar"] = {"kind": "gradient", "width": 64, "height": 8, "direction": "horizontal",
+                           "colors": ["#3fd0ff", "#ffd43f", "#ff5a3f"]}
+textures["ui.nitroBar"] = {"kind": "gradient", "width": 64, "height": 8, "direction": "horizontal",
+                           "colors": ["#7fe3ff", "#2f7bff"]}
+# The gauge's alpha falls from the bottom to the top: raising the cut-off hides it from the top.
+textures["ui.nitroGauge"] = {"kind": "gradient", "width": 16, "height": 128, "direction": "vertical",
+                             "colors": ["#7fe3ff00", "#2f7bffff"]}
+textures["ui.cracks"] = {"kind": "stripes", "width": 256, "height": 256, "count": 18, "direction": "diagonal",
+                         "colors": ["#ffffff50", "#00000000", "#00000000", "#ffffff28", "#00000000"]}
+textures["ui.speedLines"] = {"kind": "stripes", "width": 64, "height": 256, "count": 10, "direction": "vertical",
+                             "colors": ["#ffffff30", "#00000000", "#00000000"]}
+materials["ui.nitroGauge"] = {"shader": "cutout", "texture": "ui.nitroGauge", "floats": {"_Cutoff": 0.5},
+                              "doubleSided": True}
+materials["ui.cracks"] = {"shader": "transparent", "texture": "ui.cracks", "doubleSided": True}
+materials["ui.speedLines"] = {"shader": "transparent", "texture": "ui.speedLines", "doubleSided": True}
+# The rival avatar rests at scale 3, so its own quad is small.
+meshes["ui.avatar"] = {"shape": "quad", "width": 0.24, "height": 0.24}
+plain("ui.panel", [0.04, 0.06, 0.12, 0.82])
+plain("ui.hudBack", [0.04, 0.06, 0.12, 0.45])
+plain("ui.gaugeBack", [0.06, 0.08, 0.14, 0.7])
+plain("ui.needle", [1.0, 0.25, 0.2, 1], shader="unlit")
+plain("ui.redTint", [0.6, 0.0, 0.0, 0.25])
+plain("ui.loading", [0.02, 0.03, 0.06, 0.96])
+
+# --- objects -------------------------------------------------------------------------
+
+
+def obj(name, pos=(0, 0, 0), scale=None, behaviours=None, children=None, active=None, tag=None, layer=UI_LAYER,
+        rot=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    t = {"position": [round(v, 4) for v in pos]}
+    if scale:
+        t["scale"] = scale
+    if rot:
+        t["rotation"] = rot
+    o["transform"] = t
+    if behaviours:
+        o["behaviours"] = behaviours
+    if children:
+        o["children"] = children
+    return o
+
+
+def quad(name, pos, w, h, material, extra=None, **kw):
+    b = [{"class": "MeshRenderer", "mesh": "quad", "materials": [material]}] + (extra or [])
+    return obj(name, pos, scale=[w, h, 1], behaviours=b, **kw)
+
+
+def button(name, pos, w, h, tex, **kw):
+    """A button: a textured quad with a UI collider, picked by its object name."""
+    return quad(name, pos, w, h, tex,
+                extra=[{"class": "BoxCollider", "size": [1, 1, 0.2], "contactMask": 0}], **kw)
+
+
+def rgba(hex_color):
+    h = hex_color.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255, 3) for i in (0, 2, 4)] + [1]
+
+
+def text(name, pos, string, size, color="#ffffff", alignment="center", anchor="middleCenter", **kw):
+    return obj(name, pos, behaviours=[{"class": "Text3D", "text": string, "size": size, "color": rgba(color),
+                                       "alignment": alignment, "anchor": anchor}], **kw)
+
+
+HALF_W, HALF_H, CAMERA_Z = 4.5, 8.0, -10.0
+
+
+def anchored(o, ax, ay):
+    """Keeps o at its place relative to a screen edge or corner (ax, ay in 0..1)
+    whatever the window's shape; its position above is where it sits at 9:16."""
+    x, y, z = o["transform"]["position"]
+    offset = [round(x - (ax * 2 - 1) * HALF_W, 4), round(y - (ay * 2 - 1) * HALF_H, 4), 0]
+    o.setdefault("behaviours", []).append(
+        {"class": "ScreenAnchor", "camera": "/UI/UICamera", "x": ax, "y": ay, "distance": z - CAMERA_Z,
+         "offset": offset})
+    return o
+
+
+def pair(tex):
+    return [tex, tex + ":pressed"]
+
+
+# z: the HUD at 0, panels in front of it, the crack overlay in front of all of those,
+# the end panel and the loading screen nearest.
+Z_HUD, Z_PAUSE, Z_GLASS, Z_END, Z_LOADING = 0.0, -1.0, -2.0, -3.0, -4.0
+
+
+def coin_counter():
+    return obj("Coins", (-3.1, 7.25, 0), children=[
+        quad("CoinBack", (0.35, 0, 0.2), 2.3, 0.9, "ui.hudBack"),
+        quad("CoinIcon", (-0.45, 0, 0), 0.7, 0.7, "ui.coin"),
+        text("CoinsText", (0.55, 0, -0.05), "000", 0.6, color="#ffe27a"),
+    ])
+
+
+def distance_counter():
+    return obj("Distance", (0.0, 7.25, 0), children=[
+        quad("DistanceBack", (0, 0, 0.2), 2.6, 0.9, "ui.hudBack"),
+        text("DistanceText", (0, 0, -0.05), "0 m", 0.6),
+    ])
+
+
+def rival_display():
+    return obj("RivalDisplay", (2.55, 6.1, 0), behaviours=[
+        {"class": "BeatPlayerScore", "topPLayerName": "./RivalName", "topPlayerScoreText": "./RivalGap",
+         "player_Avatar": "./Avatar"}], children=[
+        quad("RivalBack", (0.15, 0, 0.2), 3.2, 1.25, "ui.hudBack"),
+        # Rests at scale 3 and pulses to 3.5 when a rival is passed.
+        obj("Avatar", (-1.05, 0, 0), scale=[3, 3, 3], behaviours=[
+            {"class": "MeshRenderer", "mesh": "ui.avatar", "materials": ["ui.avatar"]}]),
+        text("RivalName", (0.35, 0.25, -0.05), "", 0.45, color="#ffe27a"),
+        text("RivalGap", (0.35, -0.28, -0.05), "", 0.45),
+    ])
+
+
+def speedometer():
+    # The needle's parents stay unrotated, so its world turn about z is its own.
+    return obj("SpeedCanvasBar", (0, -6.2, 0), children=[
+        quad("Dial", (0, 0, 0.2), 2.4, 2.4, "ui.dial"),
+        obj("Needle", (0, 0, 0), children=[
+            # Points down at angle 0; a higher angle turns it up the right side.
+            quad("NeedleBar", (0, -0.55, -0.02), 0.12, 1.1, "ui.needle"),
+        ]),
+        obj("SpeedBar", (0, -1.38, 0), behaviours=[
+            {"class": "FilledImage", "texture": "ui.speedBar", "width": 2.4, "height": 0.22,
+             "fillMethod": "horizontal", "fillOrigin": "left", "fillAmount": 0}]),
+        text("SpeedText", (0, 0.45, -0.05), "30", 0.5),
+        text("SpeedUnit", (0, -0.7, -0.05), "km/h", 0.4, color="#b8c4d8"),
+    ])
+
+
+def nitro_group():
+    # The gauge's behaviour sits outside this group (see NitrousGauge): pausing
+    # hides the group, and enabling the gauge again would reload the shop stock.
+    return obj("NitrousUiParent", (0, 0, 0), children=[
+        button("NitrousButton", (3.3, -4.35, 0), 1.9, 1.2, "ui.nitro"),
+        quad("NitroGaugeBack", (1.95, -4.35, 0.1), 0.42, 1.55, "ui.gaugeBack"),
+        quad("NitroGauge", (1.95, -4.35, 0), 0.3, 1.4, "ui.nitroGauge"),
+        obj("NitroBar", (3.3, -3.55, 0), behaviours=[
+            {"class": "FilledImage", "texture": "ui.nitroBar", "width": 1.9, "height": 0.16,
+             "fillMethod": "horizontal", "fillOrigin": "left", "fillAmount": 0}]),
+        text("NitroCount", (1.95, -3.35, -0.05), "000", 0.42, color="#bfe9ff"),
+    ])
+
+
+def pause_menu():
+    return obj("PauseMenu", (0, 0, Z_PAUSE), active=False, children=[
+        quad("PauseBack", (0, 0, 0.1), 7.4, 7.2, "ui.panel"),
+        text("PauseTitle", (0, 2.6, -0.05), "PAUSED", 0.9),
+        button("resume", (0, 1.0, 0), 4.6, 1.3, "ui.resume"),
+        button("PlayAgain", (0, -0.6, 0), 4.6, 1.3, "ui.retry"),
+        button("mainmenu", (0, -2.2, 0), 4.6, 1.3, "ui.home"),
+    ])
+
+
+def game_end_menu():
+    # Shown 2 s after the crash (time runs then), so it may slide in.
+    return obj("GameEndMenu", (0, 0, Z_END), active=False,
+               behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
+        quad("EndDim", (0, 0, 0.2), 9.6, 17, "ui.hudBack"),
+        quad("EndBack", (0, 0, 0.1), 8.2, 11.0, "ui.panel"),
+        text("GameOverText", (0, 4.4, -0.05), "GAME OVER", 0.9, color="#ff7a6b"),
+        text("EndHint", (0, 3.3, -0.05), "Ride again?", 0.5, color="#b8c4d8"),
+        button("PlayAgain", (0, 1.8, 0), 5.0, 1.4, "ui.retry"),
+        button("mainmenu", (0, 0.1, 0), 5.0, 1.4, "ui.home"),
+        button("fShare", (-1.9, -1.8, 0), 3.4, 1.3, "ui.share"),
+        button("Top_player", (1.9, -1.8, 0), 3.4, 1.3, "ui.top"),
+        button("Achive", (-1.9, -3.4, 0), 3.4, 1.3, "ui.awards"),
+        button("moreGames", (1.9, -3.4, 0), 3.4, 1.3, "ui.more"),
+    ])
+
+
+def glass_break():
+    return obj("GlassBreak", (0, 0, Z_GLASS), active=False, children=[
+        quad("RedTint", (0, 0, 0.05), 9.6, 17, "ui.redTint"),
+        quad("Cracks", (0, 0, 0), 9.6, 17, "ui.cracks"),
+    ])
+
+
+def loading_overlay():
+    return obj("Loading", (0, 0, Z_LOADING), active=False, children=[
+        quad("LoadingBack", (0, 0, 0.1), 9.6, 17, "ui.loading"),
+        text("LoadingText", (0, -1.4, -0.05), "LOADING...", 0.6),
+        quad("Spinner", (0, 0.4, 0), 1.4, 1.4, "ui.spinner",
+             extra=[{"class": "LoadingSpin", "rotationDirection": [0, 0, -240]}]),
+    ])
+
+
+def coin_award():
+    # Fades in while rising to its holder, then hides itself: the next close
+    # call can pay only once it is hidden again.
+    return obj("CoinAwardHolder", (0, 1.6, -0.5), children=[
+        obj("CoinAward", (0, -1.2, 0), active=False,
+            behaviours=[{"class": "tweens", "buttonTween": 5, "canDisableOnComplete": True}], children=[
+            text("CoinAwardShadow", (0.06, -0.06, 0.02), "+10", 1.1, color="#3a2a00"),
+            text("CoinAwardText", (0, 0, 0), "+10", 1.1, color="#ffd43f"),
+        ]),
+    ])
+
+
+def tutorial():
+    content = obj("TutoContent", (0, 0.6, -0.5), children=[
+        quad("TutoBack", (0, 0, 0.1), 7.6, 3.4, "ui.panel"),
+        text("TutoLine1", (0, 0.9, -0.05), "Hold LEFT or RIGHT to steer", 0.5),
+        text("TutoLine2", (0, 0.0, -0.05), "BRAKE slows you down", 0.45, color="#ffb0a8"),
+        text("TutoLine3", (0, -0.8, -0.05), "NITRO burns the gauge for speed", 0.45, color="#bfe9ff"),
+    ])
+    tuto = obj("TiltTutorial", (0, 0, 0), scale=[0, 0, 0], behaviours=[
+        {"class": "TiltTuto", "description": "./TutoContent", "controller": "/GameController"}],
+        children=[content])
+    return obj("TutorialParent", (0, 0, 0), active=False, children=[tuto])
+
+
+def sound_sources(prefix=""):
+    """The controller's sources, one per sound and music value, and the booster."""
+    sfx = [("click", False, 0.8), ("crash", False, 1.0), ("brake", False, 0.7), ("coin", False, 0.6),
+           ("slider", False, 0.6), ("powerup", False, 0.8), ("purchase", False, 0.8), ("swipe", False, 0.6),
+           ("engine", True, 0.45), ("dead", False, 0.9)]
+    music = [("music_run", True, 0.5), ("traffic", True, 0.35), ("music_menu", True, 0.5), ("game_over", False, 0.7)]
+    children, sfx_paths, music_paths = [], [], []
+    for i, (clip, loop, vol) in enumerate(sfx):
+        n = "Sfx%d_%s" % (i, clip)
+        children.append(obj(n, layer=None, behaviours=[
+            {"class": "AudioSource", "clip": clip, "loop": loop, "volume": vol, "playOnEnable": False}]))
+        sfx_paths.append("./" + n)
+    for i, (clip, loop, vol) in enumerate(music):
+        n = "Music%d_%s" % (i, clip)
+        children.append(obj(n, layer=None, behaviours=[
+            {"class": "AudioSource", "clip": clip, "loop": loop, "volume": vol, "playOnEnable": False}]))
+        music_paths.append("./" + n)
+    # The booster plays while enabled.
+    children.append(obj("Booster", layer=None, behaviours=[
+        {"class": "AudioSource", "clip": "booster", "loop": True, "volume": 0.7, "enabled": False}]))
+    return obj("Sound", layer=None, behaviours=[
+        {"class": "SoundController", "asSFX_Sounds": sfx_paths, "asBg_Musics": music_paths,
+         "boostAudioControl": "./Booster"}], children=children)
+
+
+def steer_bindings():
+    """Desktop steering and keys onto the same flags as the on-screen buttons."""
+    def key(control, method):
+        return {"class": "KeyBinding", "control": control,
+                "onDown": {"target": "/UI", "method": method, "arg": "Down"},
+                "onUp": {"target": "/UI", "method": method, "arg": "Up"}}
+    b = [key(c, "LeftMoveBtn") for c in ("Left", "A", "GamepadDpadLeft")]
+    b += [key(c, "RightMoveBtn") for c in ("Right", "D", "GamepadDpadRight")]
+    b.append({"class": "AxisBinding", "axis": "GamepadLeftX", "threshold": 0.5,
+              "onNegativeDown": {"target": "/UI", "method": "LeftMoveBtn", "arg": "Down"},
+              "onNegativeUp": {"target": "/UI", "method": "LeftMoveBtn", "arg": "Up"},
+              "onPositiveDown": {"target": "/UI", "method": "RightMoveBtn", "arg": "Down"},
+              "onPositiveUp": {"target": "/UI", "method": "RightMoveBtn", "arg": "Up"}})
+    return obj("DesktopControls", layer=None, behaviours=b)
+
+
+def ui_camera(clear_mode=1, depth=10):
+    return obj("UICamera", (0, 0, -10), layer=None, behaviours=[
+        {"class": "Camera", "orthographic": True, "orthographicSize": 8, "nearClip": 0.1, "farClip": 30,
+         "depth": depth, "cullingMask": UI_MASK, "clearMode": clear_mode, "backgroundColor": [0.05, 0.09, 0.18, 1]}])
+
+
+def run_screen():
+    ui_control = {
+        "class": "UIControl", "UICamera": "./UICamera",
+        "pauseMenu": "./PauseMenu", "pauseButton": "./HUD/pauseIngame",
+        "coinIngameCointainer": "./HUD/Coins", "distanceInGameContainer": "./HUD/Distance",
+        "speedCanvasBar": "./HUD/SpeedCanvasBar", "NitrousUiParent": "./HUD/NitrousUiParent",
+        "GlassBreak": "./GlassBreak", "GameEndMenu": "./GameEndMenu", "Loading": "./Loading",
+        "TutorialParent": "./TutorialParent", "messageParent": "./CoinAwardHolder/CoinAward",
+        "coinMessageText": "./CoinAwardHolder/CoinAward/CoinAwardText",
+        "coinMessageTextShadow": "./CoinAwardHolder/CoinAward/CoinAwardShadow",
+        "speedoMeterNeedle": "./HUD/SpeedCanvasBar/Needle",
+        # Degrees by needle index: riding, braking, nitro (the bike index and 5 are added).
+        "needleRotations": [60, 20, 120],
+        "pauseButtonRenderer": "./HUD/pauseIngame", "pauseButtonTex": pair("ui.pause"),
+        "brakeRenderer": "./HUD/BrakeButton", "brakeButtonTex": pair("ui.brake"),
+        "nitrousButtonRenderer": "./HUD/NitrousUiParent/NitrousButton", "nitrousButton": pair("ui.nitro"),
+        "CameraChangeAngleRenderer": "./HUD/CameraChangeAngleBtn", "CameraChangeAngleText": pair("ui.camera"),
+        "reusmeBtnrender": "./PauseMenu/resume", "reusmeBtnTex": pair("ui.resume"),
+        "replayBtnrender": "./PauseMenu/PlayAgain", "replayBtnTex": pair("ui.retry"),
+        "replyBtnonend": "./GameEndMenu/PlayAgain", "replyBtnonendTEx": pair("ui.retry"),
+        "homeBtnrender": "./PauseMenu/mainmenu", "homeBtnOnend": "./GameEndMenu/mainmenu",
+        "homeBtnTex": pair("ui.home"),
+        "fbShareBtn": "./GameEndMenu/fShare", "fbshareTexture": pair("ui.share"),
+        "topScoresBtn": "./GameEndMenu/Top_player", "topScoreTexture": pair("ui.top"),
+        "achiveBtm": "./GameEndMenu/Achive", "achiveBtnTexture": pair("ui.awards"),
+        "moreGamesRender": "./GameEndMenu/moreGames", "moregamesTex": pair("ui.more"),
+    }
+    # The in-run display; only its parts are ever hidden, never the group.
+    hud = obj("HUD", (0, 0, Z_HUD), layer=None, children=[
+        anchored(coin_counter(), 0, 1),
+        anchored(distance_counter(), 0.5, 1),
+        anchored(rival_display(), 1, 1),
+        anchored(button("pauseIngame", (3.85, 7.35, 0), 1.0, 1.0, "ui.pause"), 1, 1),
+        anchored(button("CameraChangeAngleBtn", (-3.85, 5.5, 0), 0.9, 0.9, "ui.camera"), 0, 1),
+        anchored(button("LeftMove", (-3.05, -6.75, 0), 2.7, 2.4, "ui.steerLeft"), 0, 0),
+        anchored(button("RightMove", (3.05, -6.75, 0), 2.7, 2.4, "ui.steerRight"), 1, 0),
+        anchored(button("BrakeButton", (-3.3, -4.35, 0), 1.9, 1.2, "ui.brake"), 0, 0),
+        anchored(nitro_group(), 1, 0),
+        anchored(speedometer(), 0.5, 0),
+    ])
+    children = [
+        ui_camera(),
+        hud,
+        obj("NitrousGauge", (0, 0, 0), layer=None, behaviours=[
+            {"class": "NitrousIndicator", "nitrousDecrementSpeed": 4.0, "progress": "ui.nitroGauge",
+             "barScaler": "../HUD/NitrousUiParent/NitroBar", "countDown": "../HUD/NitrousUiParent/NitroCount"}]),
+        obj("Speedometer", (0, 0, 0), layer=None, behaviours=[
+            {"class": "SpeedBarControll", "Needle": "../HUD/SpeedCanvasBar/Needle",
+             "speedMeter": "../HUD/SpeedCanvasBar/SpeedBar", "speedText": "../HUD/SpeedCanvasBar/SpeedText"}]),
+        # Shown by the bike while nitro burns.
+        obj("SpeedLines", (0, 0, -0.2), tag="SpeedParticle", layer=None, children=[
+            quad("SpeedLinesLeft", (-3.9, 0.5, 0), 1.2, 11, "ui.speedLines"),
+            quad("SpeedLinesRight", (3.9, 0.5, 0), 1.2, 11, "ui.speedLines"),
+        ]),
+        coin_award(),
+        tutorial(),
+        pause_menu(),
+        glass_break(),
+        game_end_menu(),
+        loading_overlay(),
+        # The cover the run-start ad routine shows while an interstitial is up.
+        quad("BlankLoading", (0, 0, -5), 9.6, 17, "ui.loading", active=False),
+        sound_sources(),
+        steer_bindings(),
+    ]
+    return obj("UI", (0, 500, 0), layer=None, behaviours=[ui_control], children=children)
+
+
+def main_menu_scene():
+    menu = {"class": "RunStartMenu", "uiCamera": "/UI/UICamera", "coinText": "./CoinBalance/CoinText",
+            "seaCityRender": "./SeaCity", "levelTexture": pair("ui.seaCity"), "LadingSpin": "/UI/Loading"}
+    panel = obj("LocationMenu", (0, 0, 0), behaviours=[menu], children=[
+        quad("MenuBack", (0, 0, 0.2), 8.0, 9.0, "ui.panel"),
+        text("MenuTitle", (0, 3.3, -0.05), "ZELVORIN", 1.0, color="#ffe27a"),
+        text("MenuSub", (0, 2.3, -0.05), "Pick a place to ride", 0.5, color="#b8c4d8"),
+        button("SeaCity", (0, 0.3, 0), 6.0, 2.0, "ui.seaCity"),
+        anchored(obj("CoinBalance", (2.6, 7.25, 0), children=[
+            quad("CoinBack", (0.2, 0, 0.2), 3.0, 0.9, "ui.hudBack"),
+            quad("CoinIcon", (-0.8, 0, 0), 0.7, 0.7, "ui.coin"),
+            text("CoinText", (0.4, 0, -0.05), "0", 0.6, color="#ffe27a"),
+        ]), 1, 1),
+    ])
+    loading = loading_overlay()
+    loading["transform"]["position"] = [0, 0, -4]
+    root = obj("UI", (0, 0, 0), layer=None, children=[ui_camera(clear_mode=0, depth=0), panel, loading,
+                                                      sound_sources()])
+    # The saved state of the menus: the selected-bike record and the coin wallet.
+    saved = obj("SavedState", (0, 0, 0), layer=None, behaviours=[
+        {"class": "MainController"},
+        {"class": "TotalCoins", "coinsTxt": "/UI/LocationMenu/CoinBalance/CoinText"}])
+    return {"name": "MainMenu", "objects": [saved, root]}
+
+
+def write(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+write(ART, {"meshes": meshes, "textures": textures, "materials": materials})
+write(os.path.join(TEMPLATES, "RunScreen.json"), run_screen())
+write(os.path.join(SCENES, "MainMenu.json"), main_menu_scene())
