@@ -77,12 +77,13 @@ void TotalCoins::changeBalance(std::int64_t delta) {
 
 void TotalCoins::UpdateCoins() {
     totalCoins = Prefs::getInt(kBalanceKey, 0);
-    if (!coinsTxt) {
+    auto* text = coinsTxt.get();
+    if (!text) {
         Log::errorOnce("TotalCoins.coinsTxt." + gameObject().name(),
                        "TotalCoins on \"" + gameObject().name() + "\": coinsTxt is not set; the balance is not shown");
         return;
     }
-    coinsTxt->text = std::to_string(totalCoins);
+    text->text = std::to_string(totalCoins);
 }
 
 void TotalCoins::ClearCoins() {
