@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/app/World.h"
@@ -66,8 +67,9 @@ DisplaySetup setUpDisplay(World& world, const DisplayRequest& req) {
         return out;
     }
     if (!req.headless && Window::offscreenByDefault()) {
-        out.message = "no display found (DISPLAY and WAYLAND_DISPLAY are not set): run with --headless, "
-                      "or set SDL_VIDEODRIVER=offscreen to draw off-screen on purpose";
+        bool unset = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+        out.message = std::string("no display found (") + (unset ? "DISPLAY is not set" : "none could be opened") +
+                      "): run with --headless, or set SDL_VIDEODRIVER=offscreen to draw off-screen on purpose";
         return out;
     }
     auto device = std::make_unique<GlDevice>(window->gles());

@@ -8,6 +8,11 @@
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/FilledImage.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Text3D.h"
+#include "platform/tween/Tweens.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderModule.h"
@@ -97,4 +102,35 @@ TEST(ScreenAnchor, KeepsItsViewportPointThroughResizes) {
     tw.find("UI")->get<Camera>()->orthographicSize = 4;
     tw.frame();
     EXPECT_NEAR(corner.position().y, 4 - 0.5, 1e-9);
+}
+
+TEST(SceneArt, ColourTweensChangeEachRenderersOwnColourOnly) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [
+        {"name": "Car", "behaviours": [{"class": "MeshRenderer", "mesh": "box", "materials": ["White", "UnlitWhite"]}],
+         "children": [{"name": "Plate", "behaviours": [{"class": "Text3D", "text": "ZEL 1"}]},
+                      {"name": "Gauge", "behaviours": [{"class": "FilledImage"}]}]},
+        {"name": "Other", "behaviours": [{"class": "MeshRenderer", "mesh": "box", "materials": ["White"]}]}]})"))
+        << tw.lastError();
+    auto* car = tw.get<MeshRenderer>("Car");
+    auto* other = tw.get<MeshRenderer>("Other");
+    TweenOptions o;
+    o.time = 0.5;
+    ASSERT_TRUE(Tweens::of(tw.world()).fadeFrom(*tw.find("Car"), 0.0f, o));
+    tw.frame();
+    EXPECT_LT(car->drawnMaterial(0)->color.a, 0.3f);  // one frame into an exponential ease-out
+    EXPECT_LT(car->drawnMaterial(1)->color.a, 0.3f);  // every slot fades
+    EXPECT_LT(tw.get<Text3D>("Plate")->color.a, 0.3f);
+    EXPECT_LT(tw.get<FilledImage>("Gauge")->color.a, 0.3f);
+    tw.advance(0.6);
+    EXPECT_FLOAT_EQ(car->drawnMaterial(0)->color.a, 1.0f);
+    EXPECT_TRUE(car->hasOwnMaterial(0));
+    EXPECT_TRUE(car->hasOwnMaterial(1));
+    EXPECT_FALSE(other->hasOwnMaterial(0));  // the shared material was never touched
+    EXPECT_EQ(other->drawnMaterial(0), car->sharedMaterial(0));
+    ASSERT_TRUE(Tweens::of(tw.world()).colorTo(*tw.find("Car"), {1, 0, 0, 1}, o));
+    tw.advance(0.6);
+    EXPECT_EQ(car->drawnMaterial(0)->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(other->drawnMaterial(0)->color, Color::white());
+    EXPECT_EQ(tw.get<Text3D>("Plate")->color, (Color{1, 0, 0, 1}));
 }

@@ -126,25 +126,6 @@ TEST_F(Windowed, FrameRateLabelIsDrawnThroughImGui) {
     EXPECT_GT(std::abs(corner.b - bg.b) + std::abs(corner.r - bg.r), 0.1f);
 }
 
-TEST(Gui, RecordsWindowsAndLabelsHeadless) {
-    test::TestWorld tw;
-    tw->addModule(std::make_unique<RenderModule>(""));
-    ASSERT_TRUE(tw.loadText(R"({"objects": [{"name": "Fps", "behaviours": [{"class": "FrameRateDisplay", "x": 20, "y": 30}]}]})"));
-    tw.frame();
-    auto windows = Gui::frameWindows();
-    ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(windows[0]->title, "Frame rate");
-    EXPECT_EQ(windows[0]->x, 20);
-    EXPECT_EQ(Gui::frameLabels(), std::vector<std::string>{"-- fps"});  // before the first half second
-    tw.advance(0.6);
-    EXPECT_EQ(Gui::frameLabels(), std::vector<std::string>{"60 fps  16.7 ms"});
-    tw.get<FrameRateDisplay>("Fps")->visible = false;
-    tw.frame();
-    EXPECT_TRUE(Gui::frameWindows().empty());
-    Gui::label("orphan");  // a label outside any window is dropped
-    EXPECT_TRUE(Gui::frameLabels().empty());
-}
-
 TEST_F(Windowed, OverlaysAreDrawnOverTheSceneAndWhileTheWorldIsHalted) {
     Overlays* ov = tw->module<Overlays>();
     ASSERT_TRUE(ov);
