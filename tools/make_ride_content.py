@@ -229,6 +229,8 @@ TRAFFIC = [
          speed=11, zone=False, heavy=False, oncoming=False, wheel="ride.carWheel", wheelbase=1.45, track=1.05),
 ]
 mat("ride.busStripe", [1.0, 1.0, 1.0, 1])
+mat("ride.invisible", [0, 0, 0, 0], shader="transparent")
+ROAD_REACH = 14.0  # across the road from any lane to beyond the far limit
 
 
 def traffic_template(t):
@@ -250,6 +252,15 @@ def traffic_template(t):
     if t["heavy"]:
         behaviours.append({"class": "JustOneHeavyVechileOnScene"})
     children = [obj("Body", behaviours=[renderer(t["body"], *mats)])] + wheels
+    # The chase camera looks along the road through a narrow portrait frustum, so
+    # a vehicle two lanes off would slip out of its side while still ahead of
+    # the bike and never count as passed. An invisible strip across the road,
+    # reaching a little ahead of the vehicle, keeps it in view until it is
+    # behind the bike; then it leaves the view and removes itself.
+    reach = f"ride.viewReach.{n}"
+    meshes[reach] = {"shape": "plane", "width": 2 * ROAD_REACH, "depth": t["length"] + 6}
+    children.append(obj("ViewReach", pos=[0, 0.03, -3 if t["oncoming"] else 3],
+                        behaviours=[renderer(reach, "ride.invisible")]))
     if t["zone"]:
         # Long enough that passing beside it at any bike's speed rides more than 20 units inside.
         children.append(obj("CloseCallZone", behaviours=[

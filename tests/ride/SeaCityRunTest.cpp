@@ -326,3 +326,78 @@ TEST_F(SeaCityRun, ACrashStopsTrafficSpawningAndInputAndShowsTheEndPanelTwoSecon
 }
 
 }  // namespace
+
+namespace {
+
+// --- spawning rules ---------------------------------------------------------------------------
+
+TEST_F(SeaCityRun, WithThreeTrafficTemplatesSpawnsAlternateAndSomeTicksSpawnNothing) {
+    start();
+    GamePlayController* gc = run();
+    gc->cancelAll();  // only the calls below spawn
+    gc->trafficCars.resize(3);
+    state<int>(gc, "lastRandom") = 0;
+    std::vector<std::string> seen;
+    int ticks = 0;
+    for (; ticks < 60; ++ticks) {
+        int before = RunFigures::trafficSpawned;
+        gc->generateTrafficBIKEs();
+        if (RunFigures::trafficSpawned != before) seen.push_back(tw->roots().back()->name());
+    }
+    ASSERT_GT(seen.size(), 10u);
+    EXPECT_LT(seen.size(), 60u) << "two repeats in a row spawn nothing";
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], i % 2 == 0 ? "VanWhite" : "CarRed") << i;  // template 2 is never drawn
+
+    gc->trafficCars.resize(2);
+    int before = RunFigures::trafficSpawned;
+    for (int i = 0; i < 30; ++i) gc->generateTrafficBIKEs();
+    EXPECT_EQ(RunFigures::trafficSpawned, before) << "fewer than three templates: no traffic";
+}
+
+TEST_F(SeaCityRun, WithTwoLanesEveryVehicleTakesTheFirst) {
+    start();
+    GamePlayController* gc = run();
+    gc->cancelAll();
+    gc->trafficPositions = {-3.2f, 3.2f};
+    for (int i = 0; i < 30; ++i) {
+        int before = RunFigures::trafficSpawned;
+        gc->generateTrafficBIKEs();
+        if (RunFigures::trafficSpawned == before) continue;
+        zel::Vec3 at = tw->roots().back()->transform().position();
+        EXPECT_FLOAT_EQ(static_cast<float>(at.x), -3.2f);
+        double ahead = at.z - bikeAt().z;
+        EXPECT_TRUE(std::abs(ahead - 380) < 1 || std::abs(ahead - 390) < 1) << ahead;
+    }
+}
+
+// --- the crash, once -----------------------------------------------------------------------------
+
+TEST_F(SeaCityRun, TwoVehiclesTouchedInOneStepEndTheRunOnce) {
+    start();
+    tw.advance(2.0);
+    int raised = 0;
+    zel::Subscription count = playerBIKEControl::gameEnded.subscribe([&] { ++raised; });
+    Vec3 p = bikeAt();
+    // Both overlap the bike's box in the same step.
+    spawn("CarRed", {p.x - 1.2, 0, p.z + 2});
+    spawn("CarYellow", {p.x + 1.2, 0, p.z + 2});
+    tw.frames(3);
+    EXPECT_TRUE(GamePlayController::isGameEnded);
+    EXPECT_EQ(raised, 1);
+}
+
+// --- removal by view ---------------------------------------------------------------------------------
+
+TEST_F(SeaCityRun, APassedVehicleGoesOnceOutOfViewBehindOneNeverSeenStays) {
+    start(0, /*tiltPlayTimes=*/0);  // no coins while the tutorial shows
+    tw.advance(1.0);
+    Vec3 p = bikeAt();
+    // Two lanes off: it slips out of the side of the view before the bike reaches it.
+    zel::Ref<zel::GameObject> passed = spawn("CarRed", {p.x + 6.4, 0, p.z + 30});
+    zel::Ref<zel::GameObject> unseen = spawn("CarRed", {p.x + 6.4, 0, p.z - 40});  // behind the camera from the start
+    ASSERT_TRUE(until([&] { return !passed; }, 12.0));
+    EXPECT_TRUE(unseen);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The SeaCity run: the cost of loading the scene (parse, build, wake, enable,
+// art), and of one headless frame of a busy run (the autoplay bot riding with
+// the traffic at its densest: every threshold taken, spawns every 0.1 s and
+// 1.1 s). A run that crashes is started again outside the timed part.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/RegisterBehaviours.h"
+#include "platform/app/EngineModules.h"
+#include "platform/app/MainLoop.h"
+#include "platform/app/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Display.h"
+#include "platform/scene/SceneManager.h"
+#include "ride/AutoRider.h"
+#include "ride/GamePlayController.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::unique_ptr<zel::World> makeWorld() {
+    static bool registered = false;
+    if (!registered) {
+        registerBehaviours();
+        registered = true;
+    }
+    zel::Log::setEcho(false, false);
+    zel::Prefs::install(nullptr);
+    zel::Prefs::setInt("tiltPlayTimes", 3);  // the tutorial goes at once
+    auto world = std::make_unique<zel::World>();
+    zel::installEngineModules(*world, zel::ModuleOptions{true, false, {}});
+    zel::setUpDisplay(*world, zel::DisplayRequest{true, false, 540, 960});
+    return world;
+}
+
+void BM_SeaCityLoad(benchmark::State& state) {
+    auto world = makeWorld();
+    for (auto _ : state) {
+        bool ok = world->scenes().loadNow("SeaCity");
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["objects"] = static_cast<double>(world->liveObjects());
+}
+BENCHMARK(BM_SeaCityLoad)->Unit(benchmark::kMillisecond);
+
+// Loads the run, takes every traffic step at once and rides a while.
+void startBusyRun(zel::World& world) {
+    world.scenes().loadNow("SeaCity");
+    world.tick(kFrame);
+    if (auto* c = world.findByName("GameController"))
+        if (auto* gc = c->get<GamePlayController>())
+            for (int i = 0; i < 12; ++i) gc->TrafficeIncrement(1 << 30);
+    for (int i = 0; i < 20 * 60 && !GamePlayController::isGameEnded; ++i) zel::runMainLoopFrame(world, kFrame);
+}
+
+void BM_SeaCityBusyFrame(benchmark::State& state) {
+    zel::Random::seed(7);
+    AutoRider::enabled = true;
+    auto world = makeWorld();
+    startBusyRun(*world);
+    double objects = 0;
+    long long frames = 0, restarts = 0;
+    for (auto _ : state) {
+        zel::runMainLoopFrame(*world, kFrame);
+        objects += static_cast<double>(world->liveObjects());
+        ++frames;
+        if (GamePlayController::isGameEnded) {
+            state.PauseTiming();
+            startBusyRun(*world);
+            ++restarts;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["objects_mean"] = frames ? objects / static_cast<double>(frames) : 0;
+    state.counters["restarts"] = static_cast<double>(restarts);
+    AutoRider::enabled = false;
+}
+BENCHMARK(BM_SeaCityBusyFrame)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+
+}  // namespace
