@@ -6,11 +6,11 @@
 // arg 1 gives every renderer its own material copy, one draw each.
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.h"
+
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "app/RegisterBehaviours.h"
@@ -27,19 +27,6 @@
 #include "platform/render/Text3D.h"
 #include "platform/render/Window.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -129,10 +116,10 @@ void BM_RenderFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 30; ++i) b.frame(i);  // warm up: uploads, vectors sized
-    long long before = gAllocations.load(), frames = 0;
+    long long before = zel::bench::allocationCount(), frames = 0;
     for (auto _ : state) b.frame(frames++);
     state.counters["draw_calls"] = b.render->stats().lastDrawCalls;
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
     state.counters["objects"] = 300;
     state.counters["labels"] = 40;
 }
@@ -147,10 +134,10 @@ void BM_BuildFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 30; ++i) b.frame(i);
-    long long before = gAllocations.load(), frames = 0;
+    long long before = zel::bench::allocationCount(), frames = 0;
     for (auto _ : state) b.frame(frames++);
     state.counters["draw_calls"] = b.render->stats().lastDrawCalls;
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_BuildFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
