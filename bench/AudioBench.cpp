@@ -4,9 +4,9 @@
 // be 0), and OpenAL Soft mixing one frame's worth of samples on the loopback.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "support/AllocationCounter.h"
+
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -18,19 +18,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -75,14 +62,14 @@ void BM_AudioFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 10; ++i) world.tick(1.0 / 60.0);
     audio.clearRecord();
-    long long before = gAllocations.load();
+    long long before = zel::bench::allocationCount();
     long long frames = 0;
     for (auto _ : state) {
         sources[0]->pitch = 1.0f;
         world.tick(1.0 / 60.0);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_AudioFrame)->Arg(16)->Arg(256);
 

@@ -413,7 +413,11 @@ def main_menu_scene():
     loading["transform"]["position"] = [0, 0, -4]
     root = obj("UI", (0, 0, 0), layer=None, children=[ui_camera(clear_mode=0, depth=0), panel, loading,
                                                       sound_sources()])
-    return {"name": "MainMenu", "objects": [root]}
+    # The saved state of the menus: the selected-bike record and the coin wallet.
+    saved = obj("SavedState", (0, 0, 0), layer=None, behaviours=[
+        {"class": "MainController"},
+        {"class": "TotalCoins", "coinsTxt": "/UI/LocationMenu/CoinBalance/CoinText"}])
+    return {"name": "MainMenu", "objects": [saved, root]}
 
 
 def write(path, doc):

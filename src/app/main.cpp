@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv) {
     registerBehaviours();
+    // The game starts at its menu; the demo scenes stay reachable with --scene.
+    zel::Runner::setDefaultScene("MainMenu");
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && std::string_view(argv[i]) == "--autoplay") {

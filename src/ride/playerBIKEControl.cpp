@@ -123,6 +123,10 @@ std::string playerBIKEControl::contentFault() const {
 void playerBIKEControl::onEnable() {
     rotateDir = zel::Random::range(-4, 3) < 1 ? -1.0f : 1.0f;  // -1 five times in eight
     thisTrans = &gameObject();
+    // The run's first frame has no physics step yet, and the run controller turns
+    // thisPosition into the distance on it: publish this bike's own position now,
+    // not whatever the last run left (a retry would pass rivals it never reached).
+    thisPosition = transform().position();
     // The last active part whose name contains "Effect" becomes the nitro flame.
     findEffect(gameObject(), particleParent);
     isDoubleSpeed = 1.0f;

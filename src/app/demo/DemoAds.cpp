@@ -52,9 +52,9 @@ void DemoAds::watch() {
 void DemoAds::onDisable() { subs_.clear(); }
 
 void DemoAds::onFrame() {
-    if (!rewarded_) return;
-    Input& in = Input::of(world());
     Services* sv = world().module<Services>();
+    if (!rewarded_ || !sv) return;
+    Input& in = Input::of(world());
     AdRequest req{{sv->settings().ads.targetingKeyword}};
     if (in.keyWentDown("R")) {
         rewardedPending_ = true;

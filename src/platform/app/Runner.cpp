@@ -200,7 +200,8 @@ int Runner::runWith(const RunOptions& opts) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
-        runMainLoopFrame(*world, dt);
+        // A full-screen overlay halts the World: the screen still shows it.
+        if (!runMainLoopFrame(*world, dt) && display.module) display.module->redrawHalted(*world);
         ++frame;
     }
 

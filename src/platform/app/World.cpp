@@ -618,6 +618,10 @@ void World::setResolution(int width, int height, bool fullscreen) {
     screen_.fullscreen = fullscreen;
 }
 
+void World::notifySceneLoaded() {
+    for (auto& m : modules_) m->sceneLoaded(*this);
+}
+
 void World::addModule(std::unique_ptr<WorldModule> module) { modules_.push_back(std::move(module)); }
 
 }  // namespace zel

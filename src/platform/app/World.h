@@ -118,6 +118,8 @@ public:
     void unloadScene();
     // Makes staged roots part of the scene and runs wake, then enable.
     void attachLoaded(const std::vector<GameObject*>& roots);
+    // Tells every module a scene finished loading (after its wake and enable passes).
+    void notifySceneLoaded();
     // Step 8's removals; also run by tests and at shutdown.
     void processRemovals();
 

@@ -22,7 +22,9 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext, float dpiScale) {
     for (const std::string& dir : Font::searchPath()) {
         std::string path = dir + "/" + Font::kDefault + ".ttf";
         if (std::ifstream(path)) {
-            io.Fonts->AddFontFromFileTTF(path.c_str(), 15.0f * dpiScale);
+            // Baked large, shown at half size: overlay text scales up from it crisply.
+            io.Fonts->AddFontFromFileTTF(path.c_str(), 30.0f * dpiScale);
+            io.FontGlobalScale = 0.5f;
             break;
         }
     }

@@ -5,10 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/app/World.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/device/SdlDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlDevice.h"
@@ -19,17 +22,25 @@
 namespace zel {
 
 namespace {
+SdlInput* sdlInput(World& world) {
+    auto* in = world.module<Input>();
+    return in ? dynamic_cast<SdlInput*>(&in->backend()) : nullptr;
+}
+
 // The SDL input backend hears every window event; it is looked up per event,
-// so whatever backend the input layer holds later is respected.
+// so whatever backend the input layer holds later is respected. A window also
+// opens links in the browser and rumbles the first gamepad to vibrate.
 void feedInput(World& world, Window& window) {
-    Input& input = Input::of(world);
-    input.setBackend(std::make_unique<SdlInput>());
+    Input::of(world).setBackend(std::make_unique<SdlInput>());
     Window* w = &window;
     window.addListener([&world, w](const SDL_Event& e) {
-        auto* in = world.module<Input>();
-        auto* sdl = in ? dynamic_cast<SdlInput*>(&in->backend()) : nullptr;
-        if (sdl) sdl->handle(e, world.screen().width, world.screen().height, w->dpiScale());
+        if (SdlInput* sdl = sdlInput(world)) sdl->handle(e, world.screen().width, world.screen().height, w->dpiScale());
     });
+    Device::install(std::make_unique<SdlLinkOpener>());
+    Device::install(std::make_unique<RumbleVibrator>([&world, alive = window.lifetime()](int ms) {
+        SdlInput* sdl = alive.expired() ? nullptr : sdlInput(world);
+        return sdl && sdl->rumble(ms);
+    }));
 }
 }  // namespace
 
@@ -56,8 +67,9 @@ DisplaySetup setUpDisplay(World& world, const DisplayRequest& req) {
         return out;
     }
     if (!req.headless && Window::offscreenByDefault()) {
-        out.message = "no display found (DISPLAY and WAYLAND_DISPLAY are not set): run with --headless, "
-                      "or set SDL_VIDEODRIVER=offscreen to draw off-screen on purpose";
+        bool unset = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+        out.message = std::string("no display found (") + (unset ? "DISPLAY is not set" : "none could be opened") +
+                      "): run with --headless, or set SDL_VIDEODRIVER=offscreen to draw off-screen on purpose";
         return out;
     }
     auto device = std::make_unique<GlDevice>(window->gles());
@@ -88,6 +100,7 @@ void writeRenderReport(World& world, nlohmann::json& report) {
                         {"drawCallsMax", s.maxDrawCalls},
                         {"drawCallsMean", s.framesDrawn ? static_cast<double>(s.totalDrawCalls) / static_cast<double>(s.framesDrawn) : 0.0},
                         {"views", s.lastViews}};
+    if (rm->window()) report["render"]["videoDriver"] = Window::driverName();
 }
 
 bool pumpWindow(World& world) {

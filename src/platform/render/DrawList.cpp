@@ -176,6 +176,43 @@ void FrameBuilder::sortAndBatch(Frame& frame, ViewPass& pass) {
 
 // --- lights ---------------------------------------------------------------------------
 
+namespace {
+
+void copy3(float* out, const Vec3& v) {
+    out[0] = static_cast<float>(v.x);
+    out[1] = static_cast<float>(v.y);
+    out[2] = static_cast<float>(v.z);
+}
+
+// Keeps the kLocal point and spot lights nearest the eye.
+void addLocal(LightSet& out, double* dist, const Light& l, const Vec3& eye, const float* color) {
+    const Transform& t = l.transform();
+    Vec3 rel = t.position() - eye;
+    double d = rel.length();
+    int slot = out.localCount < LightSet::kLocal ? out.localCount++ : -1;
+    if (slot < 0) {
+        slot = static_cast<int>(std::max_element(dist, dist + LightSet::kLocal) - dist);
+        if (dist[slot] <= d) return;
+    }
+    dist[slot] = d;
+    bool spot = l.type == LightType::Spot;
+    copy3(out.localPosition[slot], rel);
+    std::copy(color, color + 3, out.localColor[slot]);
+    copy3(out.localDirection[slot], spot ? t.forward() : Vec3{});
+    out.localRange[slot] = l.range;
+    out.localCosOuter[slot] = spot ? static_cast<float>(std::cos(l.spotAngle * 0.5 * kDegToRad)) : -2.0f;
+}
+
+// A scene without lights still shows its shapes: soft ambient and a sun from above and behind.
+void defaultLights(LightSet& out) {
+    out.ambient[0] = out.ambient[1] = out.ambient[2] = 0.45f;
+    out.directionalCount = 1;
+    copy3(out.dirDirection[0], Vec3{0.3, -0.8, 0.5}.normalized());
+    out.dirColor[0][0] = out.dirColor[0][1] = out.dirColor[0][2] = 0.7f;
+}
+
+}  // namespace
+
 void FrameBuilder::collectLights(World& world, const RenderView& view, LightSet& out) {
     out = LightSet{};
     bool any = false;
@@ -185,48 +222,18 @@ void FrameBuilder::collectLights(World& world, const RenderView& view, LightSet&
         any = true;
         float k = l->intensity;
         float col[3] = {l->color.r * k, l->color.g * k, l->color.b * k};
-        Transform& t = l->transform();
         if (l->type == LightType::Ambient) {
             for (int i = 0; i < 3; ++i) out.ambient[i] += col[i];
         } else if (l->type == LightType::Directional) {
             if (out.directionalCount == LightSet::kDirectional) continue;
-            Vec3 d = t.forward();
             int n = out.directionalCount++;
-            float dv[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
-            std::copy(dv, dv + 3, out.dirDirection[n]);
+            copy3(out.dirDirection[n], l->transform().forward());
             std::copy(col, col + 3, out.dirColor[n]);
         } else {
-            Vec3 rel = t.position() - view.eye;
-            double dist = rel.length();
-            int slot = out.localCount < LightSet::kLocal ? out.localCount++ : -1;
-            if (slot < 0) {
-                // Full: replace the farthest if this one is nearer.
-                slot = static_cast<int>(std::max_element(localDist, localDist + LightSet::kLocal) - localDist);
-                if (localDist[slot] <= dist) continue;
-            }
-            localDist[slot] = dist;
-            Vec3 d = l->type == LightType::Spot ? t.forward() : Vec3{};
-            float p[3] = {static_cast<float>(rel.x), static_cast<float>(rel.y), static_cast<float>(rel.z)};
-            float dv[3] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z)};
-            std::copy(p, p + 3, out.localPosition[slot]);
-            std::copy(col, col + 3, out.localColor[slot]);
-            std::copy(dv, dv + 3, out.localDirection[slot]);
-            out.localRange[slot] = l->range;
-            out.localCosOuter[slot] = l->type == LightType::Spot
-                                          ? static_cast<float>(std::cos(l->spotAngle * 0.5 * kDegToRad))
-                                          : -2.0f;
+            addLocal(out, localDist, *l, view.eye, col);
         }
     }
-    if (!any) {
-        // A scene without lights still shows its shapes: soft ambient and a sun from above and behind.
-        out.ambient[0] = out.ambient[1] = out.ambient[2] = 0.45f;
-        out.directionalCount = 1;
-        Vec3 d = Vec3{0.3, -0.8, 0.5}.normalized();
-        out.dirDirection[0][0] = static_cast<float>(d.x);
-        out.dirDirection[0][1] = static_cast<float>(d.y);
-        out.dirDirection[0][2] = static_cast<float>(d.z);
-        out.dirColor[0][0] = out.dirColor[0][1] = out.dirColor[0][2] = 0.7f;
-    }
+    if (!any) defaultLights(out);
 }
 
 }  // namespace zel

@@ -74,7 +74,8 @@ void radial(const FillShape& s, double t, const Pixel& c, std::vector<Vertex>& v
         double r = std::fmod(((a - start) * dir) + 720.0, 360.0);
         if (r > 1e-9 && r < sweep - 1e-9) rel[n++] = r;
     }
-    std::sort(rel + 1, rel + n);
+    for (int i = 2; i < n; ++i)  // at most four corners: insertion sort
+        for (int j = i; j > 1 && rel[j - 1] > rel[j]; --j) std::swap(rel[j - 1], rel[j]);
     rel[n++] = sweep;
     auto centre = static_cast<std::uint32_t>(v.size());
     pushVertex(v, {0, 0}, s, c);

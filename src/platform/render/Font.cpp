@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -121,8 +120,14 @@ std::shared_ptr<Font> Font::get(std::string_view name, std::string& err) {
 
 bool Font::load(const std::string& path, std::string& err) {
     impl_ = std::make_unique<Impl>();
-    std::ifstream in(path, std::ios::binary);
-    impl_->file.assign(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    auto size = static_cast<std::streamoff>(in.tellg());
+    if (size > 0) {
+        impl_->file.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(impl_->file.data()), size);
+        if (!in) impl_->file.clear();
+    }
     const unsigned char* data = impl_->file.data();
     if (impl_->file.empty() || !stbtt_InitFont(&impl_->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
         err = "font file " + path + " cannot be read as TrueType";

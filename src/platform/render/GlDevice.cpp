@@ -297,28 +297,34 @@ void GlDevice::drawPass(const Frame& frame, const ViewPass& pass) {
     for (std::uint32_t i = 0; i < pass.batchCount; ++i) drawBatch(frame, frame.batches[pass.firstBatch + i], programInUse);
 }
 
+namespace {
+// The view's camera and lights, once per program per pass.
+void loadPass(Program& p, const ViewPass& vp) {
+    Mat4 vpm = vp.view.projection * vp.view.view;
+    float f[16];
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) f[c * 4 + r] = static_cast<float>(vpm.m[c][r]);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, f);
+    const LightSet& l = vp.lights;
+    glUniform3fv(p.ambient, 1, l.ambient);
+    glUniform1i(p.dirCount, l.directionalCount);
+    glUniform3fv(p.dirDirection, LightSet::kDirectional, &l.dirDirection[0][0]);
+    glUniform3fv(p.dirColor, LightSet::kDirectional, &l.dirColor[0][0]);
+    glUniform1i(p.localCount, l.localCount);
+    glUniform3fv(p.localPosition, LightSet::kLocal, &l.localPosition[0][0]);
+    glUniform3fv(p.localColor, LightSet::kLocal, &l.localColor[0][0]);
+    glUniform3fv(p.localDirection, LightSet::kLocal, &l.localDirection[0][0]);
+    glUniform1fv(p.localRange, LightSet::kLocal, l.localRange);
+    glUniform1fv(p.localCosOuter, LightSet::kLocal, l.localCosOuter);
+}
+}  // namespace
+
 void GlDevice::bindMaterial(const Material& m, int k) {
     Impl& d = *impl_;
     Program& p = d.programs[k];
     if (p.passSet != d.pass) {
         p.passSet = d.pass;
-        const ViewPass& vp = *d.current;
-        Mat4 vpm = vp.view.projection * vp.view.view;
-        float f[16];
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) f[c * 4 + r] = static_cast<float>(vpm.m[c][r]);
-        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, f);
-        const LightSet& l = vp.lights;
-        glUniform3fv(p.ambient, 1, l.ambient);
-        glUniform1i(p.dirCount, l.directionalCount);
-        glUniform3fv(p.dirDirection, LightSet::kDirectional, &l.dirDirection[0][0]);
-        glUniform3fv(p.dirColor, LightSet::kDirectional, &l.dirColor[0][0]);
-        glUniform1i(p.localCount, l.localCount);
-        glUniform3fv(p.localPosition, LightSet::kLocal, &l.localPosition[0][0]);
-        glUniform3fv(p.localColor, LightSet::kLocal, &l.localColor[0][0]);
-        glUniform3fv(p.localDirection, LightSet::kLocal, &l.localDirection[0][0]);
-        glUniform1fv(p.localRange, LightSet::kLocal, l.localRange);
-        glUniform1fv(p.localCosOuter, LightSet::kLocal, l.localCosOuter);
+        loadPass(p, *d.current);
     }
     glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
     Uv off = m.textureOffset("_MainTex"), scl = m.textureScale("_MainTex");
@@ -385,6 +391,8 @@ bool GlDevice::capture(Image& out, std::string& err) const {
         for (int x = 0; x < out.width(); ++x) out.at(x, y).a = 255;
     return true;
 }
+
+void GlDevice::finish() { glFinish(); }
 
 void GlDevice::present(int ww, int wh) {
     const Impl& d = *impl_;

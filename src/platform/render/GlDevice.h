@@ -32,6 +32,7 @@ public:
     void draw(const Frame& frame) override;
     bool capture(Image& out, std::string& err) const override;
     void present(int windowWidth, int windowHeight) override;
+    void finish() override;
     int lastDrawCalls() const override { return drawCalls_; }
 
 private:

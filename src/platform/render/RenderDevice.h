@@ -25,6 +25,8 @@ public:
     virtual bool capture(Image& out, std::string& err) const;
     // Shows the frame (blit to the window and swap).
     virtual void present(int windowWidth, int windowHeight) { (void)windowWidth; (void)windowHeight; }
+    // Waits until the GPU has finished the frames drawn so far (benchmarks).
+    virtual void finish() {}
     // Draw calls the device issued for the last frame (its own count).
     virtual int lastDrawCalls() const { return 0; }
 };

@@ -5,8 +5,10 @@
 
 #include "platform/app/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/device/Overlays.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/ImGuiLayer.h"
+#include "platform/gui/OverlayPainter.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderDevice.h"
@@ -90,6 +92,19 @@ void RenderModule::render(World& world) {
         art_.sweep();
         prepareScene(world);
     }
+    drawScene(world);
+    finishFrame(world);
+}
+
+void RenderModule::redrawHalted(World& world) {
+    world_ = &world;
+    Gui::beginFrame(gui_ != nullptr);
+    if (gui_) gui_->newFrame();
+    drawScene(world);
+    finishFrame(world);
+}
+
+void RenderModule::drawScene(World& world) {
     keepWindowInStep(world);
     const Screen& screen = world.screen();
     collectViews(world, screen, views_);
@@ -105,8 +120,14 @@ void RenderModule::render(World& world) {
     stats_.totalDrawCalls += stats_.lastDrawCalls;
     stats_.lastViews = static_cast<int>(views_.size());
     ++stats_.framesDrawn;
+}
+
+void RenderModule::finishFrame(World& world) {
     Gui::endFrame();
-    if (gui_) gui_->render();
+    if (gui_) {
+        if (const Overlays* ov = world.module<Overlays>()) paintOverlays(*ov, world.screen().height);
+        gui_->render();
+    }
     if (window_ && !window_->minimised()) {
         device_->present(window_->drawableWidth(), window_->drawableHeight());
         window_->swap();

@@ -2,7 +2,7 @@
 // screen says (the runner pumps its events before each frame); step 7 opens the GUI frame
 // before onGui and, after it, draws: every enabled camera in depth order, each
 // with its clear and culling layers, the renderers it sees batched by
-// material, then the GUI, then presents. A scene that has just loaded gets its
+// material, then the GUI and the engine's overlays, then presents. A scene that has just loaded gets its
 // art built and uploaded first, so its first frame never waits.
 //
 // Headless runs use the null device: frames are still built (same batches and
@@ -17,13 +17,13 @@
 #include "platform/render/ArtLibrary.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderView.h"
+#include "platform/render/Window.h"
 
 namespace zel {
 
 class Image;
 class ImGuiLayer;
 class RenderDevice;
-class Window;
 
 struct RenderStats {
     int lastDrawCalls = 0;
@@ -58,9 +58,14 @@ public:
 
     // Builds (and uploads) the art of every renderer of the world now.
     void prepareScene(World& world);
+    // Draws a frame while the World is halted (a full-screen overlay is up):
+    // the scene as it stands, then the overlays. The runner calls it.
+    void redrawHalted(World& world);
 
 private:
     static void gather(void* self, const RenderView& view, DrawSink& sink);
+    void drawScene(World& world);
+    void finishFrame(World& world);
     void keepWindowInStep(World& world);
 
     ArtLibrary art_;

@@ -31,11 +31,13 @@ void Text3D::prepare(RenderDevice* device) {
 }
 
 bool Text3D::hasFont() {
+    if (fontMissing_ && laidFont_ == font) return false;  // looked for once; the error is logged
     if (!font_ || laidFont_ != font) {
         std::string err;
         font_ = Font::get(font, err);
         laidFont_ = font;
         laid_ = false;
+        fontMissing_ = !font_;
         if (!font_) {
             Log::errorOnce("Text3D.font." + font, "Text3D on " + gameObject().name() + ": " + err);
             material_.reset();

@@ -54,6 +54,7 @@ private:
     TextStyle laidStyle_;
     Color laidColor_;
     bool laid_ = false;
+    bool fontMissing_ = false;
 };
 
 }  // namespace zel

@@ -100,9 +100,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& err) {
     pinGlDriver();
     w->gles_ = o.gles;
     w->fullscreen_ = o.fullscreen;
-    // Vsync paces the frames where the driver allows it (Xvfb refuses: not fatal).
-    w->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
-    if (!w->vsync_) Log::debug(std::string("window: no vsync here (") + SDL_GetError() + "); frames are paced by the clock");
+    // Vsync paces the frames where the driver allows it (Xvfb refuses: not fatal;
+    // the offscreen driver accepts it but has no display to wait for).
+    bool swapOk = SDL_GL_SetSwapInterval(1) == 0;
+    w->vsync_ = swapOk && driverName() != "offscreen";
+    if (!swapOk) Log::debug(std::string("window: no vsync here (") + SDL_GetError() + "); frames are paced by the clock");
     return w;
 }
 
@@ -173,5 +175,11 @@ void Window::pollEvents(World& world) {
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+bool Window::makeCurrent() {
+    if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) return false;
+    auto load = reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress);
+    return (gles_ ? gladLoadGLES2(load) : gladLoadGL(load)) != 0;
+}
 
 }  // namespace zel

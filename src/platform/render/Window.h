@@ -46,6 +46,8 @@ public:
     void addListener(Listener l) { listeners_.push_back(std::move(l)); }
 
     void swap();
+    // Makes this window's context current again (and its GL functions loaded).
+    bool makeCurrent();
     // Makes the window match the world's screen (after setResolution).
     void apply(int width, int height, bool fullscreen);
     void toggleFullscreen();
@@ -57,6 +59,8 @@ public:
     bool vsync() const { return vsync_; }
     bool gles() const { return gles_; }
     SDL_Window* sdl() const { return window_; }
+    // Expires when the window closes (for callbacks that outlive it elsewhere).
+    std::weak_ptr<void> lifetime() const { return alive_; }
     void* context() const { return context_; }
 
 private:
@@ -69,6 +73,7 @@ private:
     bool gles_ = false;
     bool fullscreen_ = false;
     std::vector<Listener> listeners_;
+    std::shared_ptr<void> alive_ = std::make_shared<char>(0);
 };
 
 }  // namespace zel

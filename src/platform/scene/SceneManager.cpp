@@ -64,6 +64,7 @@ bool SceneManager::install(const std::shared_ptr<ParsedScene>& scene, std::strin
     active_ = scene->name;
     ++loads_;
     world_.attachLoaded(roots);
+    world_.notifySceneLoaded();
     return true;
 }
 

@@ -1,0 +1,10 @@
+// Counts the program's heap allocations (a replacement of the global operator
+// new lives in AllocationCounter.cpp), so a benchmark can report allocations
+// per frame next to its time.
+#pragma once
+
+namespace zel::bench {
+
+long long allocationCount();
+
+}  // namespace zel::bench

@@ -1,0 +1,77 @@
+// Menu controller: the selected-bike record at wake.
+#include "menus/MainController.h"
+
+#include <vector>
+
+#include "menus/PrefsArrayCodec.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+
+using namespace zel;
+
+namespace zel {
+// selectedBike as a list of its five texts, for scripts and reports.
+template <>
+struct FieldTraits<std::array<std::string, 5>> {
+    using Entries = std::array<std::string, 5>;
+    static const FieldOps& ops() {
+        static const FieldOps o{
+            "list of 5 texts",
+            [](void* f, const Json& j, DecodeContext& ctx, std::string& err) {
+                if (!jsonIsArray(j) || jsonSize(j) != 5) { err = "a list of 5 texts, got " + jsonDescribe(j); return false; }
+                Entries read;
+                for (std::size_t i = 0; i < read.size(); ++i)
+                    if (!FieldTraits<std::string>::ops().decode(&read[i], jsonAt(j, i), ctx, err)) return false;
+                *static_cast<Entries*>(f) = std::move(read);
+                return true;
+            },
+            [](const void* f, Json& out) {
+                jsonSetArray(out);
+                for (const std::string& e : *static_cast<const Entries*>(f))
+                    FieldTraits<std::string>::ops().encode(&e, jsonAppend(out));
+            },
+            [](void* d, const void* s, const RemapContext&) { *static_cast<Entries*>(d) = *static_cast<const Entries*>(s); },
+            nullptr};
+        return o;
+    }
+};
+}  // namespace zel
+
+namespace {
+constexpr const char* kRecordKey = "SelectedBike";
+constexpr const char* kMarkKey = "gameData";
+}  // namespace
+
+void MainController::describe(ClassInfo<MainController>& info) { STATIC(info, MainController, selectedBike); }
+
+void MainController::onWake() { SaveData(); }
+
+void MainController::SaveData() {
+    if (!Prefs::hasKey(kMarkKey) || Prefs::getInt(kMarkKey) == 0) {
+        storeSelectedBike();
+        return;
+    }
+    if (!readSelectedBike()) storeSelectedBike();
+}
+
+bool MainController::readSelectedBike() {
+    std::vector<std::string> stored = PrefsArrayCodec::GetStringArray(kRecordKey);
+    if (stored.size() != selectedBike.size()) {
+        Log::error("MainController: \"SelectedBike\" holds " + std::to_string(stored.size()) +
+                   " entries instead of 5; the selection in memory is kept and saved again");
+        return false;
+    }
+    for (std::size_t i = 0; i < stored.size(); ++i) selectedBike[i] = std::move(stored[i]);
+    return true;
+}
+
+// The record and its mark land together: "gameData" never says 1 for a
+// record that was not written.
+bool MainController::storeSelectedBike() {
+    Prefs::Transaction tx;
+    if (!PrefsArrayCodec::SetStringArray(kRecordKey, selectedBike)) return false;
+    Prefs::setInt(kMarkKey, 1);
+    if (tx.commit()) return true;
+    Log::error("MainController: the selected bike could not be saved");
+    return false;
+}

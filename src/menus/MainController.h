@@ -1,0 +1,31 @@
+// The menu scene's controller. Here: the saved record of which bike is
+// selected, written with its defaults on the first start and read back on
+// every later one, each time the controller wakes.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+
+class MainController final : public zel::Behaviour {
+public:
+    // One entry per bike in garage order: "1" for the selected bike, "0" for
+    // the others. Lives for the whole process; the garage changes and stores it.
+    static inline std::array<std::string, 5> selectedBike = {"1", "0", "0", "0", "0"};
+
+    static void describe(zel::ClassInfo<MainController>& info);
+    void onWake() override;
+
+    // First start: stores selectedBike under "SelectedBike" and marks it with
+    // "gameData" = 1, together. Later: reads it back; a stored record that is
+    // not five entries is refused with an error line, and the record in memory
+    // is kept and stored again.
+    static void SaveData();
+    // selectedBike := the stored record when it holds five entries; false
+    // (error logged, selectedBike untouched) otherwise.
+    static bool readSelectedBike();
+
+private:
+    static bool storeSelectedBike();
+};

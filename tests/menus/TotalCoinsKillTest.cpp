@@ -1,0 +1,109 @@
+// The starting grant under SIGKILL: a child process keeps starting fresh
+// installations (every key deleted, then a scene with a wallet loaded, which
+// grants the 1000 coins) in the real preferences file, and is killed at a
+// point that moves through the whole cycle from one run to the next. The file
+// must then hold the mark and the coins together, or neither.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using zel::Prefs;
+using Clock = std::chrono::steady_clock;
+
+// No text: the grant is what is killed, and the child starts faster without a font.
+constexpr const char* kScene = R"({"objects": [{"name": "Wallet", "behaviours": [{"class": "TotalCoins"}]}]})";
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zel-wallet-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The child: fresh installations in a loop, one byte on the pipe after each.
+[[noreturn]] void installAgainAndAgain(const std::filesystem::path& dir, int fd) {
+    Prefs::install(zel::SqlitePrefsStore::open(dir));
+    zel::test::TestWorld world;
+    for (;;) {
+        Prefs::deleteAll();
+        if (!world.loadText(kScene)) _exit(2);
+        const char done = 1;
+        if (write(fd, &done, 1) != 1) _exit(3);
+    }
+}
+
+bool waitForRound(int fd) {
+    char c = 0;
+    return read(fd, &c, 1) == 1;
+}
+
+TEST(TotalCoinsKillTest, AGrantKilledAnywhereLeavesTheMarkAndTheCoinsTogetherOrNeither) {
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    constexpr int kRuns = 40;
+    int granted = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            installAgainAndAgain(dir.path(), fds[1]);
+        }
+        close(fds[1]);
+        // One round's length, then a kill that far into the next round.
+        ASSERT_TRUE(waitForRound(fds[0]));
+        const auto start = Clock::now();
+        ASSERT_TRUE(waitForRound(fds[0]));
+        const auto round = Clock::now() - start;
+        std::this_thread::sleep_for(round * run / kRuns);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+
+        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+        const bool marked = Prefs::hasKey("InnitialCoins");
+        SCOPED_TRACE("run " + std::to_string(run));
+        if (marked) {
+            EXPECT_EQ(Prefs::getInt("TotalCoins", -1), 1000);
+            ++granted;
+        } else {
+            EXPECT_FALSE(Prefs::hasKey("TotalCoins"));
+        }
+        Prefs::install(nullptr);
+    }
+    // Kills land both before and after grants; neither outcome may be missing
+    // entirely, or the kills did not move through the cycle.
+    EXPECT_GT(granted, 0);
+    EXPECT_LT(granted, kRuns);
+}
+
+}  // namespace
