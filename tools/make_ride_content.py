@@ -289,7 +289,8 @@ def coin(name, x, z):
         {"class": "BoxCollider", "isTrigger": True, "center": [0, -1.5, 0], "size": [1.6, 7.0, 1.6]},
         {"class": "coinControl"},
         {"class": "Destroyer"},
-    ], children=[obj("CoinModel", pos=[0, -1.8, 0], behaviours=[renderer("ride.coin", "ride.gold", "ride.goldInner")])])
+    ], children=[obj("CoinModel", pos=[0, -1.8, 0], behaviours=[renderer("ride.coin", "ride.gold", "ride.goldInner"),
+                                                                  {"class": "Animator", "controller": "ride.spin"}])])
 
 
 COIN_GROUPS = {
@@ -326,7 +327,8 @@ def pickup(name, mesh, mats):
     return obj(name, behaviours=[
         {"class": "BoxCollider", "isTrigger": True, "center": [0, -2.5, 0], "size": [2.6, 11.0, 2.6]},
         {"class": "Destroyer"},
-    ], children=[obj("Model", pos=[0, -3.4, 0], rot=[0, 30, 0], behaviours=[renderer(mesh, *mats)])])
+    ], children=[obj("Model", pos=[0, -3.4, 0], rot=[0, 30, 0], behaviours=[
+        renderer(mesh, *mats), {"class": "Animator", "controller": "ride.spinSlow"}])])
 
 
 write_template("Magnet", pickup("Magnet", "ride.magnet", ["ride.magnetRed", "ride.chrome"]))
@@ -467,6 +469,17 @@ for name in ("PalmTall", "PalmShort", "PalmSpare"):
 
 # --- animators ---------------------------------------------------------------------------
 animators = {
+    # Coins and pickups turn on their own: a rate channel on a parameter that rests at 1.
+    "ride.spin": {
+        "parameters": {"Spin": 1},
+        "channels": [{"parameter": "Spin", "target": "", "property": "rotation.y", "scale": 200, "rate": True}],
+        "layers": [{"name": "Base", "default": "turn", "states": {"turn": {}}, "transitions": []}],
+    },
+    "ride.spinSlow": {
+        "parameters": {"Spin": 1},
+        "channels": [{"parameter": "Spin", "target": "", "property": "rotation.y", "scale": 90, "rate": True}],
+        "layers": [{"name": "Base", "default": "turn", "states": {"turn": {}}, "transitions": []}],
+    },
     # The bike model leans into the steering and lifts its nose under nitro.
     "ride.bike": {
         "parameters": {"Run": 0, "Turn": 0, "Booster": 0},
