@@ -1,7 +1,8 @@
 // The SeaCity run: the cost of loading the scene (parse, build, wake, enable,
-// art), and of one headless frame of a busy run (the autoplay bot riding with
-// the traffic at its densest: every threshold taken, spawns every 0.1 s and
-// 1.1 s). A run that crashes is started again outside the timed part.
+// art); of one headless frame of a busy run (the autoplay bot riding with the
+// traffic at its densest: every threshold taken, spawns every 0.1 s and 1.1 s;
+// a run that crashes is started again outside the timed part); and of a quiet
+// riding frame in which nothing is created or removed, with its allocations.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "ride/AutoRider.h"
 #include "ride/GamePlayController.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -65,8 +67,11 @@ void BM_SeaCityBusyFrame(benchmark::State& state) {
     startBusyRun(*world);
     double objects = 0;
     long long frames = 0, restarts = 0;
+    long long allocations = 0;
     for (auto _ : state) {
+        long long before = zel::bench::allocationCount();
         zel::runMainLoopFrame(*world, kFrame);
+        allocations += zel::bench::allocationCount() - before;
         objects += static_cast<double>(world->liveObjects());
         ++frames;
         if (GamePlayController::isGameEnded) {
@@ -78,8 +83,32 @@ void BM_SeaCityBusyFrame(benchmark::State& state) {
     }
     state.counters["objects_mean"] = frames ? objects / static_cast<double>(frames) : 0;
     state.counters["restarts"] = static_cast<double>(restarts);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
     AutoRider::enabled = false;
 }
 BENCHMARK(BM_SeaCityBusyFrame)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+
+// The bike rides an empty road: the spawners are stopped once the first
+// vehicles have gone, so nothing is created or removed while timed.
+void BM_SeaCityQuietFrame(benchmark::State& state) {
+    auto world = makeWorld();
+    world->scenes().loadNow("SeaCity");
+    for (int i = 0; i < 60; ++i) zel::runMainLoopFrame(*world, kFrame);
+    if (auto* c = world->findByName("GameController"))
+        if (auto* gc = c->get<GamePlayController>()) {
+            for (int i = 0; i < 12; ++i) gc->TrafficeIncrement(1 << 30);  // no traffic step left to restart them
+            gc->cancelAll();
+        }
+    for (zel::GameObject* v : world->findAllByTag("trafficCar")) world->destroy(*v);
+    for (int i = 0; i < 120; ++i) zel::runMainLoopFrame(*world, kFrame);
+    long long before = zel::bench::allocationCount(), frames = 0;
+    for (auto _ : state) {
+        zel::runMainLoopFrame(*world, kFrame);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_SeaCityQuietFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
