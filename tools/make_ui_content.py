@@ -59,6 +59,7 @@ button_face("ui.seaCity", "#1f8fd6", label="SEA CITY", icon="play", width=480, h
 button_face("ui.coin", "#00000000", icon="coin", width=64, height=64, icon_color="#f5c542")
 button_face("ui.avatar", "#f2c94c", icon="star", width=64, height=64, radius=0.5, icon_color="#5a3d00")
 button_face("ui.spinner", "#00000000", icon="restart", width=128, height=128, icon_color="#ffffff")
+button_face("ui.newBest", "#e0452b", label="NEW BEST", icon="star", width=320, height=112, radius=0.45)
 button_face("ui.dial", "#101828cc", width=192, height=192, radius=0.5)
 
 textures["ui.speedBar"] = {"kind": "gradient", "width": 64, "height": 8, "direction": "horizontal",
@@ -78,6 +79,8 @@ materials["ui.cracks"] = {"shader": "transparent", "texture": "ui.cracks", "doub
 materials["ui.speedLines"] = {"shader": "transparent", "texture": "ui.speedLines", "doubleSided": True}
 # The rival avatar rests at scale 3, so its own quad is small.
 meshes["ui.avatar"] = {"shape": "quad", "width": 0.24, "height": 0.24}
+# So is the new-best badge, which grows to scale 3 when shown.
+meshes["ui.newBadge"] = {"shape": "quad", "width": 0.64, "height": 0.22}
 plain("ui.panel", [0.04, 0.06, 0.12, 0.82])
 plain("ui.hudBack", [0.04, 0.06, 0.12, 0.45])
 plain("ui.gaugeBack", [0.06, 0.08, 0.14, 0.7])
@@ -223,19 +226,43 @@ def pause_menu():
 
 
 def game_end_menu():
-    # Shown 2 s after the crash (time runs then), so it may slide in.
+    # Shown 2 s after the crash (time runs then), so it may slide in. The
+    # results count up on it: coins, then distance, then the best distance.
+    results = {"class": "EndScoreDisplayer", "coinsText": "./CoinsRow/CoinsFigure",
+               "distancetext": "./DistanceRow/DistanceFigure", "bestDistanceText": "./BestRow/BestFigure",
+               "NewSticker": "./BestRow/NewSticker"}
     return obj("GameEndMenu", (0, 0, Z_END), active=False,
-               behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
+               behaviours=[{"class": "tweens", "buttonTween": 3}, results], children=[
         quad("EndDim", (0, 0, 0.2), 9.6, 17, "ui.hudBack"),
-        quad("EndBack", (0, 0, 0.1), 8.2, 11.0, "ui.panel"),
-        text("GameOverText", (0, 4.4, -0.05), "GAME OVER", 0.9, color="#ff7a6b"),
-        text("EndHint", (0, 3.3, -0.05), "Ride again?", 0.5, color="#b8c4d8"),
-        button("PlayAgain", (0, 1.8, 0), 5.0, 1.4, "ui.retry"),
-        button("mainmenu", (0, 0.1, 0), 5.0, 1.4, "ui.home"),
-        button("fShare", (-1.9, -1.8, 0), 3.4, 1.3, "ui.share"),
-        button("Top_player", (1.9, -1.8, 0), 3.4, 1.3, "ui.top"),
-        button("Achive", (-1.9, -3.4, 0), 3.4, 1.3, "ui.awards"),
-        button("moreGames", (1.9, -3.4, 0), 3.4, 1.3, "ui.more"),
+        quad("EndBack", (0, 0, 0.1), 8.2, 11.6, "ui.panel"),
+        text("GameOverText", (0, 4.9, -0.05), "GAME OVER", 0.9, color="#ff7a6b"),
+        obj("CoinsRow", (0, 3.85, 0), children=[
+            quad("CoinsIcon", (-2.6, 0, 0), 0.6, 0.6, "ui.coin"),
+            text("CoinsLabel", (-2.1, 0, -0.05), "COINS", 0.45, color="#b8c4d8", alignment="left",
+                 anchor="middleLeft"),
+            text("CoinsFigure", (3.0, 0, -0.05), "0", 0.6, color="#ffe27a", alignment="right",
+                 anchor="middleRight"),
+        ]),
+        obj("DistanceRow", (0, 3.05, 0), children=[
+            text("DistanceLabel", (-2.9, 0, -0.05), "DISTANCE", 0.45, color="#b8c4d8", alignment="left",
+                 anchor="middleLeft"),
+            text("DistanceFigure", (3.0, 0, -0.05), "0", 0.6, alignment="right", anchor="middleRight"),
+        ]),
+        obj("BestRow", (0, 2.25, 0), children=[
+            text("BestLabel", (-2.9, 0, -0.05), "BEST", 0.45, color="#b8c4d8", alignment="left",
+                 anchor="middleLeft"),
+            # Hidden until a new best; it grows to scale 3 from its small resting scale.
+            obj("NewSticker", (-0.6, 0, -0.1), scale=[0.5, 0.5, 0.5], active=False, behaviours=[
+                {"class": "MeshRenderer", "mesh": "ui.newBadge", "materials": ["ui.newBest"]}]),
+            text("BestFigure", (3.0, 0, -0.05), "", 0.6, color="#7fe3ff", alignment="right",
+                 anchor="middleRight"),
+        ]),
+        button("PlayAgain", (0, 0.9, 0), 5.0, 1.3, "ui.retry"),
+        button("mainmenu", (0, -0.65, 0), 5.0, 1.3, "ui.home"),
+        button("fShare", (-1.9, -2.3, 0), 3.4, 1.3, "ui.share"),
+        button("Top_player", (1.9, -2.3, 0), 3.4, 1.3, "ui.top"),
+        button("Achive", (-1.9, -3.9, 0), 3.4, 1.3, "ui.awards"),
+        button("moreGames", (1.9, -3.9, 0), 3.4, 1.3, "ui.more"),
     ])
 
 

@@ -4,6 +4,7 @@
 #include "platform/core/BehaviourRegistry.h"
 #include "run_ui/BeatPlayerScore.h"
 #include "run_ui/EditorScriptCS.h"
+#include "run_ui/EndScoreDisplayer.h"
 #include "run_ui/floatTruncateTest.h"
 #include "run_ui/HUDFPS.h"
 #include "run_ui/LoadingSpin.h"
@@ -18,6 +19,7 @@
 void registerRunUiBehaviours() {
     ZEL_REGISTER(BeatPlayerScore);
     ZEL_REGISTER(EditorScriptCS);
+    ZEL_REGISTER(EndScoreDisplayer);
     ZEL_REGISTER(floatTruncateTest);
     ZEL_REGISTER(HUDFPS);
     ZEL_REGISTER(LoadingSpin);
