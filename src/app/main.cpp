@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     registerBehaviours();
     // The game starts at its menu; the demo scenes stay reachable with --scene.
     zel::Runner::setDefaultScene("MainMenu");
+    zel::Runner::addUsageLine("--autoplay        a bot rides the run through the on-screen buttons and keys");
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && std::string_view(argv[i]) == "--autoplay") {

@@ -82,8 +82,17 @@ struct PlatformSession {
 void Runner::addReportSection(ReportSection section) { sections().push_back(std::move(section)); }
 void Runner::setDefaultScene(std::string name) { defaultScene() = std::move(name); }
 
+namespace {
+std::vector<std::string>& gameUsage() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+}  // namespace
+
+void Runner::addUsageLine(std::string line) { gameUsage().push_back(std::move(line)); }
+
 std::string runUsage() {
-    return "usage: zelvorin [flags]\n"
+    std::string usage = "usage: zelvorin [flags]\n"
            "  --headless        run without a window, frames of exactly 1/60 s\n"
            "  --scene NAME      start in this scene (default: " + defaultScene() + ")\n"
            "  --frames N        stop after N frames\n"
@@ -98,6 +107,8 @@ std::string runUsage() {
            "  --script FILE     play a scenario script headless (docs/scenarios.md); exit 1 if an expectation fails\n"
            "  --help            this text\n"
            "  --version         the game's version\n";
+    for (const auto& l : gameUsage()) usage += "  " + l + "\n";
+    return usage;
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& err) {

@@ -49,6 +49,8 @@ public:
     using ReportSection = std::function<void(World&, nlohmann::json&)>;
     static void addReportSection(ReportSection section);
     static void setDefaultScene(std::string name);
+    // A line of --help for a flag the game takes out before the runner sees it.
+    static void addUsageLine(std::string line);
 
 private:
     static int runWith(const RunOptions& opts);
