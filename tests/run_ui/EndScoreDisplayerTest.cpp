@@ -4,7 +4,13 @@
 // controller played and stopped at a pause, a resume and the crash.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -14,6 +20,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Picking.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/Text3D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
@@ -33,12 +40,19 @@ protected:
     // A fresh installation with a balance; the tutorial goes at once.
     void start(int balance) {
         Prefs::install(nullptr);
+        startOnTheInstalledStore(balance);
+    }
+    void startOnTheInstalledStore(int balance) {
         Prefs::setInt("tiltPlayTimes", 3);
         Prefs::setInt("InnitialCoins", 0);
         Prefs::setInt("TotalCoins", balance);
         UIControl::isLeftPressed = UIControl::isRightPressed = UIControl::isBrakesOn = false;
+        ride();
+    }
+    // A run of SeaCity on whatever is saved, riding straight on for a while.
+    void ride(double seconds = 4.0) {
         ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
-        tw.advance(4.0);
+        tw.advance(seconds);
     }
     // A car dropped in front of the bike; returns once the bike has hit it.
     void crash() {
@@ -263,6 +277,97 @@ TEST_F(Results, TheSoundsOfAPauseAResumeTheCrashAndTheResults) {
     EXPECT_FALSE(audio.isClipPlaying("music_run"));
     EXPECT_FALSE(audio.isClipPlaying("traffic"));
     EXPECT_TRUE(audio.isClipPlaying("game_over"));
+}
+
+// --- SIGKILL: the real preferences file after a game killed at the results -----------
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zel-results-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunFigures {
+    int coins = 0;
+    int distance = 0;
+};
+
+// A child game plays a run into a car on the real store and tells the parent
+// its figures at the moment named, then goes on running frames until it is
+// killed. The next start, in the parent, must see the credited balance and the
+// run's distance as the best: in the store, on the menu's coin balance and as
+// the best of a later, shorter run.
+TEST_F(Results, AGameKilledAtTheCreditOrAfterLeavingAtOnceLosesNothing) {
+    enum class Kill { AsTheCreditLands, AfterLeavingForTheMenuAtOnce };
+    for (Kill when : {Kill::AsTheCreditLands, Kill::AfterLeavingForTheMenuAtOnce}) {
+        SCOPED_TRACE(when == Kill::AsTheCreditLands ? "killed as the credit lands" : "killed after leaving at once");
+        ScratchDir dir;
+        ASSERT_FALSE(dir.path().empty());
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            Prefs::install(SqlitePrefsStore::open(dir.path()));
+            Prefs::setInt("tiltPlayTimes", 3);
+            Prefs::setInt("InnitialCoins", 0);
+            Prefs::setInt("TotalCoins", 1000);
+            Prefs::setFloat("BestDistance", 1);
+            UIControl::isLeftPressed = UIControl::isRightPressed = UIControl::isBrakesOn = false;
+            ride(8.0);
+            crash();
+            for (int i = 0; i < 200 && !panel()->activeInHierarchy(); ++i) tw.frame();
+            if (!GamePlayController::isGameEnded || !panel()->activeInHierarchy()) _exit(2);
+            RunFigures run{GamePlayController::collectedCoinsCounts, GamePlayController::distanceTravelled};
+            if (when == Kill::AfterLeavingForTheMenuAtOnce) {
+                opened_ = 0;
+                at(0.8);
+                press("GameEndMenu/mainmenu");
+                for (int i = 0; i < 60 && tw->scenes().activeName() != "MainMenu"; ++i) tw.frame();
+                if (tw->scenes().activeName() != "MainMenu") _exit(3);
+            }
+            if (write(fds[1], &run, sizeof run) != static_cast<ssize_t>(sizeof run)) _exit(4);
+            for (;;) tw.frame();
+        }
+        close(fds[1]);
+        RunFigures run;
+        const bool told = read(fds[0], &run, sizeof run) == static_cast<ssize_t>(sizeof run);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(fds[0]);
+        ASSERT_TRUE(told) << "the child ended before the moment, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_GT(run.distance, 1);
+
+        Prefs::install(SqlitePrefsStore::open(dir.path()));
+        EXPECT_EQ(Prefs::getInt("TotalCoins"), 1000 + run.coins);
+        EXPECT_EQ(Prefs::getFloat("BestDistance"), static_cast<float>(run.distance));
+        ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
+        tw.frames(2);
+        EXPECT_EQ(tw.get<Text3D>("/UI/LocationMenu/CoinBalance/CoinText")->text, std::to_string(1000 + run.coins));
+
+        ride(2.0);
+        crash();
+        untilPanelOpens();
+        at(3.4);
+        EXPECT_LT(GamePlayController::distanceTravelled, run.distance);
+        EXPECT_EQ(best(), m(run.distance));
+        EXPECT_FALSE(badge());
+        Prefs::install(nullptr);
+    }
 }
 
 }  // namespace
