@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -27,23 +28,6 @@ using Clock = std::chrono::steady_clock;
 
 // No text: the grant is what is killed, and the child starts faster without a font.
 constexpr const char* kScene = R"({"objects": [{"name": "Wallet", "behaviours": [{"class": "TotalCoins"}]}]})";
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zel-wallet-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The child: fresh installations in a loop, one byte on the pipe after each.
 [[noreturn]] void installAgainAndAgain(const std::filesystem::path& dir, int fd) {
@@ -63,7 +47,7 @@ bool waitForRound(int fd) {
 }
 
 TEST(TotalCoinsKillTest, AGrantKilledAnywhereLeavesTheMarkAndTheCoinsTogetherOrNeither) {
-    ScratchDir dir;
+    zel::test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     constexpr int kRuns = 40;
     int granted = 0;

@@ -27,6 +27,7 @@
 #include "ride/GamePlayController.h"
 #include "run_ui/UIControl.h"
 #include "services/SoundController.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 using namespace zel;
@@ -281,23 +282,6 @@ TEST_F(Results, TheSoundsOfAPauseAResumeTheCrashAndTheResults) {
 
 // --- SIGKILL: the real preferences file after a game killed at the results -----------
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zel-results-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 struct RunFigures {
     int coins = 0;
     int distance = 0;
@@ -312,7 +296,7 @@ TEST_F(Results, AGameKilledAtTheCreditOrAfterLeavingAtOnceLosesNothing) {
     enum class Kill { AsTheCreditLands, AfterLeavingForTheMenuAtOnce };
     for (Kill when : {Kill::AsTheCreditLands, Kill::AfterLeavingForTheMenuAtOnce}) {
         SCOPED_TRACE(when == Kill::AsTheCreditLands ? "killed as the credit lands" : "killed after leaving at once");
-        ScratchDir dir;
+        zel::test::TempDir dir;
         ASSERT_FALSE(dir.path().empty());
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);

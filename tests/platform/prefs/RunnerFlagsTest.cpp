@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/app/Runner.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/BehaviourRegistry.h"
