@@ -226,12 +226,13 @@ def pause_menu():
 
 
 def game_end_menu():
-    # Shown 2 s after the crash (time runs then), so it may slide in. The
+    # Shown 2 s after the crash (time runs then), so it may slide in; it sits a
+    # little low so its top clears the rival box, which keeps showing. The
     # results count up on it: coins, then distance, then the best distance.
     results = {"class": "EndScoreDisplayer", "coinsText": "./CoinsRow/CoinsFigure",
                "distancetext": "./DistanceRow/DistanceFigure", "bestDistanceText": "./BestRow/BestFigure",
                "NewSticker": "./BestRow/NewSticker"}
-    return obj("GameEndMenu", (0, 0, Z_END), active=False,
+    return obj("GameEndMenu", (0, -0.35, Z_END), active=False,
                behaviours=[{"class": "tweens", "buttonTween": 3}, results], children=[
         quad("EndDim", (0, 0, 0.2), 9.6, 17, "ui.hudBack"),
         quad("EndBack", (0, 0, 0.1), 8.2, 11.6, "ui.panel"),
