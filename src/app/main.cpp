@@ -1,8 +1,5 @@
-// The game's entry point. --autoplay (the bot rides the run) is the game's own
-// flag: it is taken out here before the runner reads the rest.
-#include <string_view>
-#include <vector>
-
+// The game's entry point: the game's behaviours, its first scene and its own
+// switches, then the runner.
 #include "app/RegisterBehaviours.h"
 #include "platform/app/Runner.h"
 #include "ride/AutoRider.h"
@@ -11,15 +8,7 @@ int main(int argc, char** argv) {
     registerBehaviours();
     // The game starts at its menu; the demo scenes stay reachable with --scene.
     zel::Runner::setDefaultScene("MainMenu");
-    zel::Runner::addUsageLine("--autoplay        a bot rides the run through the on-screen buttons and keys");
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::string_view(argv[i]) == "--autoplay") {
-            AutoRider::enabled = true;
-            continue;
-        }
-        args.push_back(argv[i]);
-    }
-    args.push_back(nullptr);
-    return zel::Runner::run(static_cast<int>(args.size()) - 1, args.data());
+    zel::Runner::addSwitch("--autoplay", "a bot rides the run through the on-screen buttons and keys",
+                           [] { AutoRider::enabled = true; });
+    return zel::Runner::run(argc, argv);
 }

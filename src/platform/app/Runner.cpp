@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,13 +84,24 @@ void Runner::addReportSection(ReportSection section) { sections().push_back(std:
 void Runner::setDefaultScene(std::string name) { defaultScene() = std::move(name); }
 
 namespace {
-std::vector<std::string>& gameUsage() {
-    static std::vector<std::string> lines;
-    return lines;
+struct GameSwitch {
+    std::string flag, help;
+    std::function<void()> on;
+};
+std::vector<GameSwitch>& gameSwitches() {
+    static std::vector<GameSwitch> list;
+    return list;
+}
+const GameSwitch* findSwitch(const std::string& flag) {
+    for (const GameSwitch& s : gameSwitches())
+        if (s.flag == flag) return &s;
+    return nullptr;
 }
 }  // namespace
 
-void Runner::addUsageLine(std::string line) { gameUsage().push_back(std::move(line)); }
+void Runner::addSwitch(std::string flag, std::string help, std::function<void()> on) {
+    gameSwitches().push_back({std::move(flag), std::move(help), std::move(on)});
+}
 
 std::string runUsage() {
     std::string usage = "usage: zelvorin [flags]\n"
@@ -107,7 +119,11 @@ std::string runUsage() {
            "  --script FILE     play a scenario script headless (docs/scenarios.md); exit 1 if an expectation fails\n"
            "  --help            this text\n"
            "  --version         the game's version\n";
-    for (const auto& l : gameUsage()) usage += "  " + l + "\n";
+    for (const GameSwitch& s : gameSwitches()) {
+        std::string flag = "  " + s.flag;
+        flag.resize(std::max<std::size_t>(flag.size() + 1, 20), ' ');
+        usage += flag + s.help + "\n";
+    }
     return usage;
 }
 
@@ -147,6 +163,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             if (!value(v) || !parseInt(v, n)) { if (err.empty()) err = "--seed needs a whole number"; return std::nullopt; }
             o.seed = static_cast<std::uint64_t>(n);
             o.seedGiven = true;
+        } else if (findSwitch(a)) {
+            o.switches.push_back(a);
         } else {
             err = "unknown flag " + a + " (see --help)";
             return std::nullopt;
@@ -171,6 +189,7 @@ int Runner::run(int argc, char** argv) {
         std::printf("zelvorin %s\n", ZEL_VERSION);
         return 0;
     }
+    for (const std::string& flag : opts->switches) findSwitch(flag)->on();
     return runWith(*opts);
 }
 

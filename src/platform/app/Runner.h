@@ -32,6 +32,7 @@ struct RunOptions {
     int height = 960;
     bool help = false;
     bool version = false;
+    std::vector<std::string> switches;  // the game's own switches given, in order
 };
 
 // Parses argv; on a bad flag returns nullopt with a message in err.
@@ -49,8 +50,9 @@ public:
     using ReportSection = std::function<void(World&, nlohmann::json&)>;
     static void addReportSection(ReportSection section);
     static void setDefaultScene(std::string name);
-    // A line of --help for a flag the game takes out before the runner sees it.
-    static void addUsageLine(std::string line);
+    // A switch of the game's own (a flag without a value): listed by --help
+    // with its text, and `on` runs before the World is made when it is given.
+    static void addSwitch(std::string flag, std::string help, std::function<void()> on);
 
 private:
     static int runWith(const RunOptions& opts);

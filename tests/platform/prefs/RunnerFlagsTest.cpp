@@ -115,6 +115,20 @@ TEST(RunFlags, BadValuesAreRefused) {
     EXPECT_EQ(o->dataDir, "d");
 }
 
+// A switch of the game's own: listed by --help, run when given, and only then.
+TEST_F(RunnerFlagsTest, TheGamesOwnSwitchesAreListedAndRunWhenGiven) {
+    static int turnedOn = 0;
+    Runner::addSwitch("--probe-switch", "turns the probe on", [] { ++turnedOn; });
+    EXPECT_NE(runUsage().find("  --probe-switch    turns the probe on\n"), std::string::npos) << runUsage();
+    ASSERT_EQ(run({"--data-dir", (data_ / "d").string()}), 0);
+    EXPECT_EQ(turnedOn, 0);
+    ASSERT_EQ(run({"--probe-switch", "--data-dir", (data_ / "d").string()}), 0);
+    EXPECT_EQ(turnedOn, 1);
+    std::string err;
+    EXPECT_FALSE(parseRunOptions({"--probe-switch=1"}, err));
+    EXPECT_NE(err.find("unknown flag --probe-switch=1"), std::string::npos) << err;
+}
+
 TEST(DataDirectory, EmptyXdgDataHomeCountsAsUnset) {
     EnvVar home("HOME", "/home/rider");
     EnvVar xdg("XDG_DATA_HOME", "");
