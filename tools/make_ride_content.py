@@ -6,10 +6,11 @@ here; the output is plain JSON and is what the game reads.
 
     python3 tools/make_ride_content.py
 """
-import json
 import math
 import os
 import random
+
+from content_common import node, write_json
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ART = os.path.join(ROOT, "content", "art", "ride.json")
@@ -30,33 +31,11 @@ def renderer(mesh, *mats):
     return {"class": "MeshRenderer", "mesh": mesh, "materials": list(mats)}
 
 
-def obj(name, pos=None, rot=None, scale=None, behaviours=None, children=None, tag=None, active=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    t = {}
-    if pos:
-        t["position"] = [round(v, 4) for v in pos]
-    if rot:
-        t["rotation"] = rot
-    if scale:
-        t["scale"] = scale
-    if t:
-        o["transform"] = t
-    if behaviours:
-        o["behaviours"] = behaviours
-    if children:
-        o["children"] = children
-    return o
+obj = node
 
 
 def write_template(name, o):
-    os.makedirs(TEMPLATES, exist_ok=True)
-    with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
-        json.dump(o, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(TEMPLATES, name + ".json"), o)
 
 
 # --- shared materials ------------------------------------------------------------
@@ -505,8 +484,5 @@ animators = {
     },
 }
 
-os.makedirs(os.path.dirname(ART), exist_ok=True)
-with open(ART, "w") as f:
-    json.dump({"meshes": meshes, "textures": textures, "materials": materials, "animators": animators}, f, indent=1)
-    f.write("\n")
+write_json(ART, {"meshes": meshes, "textures": textures, "materials": materials, "animators": animators})
 print("wrote", ART, "and", len(os.listdir(TEMPLATES)), "templates")

@@ -11,8 +11,9 @@ The screen is laid out on the UI camera's view: 9 units wide and 16 high
 (portrait 9:16), centred on the "UI" object, x to the right and y up. Quads
 and texts face the camera (-z); nearer ones (smaller z) draw over farther ones.
 """
-import json
 import os
+
+from content_common import node, write_json
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ART = os.path.join(ROOT, "content", "art", "ui.json")
@@ -91,26 +92,8 @@ plain("ui.loading", [0.02, 0.03, 0.06, 0.96])
 # --- objects -------------------------------------------------------------------------
 
 
-def obj(name, pos=(0, 0, 0), scale=None, behaviours=None, children=None, active=None, tag=None, layer=UI_LAYER,
-        rot=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    t = {"position": [round(v, 4) for v in pos]}
-    if scale:
-        t["scale"] = scale
-    if rot:
-        t["rotation"] = rot
-    o["transform"] = t
-    if behaviours:
-        o["behaviours"] = behaviours
-    if children:
-        o["children"] = children
-    return o
+def obj(name, pos=(0, 0, 0), layer=UI_LAYER, **kw):
+    return node(name, pos, layer=layer, **kw)
 
 
 def quad(name, pos, w, h, material, extra=None, **kw):
@@ -448,13 +431,6 @@ def main_menu_scene():
     return {"name": "MainMenu", "objects": [saved, root]}
 
 
-def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
-write(ART, {"meshes": meshes, "textures": textures, "materials": materials})
-write(os.path.join(TEMPLATES, "RunScreen.json"), run_screen())
-write(os.path.join(SCENES, "MainMenu.json"), main_menu_scene())
+write_json(ART, {"meshes": meshes, "textures": textures, "materials": materials})
+write_json(os.path.join(TEMPLATES, "RunScreen.json"), run_screen())
+write_json(os.path.join(SCENES, "MainMenu.json"), main_menu_scene())
