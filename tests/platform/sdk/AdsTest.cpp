@@ -31,29 +31,28 @@ struct AdsFixture : ::testing::Test {
     void make() { ads = std::make_unique<LocalAds>(settings, sw.queue, sw.overlays, sw.reachable); }
     void SetUp() override { make(); }
 
+    // Notes the events both kinds of ad raise; the reward is only a rewarded ad's.
+    template <typename Ad>
+    void watch(Ad& ad) {
+        subs.push_back(ad.loaded.subscribe([this] { events.push_back("loaded"); }));
+        subs.push_back(ad.failedToLoad.subscribe(
+            [this](const AdError& e) { events.push_back("failedToLoad " + std::to_string(e.code)); }));
+        subs.push_back(ad.opening.subscribe([this] { events.push_back("opening"); }));
+        subs.push_back(ad.failedToShow.subscribe(
+            [this](const AdError& e) { events.push_back("failedToShow " + std::to_string(e.code)); }));
+        subs.push_back(ad.closed.subscribe([this] { events.push_back("closed"); }));
+    }
     std::shared_ptr<RewardedAd> rewarded(const std::string& unit = "unit-rewarded") {
         auto ad = ads->createRewardedAd(unit);
-        subs.push_back(ad->loaded.subscribe([this] { events.push_back("loaded"); }));
-        subs.push_back(ad->failedToLoad.subscribe(
-            [this](const AdError& e) { events.push_back("failedToLoad " + std::to_string(e.code)); }));
-        subs.push_back(ad->opening.subscribe([this] { events.push_back("opening"); }));
-        subs.push_back(ad->failedToShow.subscribe(
-            [this](const AdError& e) { events.push_back("failedToShow " + std::to_string(e.code)); }));
+        watch(*ad);
         subs.push_back(ad->userEarnedReward.subscribe([this](const AdReward& r) {
             events.push_back("reward " + r.type + " " + std::to_string(r.amount).substr(0, 4));
         }));
-        subs.push_back(ad->closed.subscribe([this] { events.push_back("closed"); }));
         return ad;
     }
     std::shared_ptr<InterstitialAd> interstitial(const std::string& unit = "unit-interstitial") {
         auto ad = ads->createInterstitialAd(unit);
-        subs.push_back(ad->loaded.subscribe([this] { events.push_back("loaded"); }));
-        subs.push_back(ad->failedToLoad.subscribe(
-            [this](const AdError& e) { events.push_back("failedToLoad " + std::to_string(e.code)); }));
-        subs.push_back(ad->opening.subscribe([this] { events.push_back("opening"); }));
-        subs.push_back(ad->failedToShow.subscribe(
-            [this](const AdError& e) { events.push_back("failedToShow " + std::to_string(e.code)); }));
-        subs.push_back(ad->closed.subscribe([this] { events.push_back("closed"); }));
+        watch(*ad);
         return ad;
     }
     static AdRequest request() { return AdRequest{{"motorbike racing"}}; }
