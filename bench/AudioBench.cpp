@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"

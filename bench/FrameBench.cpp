@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "app/RegisterBehaviours.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/time/Routine.h"

@@ -7,11 +7,12 @@
 
 #include <memory>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/picking/Picking.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -106,7 +107,7 @@ void BM_RaycastFromCameraRange500(benchmark::State& state) {
     GameObject& cam = world.createObject("Camera");
     cam.transform().setPosition({0, 3, -6});
     Camera* c = cam.add<Camera>();
-    for (auto _ : state) benchmark::DoNotOptimize(physics.raycastFromCamera(*c, 270, 480, 500));
+    for (auto _ : state) benchmark::DoNotOptimize(raycastFromCamera(physics, *c, 270, 480, 500));
 }
 
 }  // namespace

@@ -14,18 +14,18 @@
 #include <string>
 
 #include "app/RegisterBehaviours.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlDevice.h"
+#include "platform/render/gl/GlDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderDevice.h"
+#include "platform/render/gl/RenderDevice.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/Text3D.h"
-#include "platform/render/Window.h"
+#include "platform/render/text/Text3D.h"
+#include "platform/render/gl/Window.h"
 
 
 namespace {

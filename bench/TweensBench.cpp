@@ -2,7 +2,7 @@
 // by name, and the drawn model matrix of a shaken hierarchy.
 #include <benchmark/benchmark.h>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"

@@ -10,6 +10,7 @@
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/input/KeyBinding.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/picking/PointerBinding.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawingBehaviours.h"
 
@@ -22,6 +23,7 @@ void registerBehaviours() {
     zel::registerDrawingBehaviours();
     zel::registerAudioBehaviours();
     zel::registerInputBehaviours();
+    zel::registerPickingBehaviours();
 
     registerRideBehaviours();
     registerRunUiBehaviours();

@@ -2,18 +2,18 @@
 #include "menus/RunStartMenu.h"
 
 #include "menus/levelSelection.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/GuiEvent.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Picking.h"
+#include "platform/picking/Picking.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/ArtLibrary.h"
+#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 #include "services/SoundController.h"
 
 using namespace zel;

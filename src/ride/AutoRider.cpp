@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Picking.h"
+#include "platform/picking/Picking.h"
 #include "ride/GamePlayController.h"
 #include "ride/NitrousIndicator.h"
 

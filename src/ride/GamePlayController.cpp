@@ -7,14 +7,14 @@
 #include <string>
 
 #include "menus/BIKESelection.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 #include "ride/BIKECamera.h"
 #include "ride/JustOneHeavyVechileOnScene.h"
 #include "ride/RunFigures.h"

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "menus/BIKESelection.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/ArtLibrary.h"
+#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/FilledImage.h"
 #include "platform/render/Material.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 #include "ride/playerBIKEControl.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/render/Animator.h"
+#include "platform/render/anim/Animator.h"
 
 void PlayerBIKEAnim::describe(zel::ClassInfo<PlayerBIKEAnim>& info) {
     STATE(info, PlayerBIKEAnim, playerMechAnim);

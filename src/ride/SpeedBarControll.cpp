@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/FilledImage.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 
 void SpeedBarControll::describe(zel::ClassInfo<SpeedBarControll>& info) {
     STATIC(info, SpeedBarControll, Instance);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

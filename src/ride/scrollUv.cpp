@@ -1,10 +1,10 @@
 // Texture scrolling on one material.
 #include "ride/scrollUv.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/render/ArtLibrary.h"
+#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"

@@ -1,7 +1,7 @@
 // Two texture offsets scrolled on one of the renderer's materials.
 #include "ride/uvscro.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"

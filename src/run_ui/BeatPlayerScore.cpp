@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 #include "platform/tween/Tweens.h"
 
 using namespace zel;

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 #include "platform/tween/Tweens.h"
 #include "ride/GamePlayController.h"
 #include "services/AchivementUnlockCS.h"

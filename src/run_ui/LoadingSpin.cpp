@@ -6,7 +6,7 @@
 #include <string>
 
 #include "menus/levelSelection.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"

@@ -3,7 +3,7 @@
 // run on), its disable hook calls OnGameStart on the run controller.
 #include "run_ui/TiltTuto.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

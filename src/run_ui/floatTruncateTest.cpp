@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "platform/core/ClassInfo.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 
 using namespace zel;
 

@@ -3,7 +3,7 @@
 // one log line, no file, and the running number stays.
 #include "run_ui/takeScreenShot.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"

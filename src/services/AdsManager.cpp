@@ -2,7 +2,7 @@
 // and a newly woken manager replaces the old one.
 #include "services/AdsManager.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 

@@ -4,7 +4,7 @@
 // switched by enabling it.
 #include "services/SoundController.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Log.h"

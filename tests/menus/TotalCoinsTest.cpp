@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 #include "run_ui/BeatPlayerScore.h"
 #include "support/TestWorld.h"
 

@@ -10,7 +10,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 #include "run_ui/HUDFPS.h"
 #include "support/TestWorld.h"
 

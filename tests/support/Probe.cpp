@@ -1,7 +1,7 @@
 // Test behaviours.
 #include "support/Probe.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/BehaviourRegistry.h"
 
 namespace zel::test {

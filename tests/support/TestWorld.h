@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 
 namespace zel::test {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/Log.h"
 #include "platform/device/Overlays.h"
 #include "platform/sdk/LocalAnalytics.h"

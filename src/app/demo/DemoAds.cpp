@@ -1,7 +1,7 @@
 // Demo of the ads service: a load, then a show once loaded, on a key.
 #include "app/demo/DemoAds.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"

@@ -2,7 +2,7 @@
 #include "app/demo/DemoAnnouncer.h"
 
 #include "app/demo/DemoSpawner.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 

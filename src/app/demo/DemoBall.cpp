@@ -1,7 +1,7 @@
 // Demo ball: per-frame motion, a routine and a delayed removal.
 #include "app/demo/DemoBall.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 
 using namespace zel;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/app/MainLoop.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/device/OverlayPopups.h"
 #include "platform/device/Overlays.h"
@@ -14,7 +14,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Visibility.h"
+#include "platform/render/frame/Visibility.h"
 #include "platform/tween/Tweens.h"
 
 namespace zel {

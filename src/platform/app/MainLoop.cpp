@@ -1,7 +1,7 @@
 // The main loop's frame and the overlays' input.
 #include "platform/app/MainLoop.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/device/Overlays.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/Services.h"

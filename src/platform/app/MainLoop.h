@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/app/WorldModule.h"
+#include "platform/core/WorldModule.h"
 
 namespace zel {
 

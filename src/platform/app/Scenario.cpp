@@ -9,13 +9,13 @@
 #include <sstream>
 
 #include "platform/app/MainLoop.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/device/Overlays.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/physics/Picking.h"
+#include "platform/picking/Picking.h"
 #include "platform/scene/SceneManager.h"
 
 namespace zel {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/OpenAlBackend.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app/WorldModule.h"
+#include "platform/core/WorldModule.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipDescription.h"

@@ -3,7 +3,7 @@
 // no-op.
 #include "platform/audio/AudioSource.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/GameObject.h"

@@ -1,7 +1,7 @@
 // Behaviour: timers, copies, removal and routines, forwarded to the World.
 #include "platform/core/Behaviour.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"

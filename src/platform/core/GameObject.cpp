@@ -1,7 +1,7 @@
 // GameObject: thin front of the World's lifecycle operations.
 #include "platform/core/GameObject.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 
 namespace zel {
 

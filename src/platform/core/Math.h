@@ -92,4 +92,11 @@ double moveTowards(double current, double target, double maxDelta);
 // Wraps an angle in degrees into (-180, 180].
 double wrapAngle(double deg);
 
+// A ray in world space; `direction` has unit length.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+    Vec3 at(double distance) const { return origin + direction * distance; }
+};
+
 }  // namespace zel

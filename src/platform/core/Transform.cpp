@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 
 namespace zel {
 

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app/WorldModule.h"
+#include "platform/core/WorldModule.h"
 
 namespace zel {
 

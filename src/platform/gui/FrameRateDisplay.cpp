@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/gui/Gui.h"
 
 namespace zel {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/render/Font.h"
+#include "platform/render/text/Font.h"
 
 namespace zel {
 

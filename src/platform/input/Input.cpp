@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app/WorldModule.h"
+#include "platform/core/WorldModule.h"
 #include "platform/core/Vec2.h"
 #include "platform/input/GuiEvent.h"
 #include "platform/input/InputBackend.h"

@@ -1,12 +1,10 @@
-// Key, axis, pointer and screen-button bindings.
+// Key, axis and screen-button bindings.
 #include "platform/input/KeyBinding.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/GuiEvent.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Picking.h"
-#include "platform/render/Camera.h"
 
 namespace zel {
 
@@ -63,32 +61,6 @@ void AxisBinding::onDisable() {
     side = 0;
 }
 
-void PointerBinding::describe(ClassInfo<PointerBinding>& info) {
-    FIELD(info, PointerBinding, onPointerDown);
-    FIELD(info, PointerBinding, onPointerUp);
-    FIELD(info, PointerBinding, range);
-}
-
-bool PointerBinding::hitAt(double x, double y) {
-    // The highest camera that draws this object's layer decides, like a finger would.
-    std::vector<Camera*> cams = Camera::allEnabled(world());
-    for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
-        if (!(*it)->seesLayer(gameObject().layer())) continue;
-        GameObject* hit = pickAt(world(), **it, x, y, range);
-        return hit == &gameObject();
-    }
-    return false;
-}
-
-void PointerBinding::onFrame() {
-    Input& in = Input::of(world());
-    if (!in.pointerWentDown() && !in.pointerWentUp()) return;
-    Vec2 p = in.pointerPosition();
-    if (!hitAt(p.x, p.y)) return;
-    if (in.pointerWentDown()) onPointerDown.fire();
-    if (in.pointerWentUp()) onPointerUp.fire();
-}
-
 void ScreenButton::describe(ClassInfo<ScreenButton>& info) {
     FIELD(info, ScreenButton, rect);
     FIELD(info, ScreenButton, onClick);
@@ -118,7 +90,6 @@ void ScreenButton::onGuiEvent(const GuiEvent& e) {
 void registerInputBehaviours() {
     BehaviourRegistry::add<KeyBinding>("KeyBinding");
     BehaviourRegistry::add<AxisBinding>("AxisBinding");
-    BehaviourRegistry::add<PointerBinding>("PointerBinding");
     BehaviourRegistry::add<ScreenButton>("ScreenButton");
 }
 

@@ -1,4 +1,4 @@
-// Scene bindings fired by keys and gamepad controls: a key's or gamepad
+// Scene bindings fired by keys, gamepad controls and flat screen buttons: a key's or gamepad
 // button's down and up (KeyBinding), or a gamepad axis crossing a threshold to
 // either side and coming back (AxisBinding, so a stick can steer like two
 // buttons). They fire in their frame step, after the input edges of step 1.
@@ -34,21 +34,6 @@ public:
 
 private:
     int side = 0;  // -1, 0 or 1: the side past the threshold now
-};
-
-// Bindings fired by the pointer going down or up on this object's collider, as
-// the camera whose culling mask includes the object's layer sees it.
-class PointerBinding final : public Behaviour {
-public:
-    Binding onPointerDown;
-    Binding onPointerUp;
-    double range = 500;
-
-    static void describe(ClassInfo<PointerBinding>& info);
-    void onFrame() override;
-
-private:
-    bool hitAt(double x, double y);
 };
 
 // A flat screen button: a rectangle of the screen (x, y, width, height as

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
@@ -512,10 +512,6 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, double maxDistan
         best = RaycastHit{c, &c->gameObject(), ray.origin + dir * t, normal, t};
     }
     return best;
-}
-
-std::optional<RaycastHit> PhysicsWorld::raycastFromCamera(const Camera& camera, double x, double y, double range) const {
-    return raycast(camera.screenPointToRay(x, y), range, camera.cullingMask);
 }
 
 bool PhysicsWorld::touching(const BoxCollider& a, const BoxCollider& b) const {

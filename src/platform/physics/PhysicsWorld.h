@@ -24,9 +24,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/app/WorldModule.h"
+#include "platform/core/WorldModule.h"
 #include "platform/core/Math.h"
-#include "platform/render/Camera.h"
 
 namespace zel {
 
@@ -61,9 +60,6 @@ public:
     // allowed), among live colliders, solid and trigger, whose object's layer
     // is in layerMask. A collider the ray starts inside is not hit.
     std::optional<RaycastHit> raycast(const Ray& ray, double maxDistance, int layerMask = -1) const;
-    // Through a pixel of the screen (from the bottom-left), limited to the
-    // layers the camera draws.
-    std::optional<RaycastHit> raycastFromCamera(const Camera& camera, double x, double y, double range) const;
 
     // The two colliders overlapped at the last step (a pair being tracked).
     bool touching(const BoxCollider& a, const BoxCollider& b) const;

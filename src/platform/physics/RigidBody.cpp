@@ -2,7 +2,7 @@
 // world while enabled on an active object.
 #include "platform/physics/RigidBody.h"
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 

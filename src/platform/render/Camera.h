@@ -16,13 +16,6 @@ namespace zel {
 
 struct Screen;
 
-// A ray in world space; `direction` has unit length.
-struct Ray {
-    Vec3 origin;
-    Vec3 direction{0, 0, 1};
-    Vec3 at(double distance) const { return origin + direction * distance; }
-};
-
 // A rectangle; a camera's viewport uses fractions of the screen (0..1), pixel
 // rectangles use pixels from the bottom-left.
 struct ViewRect {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/Color.h"
-#include "platform/render/Drawable.h"
+#include "platform/render/frame/Drawable.h"
 #include "platform/tween/ColorTarget.h"
 #include "platform/render/RenderFields.h"
 

@@ -2,11 +2,11 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/ArtLibrary.h"
-#include "platform/render/DrawList.h"
+#include "platform/render/art/ArtLibrary.h"
+#include "platform/render/frame/DrawList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/RenderDevice.h"
+#include "platform/render/gl/RenderDevice.h"
 #include "platform/render/Texture.h"
 
 namespace zel {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Drawable.h"
+#include "platform/render/frame/Drawable.h"
 #include "platform/tween/ColorTarget.h"
 
 namespace zel {

@@ -3,16 +3,16 @@
 
 #include <SDL.h>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Overlays.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/ImGuiLayer.h"
 #include "platform/gui/OverlayPainter.h"
-#include "platform/render/Drawable.h"
+#include "platform/render/frame/Drawable.h"
 #include "platform/render/Image.h"
-#include "platform/render/RenderDevice.h"
-#include "platform/render/Window.h"
+#include "platform/render/gl/RenderDevice.h"
+#include "platform/render/gl/Window.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 

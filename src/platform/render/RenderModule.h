@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/WorldModule.h"
-#include "platform/render/ArtLibrary.h"
-#include "platform/render/DrawList.h"
-#include "platform/render/RenderView.h"
-#include "platform/render/Window.h"
+#include "platform/core/WorldModule.h"
+#include "platform/render/art/ArtLibrary.h"
+#include "platform/render/frame/DrawList.h"
+#include "platform/render/frame/RenderView.h"
+#include "platform/render/gl/Window.h"
 
 namespace zel {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 
 namespace zel {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
 

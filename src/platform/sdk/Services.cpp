@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/device/Overlays.h"
 #include "platform/sdk/LocalAds.h"
 #include "platform/sdk/LocalAnalytics.h"

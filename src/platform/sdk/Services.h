@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/WorldModule.h"
+#include "platform/core/WorldModule.h"
 #include "platform/sdk/ServiceQueue.h"
 #include "platform/sdk/ServiceSettings.h"
 

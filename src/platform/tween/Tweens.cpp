@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Messages.h"
 #include "platform/tween/ColorTarget.h"

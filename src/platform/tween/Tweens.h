@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/WorldModule.h"
+#include "platform/core/WorldModule.h"
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
 #include "platform/core/Matrix.h"

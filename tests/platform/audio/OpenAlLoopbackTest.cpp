@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestUtil.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenAlBackend.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Scenario.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
-#include "platform/device/DeviceSteps.h"
+#include "platform/app/DeviceSteps.h"
 
 namespace zel {
 namespace {

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Scenario.h"
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSteps.h"
+#include "platform/app/InputSteps.h"
 
 namespace zel {
 namespace {

@@ -2,7 +2,7 @@
 // arrival order with the drag rule, the overlay block and the name checks.
 #include <gtest/gtest.h>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/GameObject.h"

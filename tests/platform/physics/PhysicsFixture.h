@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Visibility.h"
+#include "platform/render/frame/Visibility.h"
 
 namespace zel::test {
 

@@ -3,7 +3,7 @@
 // camera's rays find buttons by their colliders at any screen shape.
 #include "PhysicsFixture.h"
 
-#include "platform/physics/Picking.h"
+#include "platform/picking/Picking.h"
 
 namespace zel::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/render/Animator.h"
+#include "platform/render/anim/Animator.h"
 #include "platform/render/RenderModule.h"
 #include "support/TestWorld.h"
 

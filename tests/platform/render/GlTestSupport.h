@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/GlDevice.h"
+#include "platform/render/gl/GlDevice.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/Window.h"
+#include "platform/render/gl/Window.h"
 #include "support/TestWorld.h"
 
 namespace zel::test {

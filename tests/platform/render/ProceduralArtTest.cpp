@@ -9,12 +9,12 @@
 #include <fstream>
 
 #include "platform/core/Log.h"
-#include "platform/render/AnimatorController.h"
-#include "platform/render/ArtLibrary.h"
+#include "platform/render/anim/AnimatorController.h"
+#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ProceduralMesh.h"
-#include "platform/render/ProceduralTexture.h"
+#include "platform/render/art/ProceduralMesh.h"
+#include "platform/render/art/ProceduralTexture.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
 #include "support/TestWorld.h"

@@ -9,7 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Text3D.h"
+#include "platform/render/text/Text3D.h"
 #include "platform/tween/Tweens.h"
 #include "platform/render/GlTestSupport.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "platform/render/Font.h"
-#include "platform/render/Text3D.h"
-#include "platform/render/TextLayout.h"
+#include "platform/render/text/Font.h"
+#include "platform/render/text/Text3D.h"
+#include "platform/render/text/TextLayout.h"
 #include "platform/render/Texture.h"
 #include "support/TestWorld.h"
 

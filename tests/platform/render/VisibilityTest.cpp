@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "platform/app/World.h"
+#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Visibility.h"
+#include "platform/render/frame/Visibility.h"
 
 namespace zel {
 namespace {

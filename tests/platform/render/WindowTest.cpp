@@ -10,10 +10,10 @@
 #include "platform/gui/FrameRateDisplay.h"
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
-#include "platform/render/Display.h"
+#include "platform/render/gl/Display.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/Window.h"
+#include "platform/render/gl/Window.h"
 #include "support/TestWorld.h"
 
 using namespace zel;

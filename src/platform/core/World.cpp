@@ -1,0 +1,627 @@
+// The World: object lifecycle and the frame.
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Routine.h"
+
+namespace zel {
+
+World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
+    objects_.reserve(256);
+    behaviours_.reserve(512);
+}
+
+World::~World() {
+    // Tear down like an unload, so every behaviour sees disable and destroy.
+    for (GameObject* r : roots_) r->keepAcrossLoads_ = false;
+    unloadScene();
+    processRemovals();
+    scenes_.reset();
+    objects_.clear();
+}
+
+// The frame, in this order:
+//  1. input edges for this frame; the main-thread queue (posts from worker
+//     threads); focus changes (onAppFocus); due onFirstActive.
+//  2. acc += min(dt, cap) * timeScale; while acc >= 0.02 (at most a few steps):
+//     onPhysicsStep for all, the physics step with its contacts and triggers
+//     (one per pair), then due onFirstActive.
+//  3. the scheduler (delayed and repeating calls due in scaled time) and delayed
+//     removals; due onFirstActive.
+//  4. onFrame for every enabled behaviour (behaviours added meanwhile start next frame).
+//  5. routines due (waitSeconds in scaled time, nextFrame always).
+//  6. onLateFrame; tweens and visibility (modules).
+//  7. GUI input events (onGuiEvent), then onGui drawing; render.
+//  8. finish a requested scene load; removals, last.
+void World::tick(double dt) {
+    clock_.beginFrame(dt, capNext_);
+    capNext_ = false;
+
+    // 1
+    for (auto& m : modules_) m->frameStart(*this);
+    flushPosts();
+    dispatchFocus();
+    flushFirstActive();
+
+    // 2
+    int steps = clock_.takeSteps();
+    for (int s = 0; s < steps; ++s) {
+        clock_.setInPhysicsStep(true);
+        std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onPhysicsStep();
+        }
+        for (auto& m : modules_) m->physicsStep(*this, Clock::kFixedStep);
+        clock_.setInPhysicsStep(false);
+        flushFirstActive();
+    }
+
+    // 3
+    scheduler_.run(clock_.time());
+    runDelayedRemovals();
+    flushFirstActive();
+
+    // 4
+    {
+        std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onFrame();
+        }
+    }
+
+    // 5
+    routines_.run(clock_.time(), clock_.frameCount());
+
+    // 6
+    {
+        std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onLateFrame();
+        }
+    }
+    for (auto& m : modules_) m->afterLateFrame(*this);
+
+    // 7
+    for (auto& m : modules_) m->guiEvents(*this);
+    {
+        std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onGui();
+        }
+    }
+    for (auto& m : modules_) m->render(*this);
+
+    // 8
+    scenes_->finishPending();
+    processRemovals();
+}
+
+void World::flushPosts() {
+    {
+        std::lock_guard lock(postMutex_);
+        if (posts_.empty()) return;
+        std::swap(posts_, postsScratch_);
+    }
+    for (auto& fn : postsScratch_) fn();
+    postsScratch_.clear();
+}
+
+void World::post(std::function<void()> fn) {
+    std::lock_guard lock(postMutex_);
+    posts_.push_back(std::move(fn));
+}
+
+void World::setFocus(bool focused) { focusEvents_.push_back(focused); }
+
+void World::dispatchFocus() {
+    if (focusEvents_.empty()) return;
+    std::vector<bool> events;
+    events.swap(focusEvents_);
+    for (bool f : events) {
+        if (f == focused_) continue;
+        focused_ = f;
+        if (f) capNext_ = true;
+        std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->enableRan_ && !b->removed_) b->onAppFocus(f);
+        }
+    }
+}
+
+// --- first active --------------------------------------------------------------
+
+void World::queueFirstActive(Behaviour& b) {
+    if (b.firstActiveDone_ || b.firstActiveQueued_) return;
+    b.firstActiveQueued_ = true;
+    firstActive_.push_back(Ref<Behaviour>(&b));
+}
+
+void World::flushFirstActive() {
+    while (!firstActive_.empty()) {
+        std::swap(firstActive_, firstActiveScratch_);
+        for (auto& r : firstActiveScratch_) {
+            Behaviour* b = r.get();
+            if (!b) continue;
+            b->firstActiveQueued_ = false;
+            // Disabled again before its turn: it waits for its next enable.
+            if (b->removed_ || !b->enableRan_ || b->firstActiveDone_) continue;
+            b->firstActiveDone_ = true;
+            b->onFirstActive();
+        }
+        firstActiveScratch_.clear();
+    }
+}
+
+// --- creation ------------------------------------------------------------------
+
+GameObject& World::createStaged(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& obj = *objects_.back();
+    if (parent) {
+        obj.transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&obj.transform_);
+    }
+    peakObjects_ = std::max(peakObjects_, objects_.size());
+    return obj;
+}
+
+Behaviour* World::addStagedBehaviour(GameObject& obj, const ClassInfoBase& info) {
+    std::unique_ptr<Behaviour> b = info.create();
+    b->object_ = &obj;
+    b->info_ = &info;
+    Behaviour* raw = b.get();
+    obj.behaviours_.push_back(std::move(b));
+    behaviours_.push_back(raw);
+    return raw;
+}
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+    GameObject& obj = createStaged(std::move(name), parent);
+    obj.attached_ = true;
+    if (!parent) roots_.push_back(&obj);
+    obj.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
+    return obj;
+}
+
+Behaviour* World::addBehaviour(GameObject& obj, const ClassInfoBase& info) {
+    Behaviour* b = addStagedBehaviour(obj, info);
+    if (obj.attached_ && obj.activeInHierarchy_ && !obj.destroyed_) {
+        b->woken_ = true;
+        b->onWake();
+        if (b->enabled_ && !b->enableRan_ && obj.activeInHierarchy_ && !b->removed_) {
+            b->enableRan_ = true;
+            b->onEnable();
+            queueFirstActive(*b);
+        }
+    }
+    return b;
+}
+
+namespace {
+struct CopyMap final : RemapContext {
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::unordered_map<const Behaviour*, Behaviour*> behaviours;
+    GameObject* mapObject(GameObject* o) const override {
+        auto it = objects.find(o);
+        return it == objects.end() ? o : it->second;
+    }
+    Behaviour* mapBehaviour(Behaviour* b) const override {
+        auto it = behaviours.find(b);
+        return it == behaviours.end() ? b : it->second;
+    }
+};
+}  // namespace
+
+GameObject* World::instantiate(GameObject& original, const Vec3* position, const Quat* rotation) {
+    CopyMap map;
+    std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    // Structure first, so references anywhere in the copy can be remapped.
+    std::function<GameObject*(GameObject&, GameObject*)> copyTree = [&](GameObject& src, GameObject* parent) {
+        GameObject& dst = createStaged(src.name_, parent);
+        dst.tag_ = src.tag_;
+        dst.layer_ = src.layer_;
+        dst.activeSelf_ = src.activeSelf_;
+        dst.transform_.localPosition_ = src.transform_.localPosition_;
+        dst.transform_.localRotation_ = src.transform_.localRotation_;
+        dst.transform_.localScale_ = src.transform_.localScale_;
+        map.objects[&src] = &dst;
+        pairs.emplace_back(&src, &dst);
+        for (const auto& b : src.behaviours_) {
+            if (b->removed_) continue;
+            Behaviour* nb = addStagedBehaviour(dst, *b->info_);
+            nb->enabled_ = b->enabled_;
+            map.behaviours[b.get()] = nb;
+        }
+        for (Transform* c : src.transform_.children_) copyTree(c->gameObject(), &dst);
+        return &dst;
+    };
+    GameObject* copy = copyTree(original, nullptr);
+    // Configured fields only; run state starts at its defaults.
+    for (auto& [src, dst] : pairs) {
+        for (const auto& b : src->behaviours_) {
+            auto it = map.behaviours.find(b.get());
+            if (it == map.behaviours.end()) continue;
+            for (const FieldInfo& f : b->info_->fields())
+                if (f.kind == FieldKind::Configured) f.ops->copy(f.address(it->second), f.address(b.get()), map);
+        }
+    }
+    copy->transform_.localPosition_ = position ? *position : original.transform_.position();
+    copy->transform_.localRotation_ = rotation ? rotation->normalized() : original.transform_.rotation();
+    copy->transform_.localScale_ = original.transform_.lossyScale();
+    attachLoaded({copy});
+    return copy;
+}
+
+// --- activation ----------------------------------------------------------------
+
+void World::setHierarchyFlags(GameObject& obj, bool parentActive) {
+    obj.activeInHierarchy_ = parentActive && obj.activeSelf_;
+    for (Transform* c : obj.transform_.children_) setHierarchyFlags(c->gameObject(), obj.activeInHierarchy_);
+}
+
+void World::collectSubtree(GameObject& obj, std::vector<GameObject*>& out) const {
+    out.push_back(&obj);
+    for (Transform* c : obj.transform_.children_) collectSubtree(c->gameObject(), out);
+}
+
+void World::activate(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> order;
+    for (GameObject* r : roots) collectSubtree(*r, order);
+    // Every wake before any enable.
+    for (GameObject* o : order) {
+        for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
+            if (!o->activeInHierarchy_ || o->destroyed_) break;
+            Behaviour* b = o->behaviours_[i].get();
+            if (!b->woken_ && !b->removed_) {
+                b->woken_ = true;
+                b->onWake();
+            }
+        }
+    }
+    for (GameObject* o : order) {
+        for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
+            // Deactivated during an enable: the pass ends for its subtree.
+            if (!o->activeInHierarchy_ || o->destroyed_) break;
+            Behaviour* b = o->behaviours_[i].get();
+            if (!b->woken_ && !b->removed_) {  // added during the wake pass
+                b->woken_ = true;
+                b->onWake();
+            }
+            if (b->enabled_ && !b->enableRan_ && !b->removed_ && o->activeInHierarchy_) {
+                b->enableRan_ = true;
+                b->onEnable();
+                queueFirstActive(*b);
+            }
+        }
+    }
+}
+
+void World::attachLoaded(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> all;
+    for (GameObject* r : roots) {
+        collectSubtree(*r, all);
+        roots_.push_back(r);
+    }
+    for (GameObject* o : all) o->attached_ = true;
+    for (GameObject* r : roots) setHierarchyFlags(*r, true);
+    activate(roots);
+}
+
+void World::setActive(GameObject& obj, bool active) {
+    if (obj.activeSelf_ == active) return;
+    obj.activeSelf_ = active;
+    if (!obj.attached_ || obj.destroyed_) return;
+    Transform* p = obj.transform_.parent_;
+    bool parentActive = !p || p->gameObject().activeInHierarchy_;
+    if (!parentActive) return;
+    if (active) {
+        setHierarchyFlags(obj, true);
+        activate({&obj});
+    } else {
+        deactivateSubtree(obj);
+    }
+}
+
+void World::deactivateSubtree(GameObject& obj) {
+    std::vector<GameObject*> order;
+    collectSubtree(obj, order);
+    // Only those that were active change; flags first, then hooks in hierarchy order.
+    std::vector<GameObject*> leaving;
+    for (GameObject* o : order)
+        if (o->activeInHierarchy_) leaving.push_back(o);
+    setHierarchyFlags(obj, false);
+    for (GameObject* o : leaving) {
+        for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
+            Behaviour* b = o->behaviours_[i].get();
+            scheduler_.cancel(b, nullptr);
+            b->stopAllRoutines();
+            if (b->enableRan_) {
+                b->enableRan_ = false;
+                b->onDisable();
+            }
+        }
+        for (auto& m : modules_) m->objectDeactivated(*o);
+    }
+}
+
+void World::setEnabled(Behaviour& b, bool enabled) {
+    if (b.enabled_ == enabled) return;
+    b.enabled_ = enabled;
+    GameObject& o = *b.object_;
+    if (!o.attached_ || b.removed_) return;
+    if (enabled) {
+        if (!o.activeInHierarchy_) return;
+        if (!b.woken_) {
+            b.woken_ = true;
+            b.onWake();
+        }
+        if (b.enabled_ && !b.enableRan_ && o.activeInHierarchy_) {
+            b.enableRan_ = true;
+            b.onEnable();
+            queueFirstActive(b);
+        }
+    } else if (b.enableRan_) {
+        b.enableRan_ = false;
+        b.onDisable();
+    }
+}
+
+void World::reparent(GameObject& obj, GameObject* parent) {
+    Transform& t = obj.transform_;
+    if (t.parent_) std::erase(t.parent_->children_, &t);
+    else std::erase(roots_, &obj);
+    t.parent_ = parent ? &parent->transform_ : nullptr;
+    if (parent) parent->transform_.children_.push_back(&t);
+    else if (obj.attached_) roots_.push_back(&obj);
+    if (!obj.attached_ || obj.destroyed_) return;
+    bool wasActive = obj.activeInHierarchy_;
+    bool nowActive = obj.activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (wasActive && !nowActive) deactivateSubtree(obj);
+    else if (!wasActive && nowActive) {
+        setHierarchyFlags(obj, true);
+        activate({&obj});
+    }
+}
+
+void World::keepAcrossLoads(GameObject& obj) {
+    if (obj.transform_.parent_) obj.transform_.setParent(nullptr, true);
+    obj.keepAcrossLoads_ = true;
+}
+
+// --- removal -------------------------------------------------------------------
+
+void World::markRemoved(GameObject& obj) {
+    obj.destroyed_ = true;
+    for (auto& b : obj.behaviours_) {
+        b->removed_ = true;
+        scheduler_.cancel(b.get(), nullptr);
+    }
+    for (auto& m : modules_) m->objectRemoved(obj);
+    for (Transform* c : obj.transform_.children_)
+        if (!c->gameObject().destroyed_) markRemoved(c->gameObject());
+}
+
+void World::destroy(GameObject& obj) {
+    if (obj.destroyed_) return;
+    markRemoved(obj);
+    pendingRemoval_.push_back(Ref<GameObject>(&obj));
+}
+
+void World::destroy(GameObject& obj, double seconds) {
+    if (seconds <= 0) {
+        destroy(obj);
+        return;
+    }
+    delayedRemovals_.push_back({Ref<GameObject>(&obj), clock_.time() + seconds});
+}
+
+void World::destroy(Behaviour& b) {
+    if (b.removed_) return;
+    b.removed_ = true;
+    scheduler_.cancel(&b, nullptr);
+    pendingBehaviourRemoval_.push_back(Ref<Behaviour>(&b));
+}
+
+void World::runDelayedRemovals() {
+    if (delayedRemovals_.empty()) return;
+    double now = clock_.time();
+    // Index loop: a removal's hooks run later (step 8), nothing is added here.
+    for (std::size_t i = 0; i < delayedRemovals_.size();) {
+        auto& d = delayedRemovals_[i];
+        GameObject* t = d.target.get();
+        if (!t || t->destroyed_) {
+            delayedRemovals_.erase(delayedRemovals_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (now >= d.due) {
+            delayedRemovals_.erase(delayedRemovals_.begin() + static_cast<std::ptrdiff_t>(i));
+            destroy(*t);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void World::freeObjects(std::vector<GameObject*>& doomed) {
+    for (GameObject* o : doomed)
+        for (auto& b : o->behaviours_)
+            if (b->enableRan_) {
+                b->enableRan_ = false;
+                b->onDisable();
+            }
+    for (GameObject* o : doomed)
+        for (auto& b : o->behaviours_)
+            if (b->woken_) b->onDestroy();
+    std::unordered_set<GameObject*> set(doomed.begin(), doomed.end());
+    for (GameObject* o : doomed) {
+        for (auto& b : o->behaviours_) {
+            b->stopAllRoutines();
+            scheduler_.cancel(b.get(), nullptr);
+            for (auto& m : modules_) m->behaviourFreed(*b);
+        }
+        Transform& t = o->transform_;
+        if (t.parent_ && !set.count(&t.parent_->gameObject())) std::erase(t.parent_->children_, &t);
+        if (!t.parent_) std::erase(roots_, o);
+        o->destroyed_ = true;
+        o->freed_ = true;
+    }
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->object_->freed_; });
+    std::erase_if(firstActive_, [](const Ref<Behaviour>& r) {
+        const Behaviour* b = r.get();
+        return !b || b->object_->freed_;
+    });
+    std::erase_if(pendingRemoval_, [](const Ref<GameObject>& r) {
+        const GameObject* o = r.get();
+        return !o || o->freed_;
+    });
+    // Last: this frees the memory, so every handle to these objects reads empty.
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freed_; });
+}
+
+void World::processRemovals() {
+    while (!pendingRemoval_.empty() || !pendingBehaviourRemoval_.empty()) {
+        std::vector<Ref<GameObject>> batch;
+        batch.swap(pendingRemoval_);
+        std::vector<GameObject*> doomed;
+        std::unordered_set<GameObject*> seen;
+        std::vector<GameObject*> subtree;
+        for (auto& r : batch) {
+            GameObject* o = r.get();
+            if (!o) continue;
+            subtree.clear();
+            collectSubtree(*o, subtree);
+            for (GameObject* x : subtree)
+                if (seen.insert(x).second) doomed.push_back(x);
+        }
+        if (!doomed.empty()) freeObjects(doomed);
+
+        std::vector<Ref<Behaviour>> bbatch;
+        bbatch.swap(pendingBehaviourRemoval_);
+        for (auto& r : bbatch) {
+            Behaviour* b = r.get();
+            if (!b) continue;
+            if (b->enableRan_) {
+                b->enableRan_ = false;
+                b->onDisable();
+            }
+            if (b->woken_) b->onDestroy();
+        }
+        for (auto& r : bbatch) {
+            Behaviour* b = r.get();
+            if (!b || b->object_->freed_) continue;
+            b->stopAllRoutines();
+            for (auto& m : modules_) m->behaviourFreed(*b);
+            std::erase(behaviours_, b);
+            auto& list = b->object_->behaviours_;
+            std::erase_if(list, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
+        }
+    }
+}
+
+void World::unloadScene() {
+    std::vector<GameObject*> doomed;
+    for (GameObject* r : roots_)
+        if (!r->keepAcrossLoads_) collectSubtree(*r, doomed);
+    if (doomed.empty()) return;
+    unloading_ = true;
+    for (GameObject* o : doomed) {
+        if (!o->destroyed_)
+            for (auto& m : modules_) m->objectRemoved(*o);
+        o->destroyed_ = true;
+        for (auto& b : o->behaviours_) b->removed_ = true;
+    }
+    freeObjects(doomed);
+    unloading_ = false;
+}
+
+void World::forEachStaged(const std::function<void(GameObject&)>& fn) const {
+    for (const auto& o : objects_)
+        if (!o->attached_ && !o->freed_) fn(*o);
+}
+
+void World::discardStaged(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> doomed;
+    for (GameObject* r : roots) collectSubtree(*r, doomed);
+    for (GameObject* o : doomed) {
+        o->destroyed_ = true;
+        o->freed_ = true;
+        for (auto& b : o->behaviours_) b->removed_ = true;
+    }
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->object_->freed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freed_; });
+}
+
+// --- finding -------------------------------------------------------------------
+
+namespace {
+GameObject* findFirst(const std::vector<GameObject*>& roots, const std::function<bool(GameObject&)>& pred) {
+    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy() || o->isDestroyed()) continue;  // nothing below is active either
+        if (pred(*o)) return o;
+        const auto& ch = o->transform().children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* World::findByName(std::string_view name) const {
+    return findFirst(roots_, [&](GameObject& o) { return o.name() == name; });
+}
+
+GameObject* World::findByTag(std::string_view tag) const {
+    return findFirst(roots_, [&](GameObject& o) { return o.tag() == tag; });
+}
+
+std::vector<GameObject*> World::findAllByTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    forEachObject([&](GameObject& o) {
+        if (o.activeInHierarchy() && !o.isDestroyed() && o.tag() == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+GameObject* World::findPath(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    std::size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (GameObject* r : roots_) {
+        if (r->name() != head || r->isDestroyed()) continue;
+        if (rest.empty()) return r;
+        if (Transform* t = r->transform().find(rest)) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::vector<GameObject*> order;
+    for (GameObject* r : roots_) collectSubtree(*r, order);
+    for (GameObject* o : order) fn(*o);
+}
+
+void World::setResolution(int width, int height, bool fullscreen) {
+    if (width > 0) screen_.width = width;
+    if (height > 0) screen_.height = height;
+    screen_.fullscreen = fullscreen;
+}
+
+void World::notifySceneLoaded() {
+    for (auto& m : modules_) m->sceneLoaded(*this);
+}
+
+void World::addModule(std::unique_ptr<WorldModule> module) { modules_.push_back(std::move(module)); }
+
+}  // namespace zel

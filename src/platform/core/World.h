@@ -1,0 +1,170 @@
+// The World owns every object of the running game and one of each engine
+// module, and runs the frame. Lifecycle rules it keeps:
+//  - Loading or copying: every wake runs before any enable; objects inactive at
+//    load wake when first activated. setActive(true) does the same for the
+//    subtree that becomes active, before it returns; each behaviour is enabled
+//    at most once per transition; deactivating an object inside an enable ends
+//    that pass for its subtree.
+//  - onFirstActive runs before a behaviour's first physics step, frame or
+//    after-frame: due calls are flushed at steps 1, 2 (after each physics step)
+//    and 3, each flush running until nothing is left waiting.
+//  - destroy(obj) marks at once (no further hooks, timers, routines or
+//    contacts); at step 8 every behaviour whose enable ran gets onDisable, then
+//    every woken behaviour gets onDestroy, handles read empty, memory is freed.
+//  - Deactivation and removal stop the behaviour's timers and routines.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Screen.h"
+#include "platform/core/WorldModule.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/time/Clock.h"
+#include "platform/time/RoutineRunner.h"
+#include "platform/time/Scheduler.h"
+
+namespace zel {
+
+class GameObject;
+class Behaviour;
+class ClassInfoBase;
+class SceneManager;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The frame: see World.cpp for the order of its steps.
+    void tick(double dt);
+
+    // --- objects -------------------------------------------------------------
+    // A new active object at the scene root (or under parent).
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    Behaviour* addBehaviour(GameObject& obj, const ClassInfoBase& info);
+    // Copies a subtree to the scene root; without a pose, the original's world pose.
+    GameObject* instantiate(GameObject& original, const Vec3* position = nullptr, const Quat* rotation = nullptr);
+    void destroy(GameObject& obj);
+    void destroy(GameObject& obj, double seconds);  // belongs to the target: nothing cancels it
+    void destroy(Behaviour& b);
+    void setActive(GameObject& obj, bool active);
+    void setEnabled(Behaviour& b, bool enabled);
+    void reparent(GameObject& obj, GameObject* parent);
+    // Keeps a root object (moved to the root if needed) across scene loads.
+    void keepAcrossLoads(GameObject& obj);
+
+    // --- finding -------------------------------------------------------------
+    // First object active in the hierarchy, in scene order, with this exact name/tag.
+    GameObject* findByName(std::string_view name) const;
+    GameObject* findByTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllByTag(std::string_view tag) const;
+    // "/A/B" from the roots, or "A/B" from the first root named A. Includes inactive.
+    GameObject* findPath(std::string_view path) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Every attached object in scene order (depth first).
+    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    std::size_t liveObjects() const { return objects_.size(); }
+    std::size_t peakObjects() const { return peakObjects_; }
+    // Behaviours in creation order (the frame's dispatch order).
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+    // --- modules and services ---------------------------------------------------
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    RoutineRunner& routineRunner() { return routines_; }
+    SceneManager& scenes() { return *scenes_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    // Takes effect at once; a window module listening applies it to the window.
+    void setResolution(int width, int height, bool fullscreen);
+    void addModule(std::unique_ptr<WorldModule> module);
+    template <class M>
+    M* module() const {
+        for (const auto& m : modules_)
+            if (auto* p = dynamic_cast<M*>(m.get())) return p;
+        return nullptr;
+    }
+
+    // Runs fn on the main thread at step 1 of the next frame. Thread-safe.
+    void post(std::function<void()> fn);
+    // Focus lost/gained; delivered as onAppFocus at step 1 of the next frame.
+    void setFocus(bool focused);
+    bool focused() const { return focused_; }
+    // The next frame's dt is capped hard (after an overlay closed or a restore).
+    void capNextFrame() { capNext_ = true; }
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool unloading() const { return unloading_; }
+
+    // --- used by the scene loader ------------------------------------------------
+    // Creates an object that is not yet part of the scene (no hooks run).
+    GameObject& createStaged(std::string name, GameObject* parent);
+    Behaviour* addStagedBehaviour(GameObject& obj, const ClassInfoBase& info);
+    void forEachStaged(const std::function<void(GameObject&)>& fn) const;
+    // Frees staged objects of a load that failed.
+    void discardStaged(const std::vector<GameObject*>& roots);
+    // Unloads every object not kept across loads (disable, then destroy hooks).
+    void unloadScene();
+    // Makes staged roots part of the scene and runs wake, then enable.
+    void attachLoaded(const std::vector<GameObject*>& roots);
+    // Tells every module a scene finished loading (after its wake and enable passes).
+    void notifySceneLoaded();
+    // Step 8's removals; also run by tests and at shutdown.
+    void processRemovals();
+
+private:
+    void flushFirstActive();
+    void queueFirstActive(Behaviour& b);
+    void activate(const std::vector<GameObject*>& roots);
+    void setHierarchyFlags(GameObject& obj, bool parentActive);
+    void deactivateSubtree(GameObject& obj);
+    void markRemoved(GameObject& obj);
+    void freeObjects(std::vector<GameObject*>& doomed);
+    void runDelayedRemovals();
+    void dispatchFocus();
+    void flushPosts();
+    void collectSubtree(GameObject& obj, std::vector<GameObject*>& out) const;
+
+    Clock clock_;
+    Screen screen_;
+    Scheduler scheduler_;
+    RoutineRunner routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::unique_ptr<WorldModule>> modules_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Ref<Behaviour>> firstActive_;
+    std::vector<Ref<Behaviour>> firstActiveScratch_;
+    std::vector<Ref<GameObject>> pendingRemoval_;
+    std::vector<Ref<Behaviour>> pendingBehaviourRemoval_;
+    struct DelayedRemoval {
+        Ref<GameObject> target;
+        double due;
+    };
+    std::vector<DelayedRemoval> delayedRemovals_;
+    std::size_t peakObjects_ = 0;
+
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posts_;
+    std::vector<std::function<void()>> postsScratch_;
+    std::vector<bool> focusEvents_;
+    bool focused_ = true;
+    bool capNext_ = false;
+    bool quitRequested_ = false;
+    bool unloading_ = false;
+};
+
+}  // namespace zel

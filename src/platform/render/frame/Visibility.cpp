@@ -1,0 +1,112 @@
+// Visibility: frustums of the enabled cameras against the world bounds of the
+// enabled renderers, then onLeftView for objects that stopped being seen.
+#include "platform/render/frame/Visibility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/core/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+
+namespace zel {
+
+Frustum Frustum::of(const Camera& camera) {
+    Frustum f;
+    Quat q = camera.rotation();
+    Vec3 r = q * Vec3::right(), u = q * Vec3::up(), fwd = q * Vec3::forward();
+    f.origin = camera.position();
+    double a = camera.aspect();
+    f.normal[0] = fwd;
+    f.d[0] = -camera.nearClip;
+    f.normal[1] = -fwd;
+    f.d[1] = camera.farClip;
+    if (camera.orthographic) {
+        double hh = camera.orthographicSize, hw = hh * a;
+        f.normal[2] = r;  f.d[2] = hw;
+        f.normal[3] = -r; f.d[3] = hw;
+        f.normal[4] = u;  f.d[4] = hh;
+        f.normal[5] = -u; f.d[5] = hh;
+    } else {
+        // Side planes pass through the eye: x >= -tan(w) z and so on, in camera space.
+        double th = std::tan(camera.fieldOfView * kDegToRad * 0.5), tw = th * a;
+        f.normal[2] = (r + fwd * tw).normalized();
+        f.normal[3] = (-r + fwd * tw).normalized();
+        f.normal[4] = (u + fwd * th).normalized();
+        f.normal[5] = (-u + fwd * th).normalized();
+    }
+    return f;
+}
+
+bool Frustum::intersects(const Bounds& box) const {
+    Vec3 c = box.center - origin;
+    for (int i = 0; i < 6; ++i) {
+        const Vec3& n = normal[i];
+        double reach = std::abs(n.x) * box.extents.x + std::abs(n.y) * box.extents.y + std::abs(n.z) * box.extents.z;
+        if (dot(n, c) + d[i] < -reach) return false;
+    }
+    return true;
+}
+
+namespace {
+std::uint64_t keyOf(const GameObject& o) {
+    return (static_cast<std::uint64_t>(o.handleIndex()) << 32) | o.handleGeneration();
+}
+}  // namespace
+
+void Visibility::markSeen(GameObject& obj) {
+    for (Transform* t = &obj.transform(); t; t = t->parent()) now_.push_back({keyOf(t->gameObject()), &t->gameObject()});
+}
+
+void Visibility::afterLateFrame(World& world) {
+    Camera::allEnabled(world, cameras_);
+    frustums_.clear();
+    for (Camera* c : cameras_) frustums_.push_back(Frustum::of(*c));
+
+    now_.clear();
+    for (Renderer* r : Renderer::all()) {
+        if (!r->isActiveAndEnabled() || &r->world() != &world) continue;
+        r->visible_ = false;
+        if (r->isRemoved()) continue;
+        int layer = r->gameObject().layer();
+        Bounds b = r->worldBounds();
+        for (std::size_t i = 0; i < cameras_.size(); ++i) {
+            if (cameras_[i]->seesLayer(layer) && frustums_[i].intersects(b)) {
+                r->visible_ = true;
+                break;
+            }
+        }
+        if (r->visible_) markSeen(r->gameObject());
+    }
+    std::sort(now_.begin(), now_.end());
+    now_.erase(std::unique(now_.begin(), now_.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; }),
+               now_.end());
+
+    left_.clear();
+    std::set_difference(seen_.begin(), seen_.end(), now_.begin(), now_.end(), std::back_inserter(left_));
+    seen_.swap(now_);
+    for (const Entry& e : left_) {
+        GameObject* o = e.object.get();
+        if (!o || o->isDestroyed() || !o->activeInHierarchy()) continue;
+        const auto& list = o->behaviours();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Behaviour* b = list[i].get();
+            if (b->isActiveAndEnabled() && !b->isRemoved()) b->onLeftView();
+            if (o->isDestroyed() || !o->activeInHierarchy()) break;  // removed itself: nothing more
+        }
+    }
+}
+
+void Visibility::forget(GameObject& obj) {
+    Entry probe{keyOf(obj), {}};
+    auto it = std::lower_bound(seen_.begin(), seen_.end(), probe);
+    if (it != seen_.end() && it->key == probe.key) seen_.erase(it);
+}
+
+bool Visibility::seen(const GameObject& obj) const {
+    Entry probe{keyOf(obj), {}};
+    return std::binary_search(seen_.begin(), seen_.end(), probe);
+}
+
+}  // namespace zel

@@ -1,0 +1,116 @@
+// Choosing the screen of a run.
+#include "platform/render/gl/Display.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/core/World.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/device/SdlDevice.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/gl/GlDevice.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/gl/Window.h"
+#include "platform/scene/SceneManager.h"
+
+namespace zel {
+
+namespace {
+SdlInput* sdlInput(World& world) {
+    auto* in = world.module<Input>();
+    return in ? dynamic_cast<SdlInput*>(&in->backend()) : nullptr;
+}
+
+// The SDL input backend hears every window event; it is looked up per event,
+// so whatever backend the input layer holds later is respected. A window also
+// opens links in the browser and rumbles the first gamepad to vibrate.
+void feedInput(World& world, Window& window) {
+    Input::of(world).setBackend(std::make_unique<SdlInput>());
+    Window* w = &window;
+    window.addListener([&world, w](const SDL_Event& e) {
+        if (SdlInput* sdl = sdlInput(world)) sdl->handle(e, world.screen().width, world.screen().height, w->dpiScale());
+    });
+    Device::install(std::make_unique<SdlLinkOpener>());
+    Device::install(std::make_unique<RumbleVibrator>([&world, alive = window.lifetime()](int ms) {
+        SdlInput* sdl = alive.expired() ? nullptr : sdlInput(world);
+        return sdl && sdl->rumble(ms);
+    }));
+}
+}  // namespace
+
+DisplaySetup setUpDisplay(World& world, const DisplayRequest& req) {
+    DisplaySetup out;
+    world.setResolution(req.width, req.height, false);
+    const std::string& content = world.scenes().contentDir();
+    if (req.headless && !req.screenshot) {
+        Log::debug("display: headless, nothing is drawn (--screenshot FILE draws through SDL's offscreen driver)");
+        auto rm = std::make_unique<RenderModule>(content);
+        out.module = rm.get();
+        world.addModule(std::move(rm));
+        out.ok = true;
+        return out;
+    }
+    WindowOptions wo;
+    wo.width = req.width;
+    wo.height = req.height;
+    wo.hidden = req.headless;
+    std::string err;
+    std::unique_ptr<Window> window = Window::open(wo, err);
+    if (!window) {
+        out.message = err;
+        return out;
+    }
+    if (!req.headless && Window::offscreenByDefault()) {
+        bool unset = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+        out.message = std::string("no display found (") + (unset ? "DISPLAY is not set" : "none could be opened") +
+                      "): run with --headless, or set SDL_VIDEODRIVER=offscreen to draw off-screen on purpose";
+        return out;
+    }
+    auto device = std::make_unique<GlDevice>(window->gles());
+    if (!device->ready(&err)) {
+        out.message = "the shaders do not compile here: " + err;
+        return out;
+    }
+    Log::debug("display: " + Window::driverName() + (req.headless ? " (headless, drawn off-screen)" : ""));
+    if (!req.headless) {
+        world.setResolution(window->drawableWidth(), window->drawableHeight(), false);
+        world.screen().dpiScale = window->dpiScale();
+        feedInput(world, *window);
+    }
+    auto rm = std::make_unique<RenderModule>(content, std::move(device), std::move(window));
+    out.module = rm.get();
+    world.addModule(std::move(rm));
+    out.ok = true;
+    return out;
+}
+
+void writeRenderReport(World& world, nlohmann::json& report) {
+    RenderModule* rm = world.module<RenderModule>();
+    if (!rm) return;
+    const RenderStats& s = rm->stats();
+    report["render"] = {{"device", rm->device().name()},
+                        {"framesDrawn", s.framesDrawn},
+                        {"drawCalls", s.lastDrawCalls},
+                        {"drawCallsMax", s.maxDrawCalls},
+                        {"drawCallsMean", s.framesDrawn ? static_cast<double>(s.totalDrawCalls) / static_cast<double>(s.framesDrawn) : 0.0},
+                        {"views", s.lastViews}};
+    if (rm->window()) report["render"]["videoDriver"] = Window::driverName();
+}
+
+bool pumpWindow(World& world) {
+    RenderModule* rm = world.module<RenderModule>();
+    Window* w = rm ? rm->window() : nullptr;
+    if (!w) return true;
+    w->pollEvents(world);
+    if (!w->minimised()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return false;
+}
+
+}  // namespace zel

@@ -1,0 +1,408 @@
+// OpenGL 3.3 core / GLES 3.0 drawing of built frames.
+#include "platform/render/gl/GlDevice.h"
+
+#include <glad/gl.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/Log.h"
+#include "platform/render/frame/DrawList.h"
+#include "platform/render/gl/GlShaders.h"
+#include "platform/render/Image.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+namespace zel {
+
+namespace {
+
+struct Program {
+    GLuint id = 0;
+    GLint viewProjection = -1, uvTransform = -1, mainTex = -1, color = -1, cutoff = -1;
+    GLint ambient = -1, dirCount = -1, dirDirection = -1, dirColor = -1;
+    GLint localCount = -1, localPosition = -1, localColor = -1, localDirection = -1, localRange = -1, localCosOuter = -1;
+    std::uint64_t passSet = 0;  // the pass whose camera and lights are loaded
+};
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+};
+
+GLuint compile(GLenum type, const std::string& src, std::string& log) {
+    GLuint s = glCreateShader(type);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log += std::string(type == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void vertexLayout() {
+    auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(attr::kPosition);
+    glVertexAttribPointer(attr::kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, px)));
+    glEnableVertexAttribArray(attr::kNormal);
+    glVertexAttribPointer(attr::kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nx)));
+    glEnableVertexAttribArray(attr::kUv);
+    glVertexAttribPointer(attr::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(attr::kColor);
+    glVertexAttribPointer(attr::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+}
+
+// Points the per-instance attributes at instance `first` of the bound instance buffer.
+void instanceLayout(std::uint32_t first) {
+    auto stride = static_cast<GLsizei>(sizeof(Instance));
+    std::size_t base = static_cast<std::size_t>(first) * sizeof(Instance);
+    for (unsigned c = 0; c < 4; ++c)
+        glVertexAttribPointer(attr::kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+    for (unsigned c = 0; c < 3; ++c)
+        glVertexAttribPointer(attr::kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
+}
+
+}  // namespace
+
+struct GlDevice::Impl {
+    bool es = false;
+    std::uint64_t serial = nextResourceId();
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    Program programs[kShaderKinds];
+    std::string errors;
+    GLuint fbo = 0, colorRb = 0, depthRb = 0;
+    int width = 0, height = 0;
+    GLuint instanceVbo = 0, dynVao = 0, dynVbo = 0, dynIbo = 0;
+    Texture white{Image(1, 1, Color::white()), "white"};
+    std::uint64_t pass = 0;
+    const ViewPass* current = nullptr;
+    bool drewFrame = false;
+
+    void buildProgram(ShaderKind kind);
+    void ensureTarget(int w, int h);
+};
+
+void GlDevice::Impl::buildProgram(ShaderKind kind) {
+    GlslTarget target = es ? GlslTarget::Es300 : GlslTarget::Desktop330;
+    std::string log;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexShaderSource(kind, target), log);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShaderSource(kind, target), log);
+    Program& p = programs[static_cast<int>(kind)];
+    if (vs && fs) {
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glLinkProgram(p.id);
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char buf[2048];
+            glGetProgramInfoLog(p.id, sizeof buf, nullptr, buf);
+            log += std::string("link: ") + buf;
+            glDeleteProgram(p.id);
+            p.id = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!p.id) {
+        errors += std::string(shaderKindName(kind)) + " shader: " + log + "\n";
+        return;
+    }
+    auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.viewProjection = u("uViewProjection"); p.uvTransform = u("uUvTransform"); p.mainTex = u("uMainTex");
+    p.color = u("uColor"); p.cutoff = u("uCutoff"); p.ambient = u("uAmbient");
+    p.dirCount = u("uDirCount"); p.dirDirection = u("uDirDirection"); p.dirColor = u("uDirColor");
+    p.localCount = u("uLocalCount"); p.localPosition = u("uLocalPosition"); p.localColor = u("uLocalColor");
+    p.localDirection = u("uLocalDirection"); p.localRange = u("uLocalRange"); p.localCosOuter = u("uLocalCosOuter");
+    glUseProgram(p.id);
+    glUniform1i(p.mainTex, 0);
+}
+
+void GlDevice::Impl::ensureTarget(int w, int h) {
+    if (fbo && w == width && h == height) return;
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &colorRb);
+        glGenRenderbuffers(1, &depthRb);
+    }
+    width = w;
+    height = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::errorOnce("gl.fbo", "renderer: the RGBA8 framebuffer is incomplete");
+}
+
+GlDevice::GlDevice(bool es) : impl_(std::make_unique<Impl>()) {
+    impl_->es = es;
+    // Every kind is compiled now, before any scene's first frame.
+    for (int k = 0; k < kShaderKinds; ++k) impl_->buildProgram(static_cast<ShaderKind>(k));
+    if (!impl_->errors.empty()) Log::error("renderer: " + impl_->errors);
+    glGenBuffers(1, &impl_->instanceVbo);
+    glGenVertexArrays(1, &impl_->dynVao);
+    glGenBuffers(1, &impl_->dynVbo);
+    glGenBuffers(1, &impl_->dynIbo);
+    glBindVertexArray(impl_->dynVao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->dynVbo);
+    vertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl_->dynIbo);
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);  // see the winding rule in Mesh.h
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+}
+
+GlDevice::~GlDevice() {
+    *impl_->alive = false;  // GPU copies still held by meshes and textures are left to the context
+    for (Program& p : impl_->programs)
+        if (p.id) glDeleteProgram(p.id);
+    glDeleteBuffers(1, &impl_->instanceVbo);
+    glDeleteBuffers(1, &impl_->dynVbo);
+    glDeleteBuffers(1, &impl_->dynIbo);
+    glDeleteVertexArrays(1, &impl_->dynVao);
+    if (impl_->fbo) {
+        glDeleteFramebuffers(1, &impl_->fbo);
+        glDeleteRenderbuffers(1, &impl_->colorRb);
+        glDeleteRenderbuffers(1, &impl_->depthRb);
+    }
+}
+
+bool GlDevice::ready(std::string* err) const {
+    if (err) *err = impl_->errors;
+    return impl_->errors.empty();
+}
+
+void GlDevice::prepare(const Mesh& mesh) {
+    GpuSlot& slot = mesh.gpu();
+    if (slot.device == impl_->serial && slot.uploaded == mesh.version() && slot.handle) return;
+    std::shared_ptr<bool> alive = impl_->alive;
+    auto* g = new GlMesh();
+    slot.handle = std::shared_ptr<void>(g, [alive](void* p) {
+        auto* m = static_cast<GlMesh*>(p);
+        if (*alive) {
+            glDeleteVertexArrays(1, &m->vao);
+            glDeleteBuffers(1, &m->vbo);
+            glDeleteBuffers(1, &m->ibo);
+        }
+        delete m;
+    });
+    slot.device = impl_->serial;
+    slot.uploaded = mesh.version();
+    glGenVertexArrays(1, &g->vao);
+    glGenBuffers(1, &g->vbo);
+    glGenBuffers(1, &g->ibo);
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+    vertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->instanceVbo);
+    for (unsigned i = 0; i < 7; ++i) {
+        glEnableVertexAttribArray(attr::kModel + i);
+        glVertexAttribDivisor(attr::kModel + i, 1);
+    }
+    instanceLayout(0);
+    glBindVertexArray(0);
+}
+
+void GlDevice::prepare(const Texture& tex) {
+    GpuSlot& slot = tex.gpu();
+    if (slot.device == impl_->serial && slot.uploaded == tex.version() && slot.handle) return;
+    std::shared_ptr<bool> alive = impl_->alive;
+    auto* id = new GLuint(0);
+    slot.handle = std::shared_ptr<void>(id, [alive](void* p) {
+        auto* t = static_cast<GLuint*>(p);
+        if (*alive) glDeleteTextures(1, t);
+        delete t;
+    });
+    slot.device = impl_->serial;
+    slot.uploaded = tex.version();
+    // Rows go in bottom first, so v = 0 is the image's bottom edge.
+    Image flipped = tex.image();
+    flipped.flipVertically();
+    glGenTextures(1, id);
+    glBindTexture(GL_TEXTURE_2D, *id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.width(), flipped.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    GLint wrap = tex.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    GLint mag = tex.smooth ? GL_LINEAR : GL_NEAREST;
+    GLint min = tex.mipmaps ? (tex.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    if (tex.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlDevice::draw(const Frame& frame) {
+    Impl& d = *impl_;
+    drawCalls_ = 0;
+    if (frame.width <= 0 || frame.height <= 0) return;
+    d.ensureTarget(frame.width, frame.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, frame.width, frame.height);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.instances.size() * sizeof(Instance)), frame.instances.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, d.dynVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.dynamicVertices.size() * sizeof(Vertex)),
+                 frame.dynamicVertices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(d.dynVao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.dynamicIndices.size() * 4), frame.dynamicIndices.data(),
+                 GL_STREAM_DRAW);
+    for (const ViewPass& pass : frame.passes) drawPass(frame, pass);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    d.drewFrame = true;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR)
+        Log::errorOnce("gl.error", "renderer: OpenGL error " + std::to_string(e) + " while drawing a frame");
+}
+
+void GlDevice::drawPass(const Frame& frame, const ViewPass& pass) {
+    Impl& d = *impl_;
+    const RenderView& v = pass.view;
+    glViewport(v.x, v.y, v.width, v.height);
+    glScissor(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (v.clear == ViewClear::Color) {
+        glClearColor(v.background.r, v.background.g, v.background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (v.clear == ViewClear::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    ++d.pass;
+    d.current = &pass;
+    int programInUse = -1;
+    for (std::uint32_t i = 0; i < pass.batchCount; ++i) drawBatch(frame, frame.batches[pass.firstBatch + i], programInUse);
+}
+
+namespace {
+// The view's camera and lights, once per program per pass.
+void loadPass(Program& p, const ViewPass& vp) {
+    Mat4 vpm = vp.view.projection * vp.view.view;
+    float f[16];
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) f[c * 4 + r] = static_cast<float>(vpm.m[c][r]);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, f);
+    const LightSet& l = vp.lights;
+    glUniform3fv(p.ambient, 1, l.ambient);
+    glUniform1i(p.dirCount, l.directionalCount);
+    glUniform3fv(p.dirDirection, LightSet::kDirectional, &l.dirDirection[0][0]);
+    glUniform3fv(p.dirColor, LightSet::kDirectional, &l.dirColor[0][0]);
+    glUniform1i(p.localCount, l.localCount);
+    glUniform3fv(p.localPosition, LightSet::kLocal, &l.localPosition[0][0]);
+    glUniform3fv(p.localColor, LightSet::kLocal, &l.localColor[0][0]);
+    glUniform3fv(p.localDirection, LightSet::kLocal, &l.localDirection[0][0]);
+    glUniform1fv(p.localRange, LightSet::kLocal, l.localRange);
+    glUniform1fv(p.localCosOuter, LightSet::kLocal, l.localCosOuter);
+}
+}  // namespace
+
+void GlDevice::bindMaterial(const Material& m, int k) {
+    Impl& d = *impl_;
+    Program& p = d.programs[k];
+    if (p.passSet != d.pass) {
+        p.passSet = d.pass;
+        loadPass(p, *d.current);
+    }
+    glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    Uv off = m.textureOffset("_MainTex"), scl = m.textureScale("_MainTex");
+    glUniform4f(p.uvTransform, scl.u, scl.v, off.u, off.v);
+    glUniform1f(p.cutoff, m.cutoff());
+    const Texture& tex = m.mainTexture ? *m.mainTexture : d.white;
+    prepare(tex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, *static_cast<GLuint*>(tex.gpu().handle.get()));
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    bool blend = m.shader == ShaderKind::Transparent;
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glDepthMask(blend ? GL_FALSE : GL_TRUE);
+}
+
+void GlDevice::drawBatch(const Frame&, const Batch& b, int& programInUse) {
+    Impl& d = *impl_;
+    int k = static_cast<int>(b.material->shader);
+    if (!d.programs[k].id) return;
+    if (programInUse != k) {
+        glUseProgram(d.programs[k].id);
+        programInUse = k;
+    }
+    bindMaterial(*b.material, k);
+    const void* first = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.range.first) * 4);
+    auto count = static_cast<GLsizei>(b.range.count);
+    if (b.mesh) {
+        prepare(*b.mesh);
+        glBindVertexArray(static_cast<GlMesh*>(b.mesh->gpu().handle.get())->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+        instanceLayout(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, first, static_cast<GLsizei>(b.instanceCount));
+    } else {
+        glBindVertexArray(d.dynVao);
+        // Geometry made this frame is already camera-relative: identity instance.
+        for (unsigned c = 0; c < 4; ++c)
+            glVertexAttrib4f(attr::kModel + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f, c == 3 ? 1.f : 0.f);
+        for (unsigned c = 0; c < 3; ++c)
+            glVertexAttrib3f(attr::kNormalMatrix + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, first);
+    }
+    ++drawCalls_;
+}
+
+bool GlDevice::capture(Image& out, std::string& err) const {
+    const Impl& d = *impl_;
+    if (!d.drewFrame || !d.fbo) {
+        err = "no frame has been drawn yet";
+        return false;
+    }
+    out = Image(d.width, d.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    out.flipVertically();  // GL's first row is the bottom one
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) out.at(x, y).a = 255;
+    return true;
+}
+
+void GlDevice::finish() { glFinish(); }
+
+void GlDevice::present(int ww, int wh) {
+    const Impl& d = *impl_;
+    if (!d.fbo || ww <= 0 || wh <= 0) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    bool same = ww == d.width && wh == d.height;
+    glBlitFramebuffer(0, 0, d.width, d.height, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+}
+
+}  // namespace zel

@@ -1,0 +1,47 @@
+// The OpenGL device: the shader kinds (compiled when the device is made, so
+// before any scene's first frame), meshes and textures uploaded on first use,
+// and frames drawn into an RGBA8 framebuffer of its own (EGL may hand out a
+// 10-10-10-2 default one; ours keeps pixels and screenshots exact), then
+// blitted to the window. Needs the window's GL context current.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl/RenderDevice.h"
+
+namespace zel {
+
+struct Batch;
+struct ViewPass;
+class Material;
+
+class GlDevice final : public RenderDevice {
+public:
+    // es: the context is GLES 3.0 (shaders get the ES version line).
+    explicit GlDevice(bool es = false);
+    ~GlDevice() override;
+
+    const char* name() const override { return "opengl"; }
+    // False, with every compiler message, when a shader kind did not build.
+    bool ready(std::string* err = nullptr) const;
+
+    void prepare(const Mesh& mesh) override;
+    void prepare(const Texture& texture) override;
+    void draw(const Frame& frame) override;
+    bool capture(Image& out, std::string& err) const override;
+    void present(int windowWidth, int windowHeight) override;
+    void finish() override;
+    int lastDrawCalls() const override { return drawCalls_; }
+
+private:
+    struct Impl;
+    void drawPass(const Frame& frame, const ViewPass& pass);
+    void drawBatch(const Frame& frame, const Batch& batch, int& programInUse);
+    void bindMaterial(const Material& m, int program);
+    std::unique_ptr<Impl> impl_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace zel

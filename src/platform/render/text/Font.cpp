@@ -1,0 +1,236 @@
+// Finding, baking and painting fonts with stb_truetype (compiled in libstb).
+#include "platform/render/text/Font.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "platform/render/Texture.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kAtlasSize = 1024;
+constexpr float kBakeHeight = 64.0f;  // pixels for one size unit in the atlas
+
+// Code points baked into every atlas: Latin-1 and the symbols the game's texts use.
+const std::vector<std::pair<char32_t, char32_t>>& bakedRanges() {
+    static const std::vector<std::pair<char32_t, char32_t>> r = {
+        {0x20, 0x7E}, {0xA0, 0xFF}, {0x2013, 0x2014}, {0x2018, 0x201D}, {0x2022, 0x2022}, {0x2026, 0x2026},
+        {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x2605, 0x2606}, {0x25B6, 0x25B6}, {0x2715, 0x2716}, {0xD7, 0xD7}};
+    return r;
+}
+
+std::vector<std::string>& customPath() {
+    static std::vector<std::string> p;
+    return p;
+}
+
+std::mutex& cacheMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, std::shared_ptr<Font>, std::less<>>& cache() {
+    static std::map<std::string, std::shared_ptr<Font>, std::less<>> c;
+    return c;
+}
+
+}  // namespace
+
+struct Font::Impl {
+    std::vector<unsigned char> file;
+    stbtt_fontinfo info{};
+    float scale = 1;  // font units to size units
+};
+
+Font::~Font() = default;
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    decodeUtf8(s, out);
+    return out;
+}
+
+void decodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || (extra > 0 && i + extra >= s.size())) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? extra + 1 : 1;
+    }
+}
+
+std::vector<std::string> Font::searchPath() {
+    if (!customPath().empty()) return customPath();
+    std::vector<std::string> dirs;
+    if (const char* d = std::getenv("ZELVORIN_FONT_DIR"); d && *d) dirs.emplace_back(d);
+    dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+    dirs.emplace_back("/usr/share/fonts/dejavu");
+    dirs.emplace_back("/usr/local/share/fonts");
+    return dirs;
+}
+
+void Font::setSearchPath(std::vector<std::string> dirs) {
+    std::lock_guard lock(cacheMutex());
+    customPath() = std::move(dirs);
+    cache().clear();
+}
+
+std::shared_ptr<Font> Font::get(std::string_view name, std::string& err) {
+    std::lock_guard lock(cacheMutex());
+    if (auto it = cache().find(name); it != cache().end()) return it->second;
+    std::string looked;
+    for (const std::string& dir : searchPath()) {
+        std::string path = dir + "/" + std::string(name) + ".ttf";
+        if (!std::ifstream(path)) {
+            looked += (looked.empty() ? "" : ", ") + dir;
+            continue;
+        }
+        std::shared_ptr<Font> f(new Font());
+        f->name_ = std::string(name);
+        if (!f->load(path, err) || !f->bake(err)) return nullptr;
+        cache().emplace(std::string(name), f);
+        return f;
+    }
+    err = "font " + std::string(name) + ".ttf not found (looked in " + looked +
+          "); install Debian's fonts-dejavu-core or set ZELVORIN_FONT_DIR";
+    return nullptr;
+}
+
+bool Font::load(const std::string& path, std::string& err) {
+    impl_ = std::make_unique<Impl>();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    auto size = static_cast<std::streamoff>(in.tellg());
+    if (size > 0) {
+        impl_->file.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(impl_->file.data()), size);
+        if (!in) impl_->file.clear();
+    }
+    const unsigned char* data = impl_->file.data();
+    if (impl_->file.empty() || !stbtt_InitFont(&impl_->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+        err = "font file " + path + " cannot be read as TrueType";
+        return false;
+    }
+    impl_->scale = stbtt_ScaleForPixelHeight(&impl_->info, 1.0f);
+    int a, d, g;
+    stbtt_GetFontVMetrics(&impl_->info, &a, &d, &g);
+    ascent_ = a * impl_->scale;
+    descent_ = d * impl_->scale;
+    lineGap_ = g * impl_->scale;
+    return true;
+}
+
+bool Font::bake(std::string& err) {
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
+        err = "font atlas: cannot start packing";
+        return false;
+    }
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    std::vector<stbtt_pack_range> ranges;
+    for (auto [lo, hi] : bakedRanges()) {
+        packed.emplace_back(hi - lo + 1);
+        ranges.push_back({kBakeHeight, static_cast<int>(lo), nullptr, static_cast<int>(hi - lo + 1),
+                          packed.back().data(), 0, 0});
+    }
+    bool ok = stbtt_PackFontRanges(&pc, impl_->file.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    stbtt_PackEnd(&pc);
+    if (!ok) {
+        err = "font atlas of " + name_ + " is full";
+        return false;
+    }
+    for (std::size_t r = 0; r < ranges.size(); ++r)
+        for (int i = 0; i < ranges[r].num_chars; ++i) {
+            auto cp = static_cast<char32_t>(ranges[r].first_unicode_codepoint_in_range + i);
+            if (!stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp))) continue;
+            const stbtt_packedchar& p = packed[r][static_cast<std::size_t>(i)];
+            Glyph g;
+            g.advance = p.xadvance / kBakeHeight;
+            g.x0 = p.xoff / kBakeHeight;
+            g.x1 = p.xoff2 / kBakeHeight;
+            g.y0 = -p.yoff2 / kBakeHeight;  // stb's y runs down
+            g.y1 = -p.yoff / kBakeHeight;
+            g.u0 = static_cast<float>(p.x0) / kAtlasSize;
+            g.u1 = static_cast<float>(p.x1) / kAtlasSize;
+            g.v0 = 1.0f - static_cast<float>(p.y1) / kAtlasSize;
+            g.v1 = 1.0f - static_cast<float>(p.y0) / kAtlasSize;
+            g.visible = p.x1 > p.x0 && p.y1 > p.y0;
+            glyphs_[cp] = g;
+        }
+    fallback_ = glyphs_.count(U'?') ? glyphs_[U'?'] : Glyph{};
+    Image img(kAtlasSize, kAtlasSize, Color{1, 1, 1, 0});
+    for (int y = 0; y < kAtlasSize; ++y)
+        for (int x = 0; x < kAtlasSize; ++x) img.at(x, y).a = alpha[static_cast<std::size_t>(y) * kAtlasSize + x];
+    atlas_ = std::make_shared<Texture>(std::move(img), "font:" + name_);
+    atlas_->repeat = false;
+    return true;
+}
+
+const Glyph& Font::glyph(char32_t cp) const {
+    auto it = glyphs_.find(cp);
+    return it == glyphs_.end() ? fallback_ : it->second;
+}
+
+bool Font::hasGlyph(char32_t cp) const { return glyphs_.count(cp) != 0; }
+
+float Font::kerning(char32_t a, char32_t b) const {
+    int k = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b));
+    return k * impl_->scale;
+}
+
+float Font::lineWidth(std::u32string_view line) const {
+    float w = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        w += glyph(line[i]).advance;
+        if (i + 1 < line.size()) w += kerning(line[i], line[i + 1]);
+    }
+    return w;
+}
+
+void Font::paint(Canvas& canvas, std::u32string_view line, double x, double baseline, double pixelHeight,
+                 const Color& color) const {
+    float scale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelHeight));
+    Image& img = canvas.image();
+    double pen = x;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        int cp = hasGlyph(line[i]) ? static_cast<int>(line[i]) : '?';
+        int w = 0, h = 0, xo = 0, yo = 0;
+        auto sx = static_cast<float>(pen - std::floor(pen));
+        unsigned char* bmp = stbtt_GetCodepointBitmapSubpixel(&impl_->info, scale, scale, sx, 0, cp, &w, &h, &xo, &yo);
+        int bx = static_cast<int>(std::floor(pen)) + xo;
+        int by = static_cast<int>(std::lround(baseline)) + yo;
+        for (int yy = 0; yy < h; ++yy)
+            for (int xx = 0; xx < w; ++xx)
+                if (unsigned char cov = bmp[yy * w + xx]) img.blend(bx + xx, by + yy, color, cov / 255.0f);
+        stbtt_FreeBitmap(bmp, nullptr);
+        int adv = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&impl_->info, cp, &adv, &lsb);
+        pen += adv * scale;
+        if (i + 1 < line.size()) pen += kerning(line[i], line[i + 1]) * pixelHeight;
+    }
+}
+
+}  // namespace zel
