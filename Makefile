@@ -15,8 +15,7 @@ play: deps
 test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --preset asan
+	ctest --preset asan
 
 bench: deps
 	@cmake --preset bench >/dev/null

@@ -5,7 +5,8 @@ execute_process(COMMAND ${ZELVORIN} --headless --scene Misspelt --frames 10
 if(NOT rc EQUAL 2)
     message(FATAL_ERROR "expected exit 2, got ${rc}: ${err}")
 endif()
-string(REGEX MATCHALL "error:" lines "${err}")
+# The game's own error lines start with "error: "; system libraries may add lines of their own.
+string(REGEX MATCHALL "(^|\n)error: " lines "${err}")
 list(LENGTH lines n)
 if(NOT n EQUAL 1)
     message(FATAL_ERROR "expected one error line, got ${n}: ${err}")

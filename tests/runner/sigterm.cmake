@@ -1,7 +1,9 @@
 # SIGTERM to a windowed game (SDL's offscreen driver) is SDL's quit event: the
-# main loop ends, the World is torn down and the process exits 0.
+# main loop ends, the World is torn down, the report is written and the process
+# exits 0. The game's own errors are read from its report: on a machine with no
+# sound card or display, system libraries print lines of their own to stderr.
 set(script "unset SDL_NO_SIGNAL_HANDLERS; export SDL_VIDEODRIVER=offscreen; \
-'${ZELVORIN}' --scene Demo --data-dir '${DATA}' > '${DATA}/out.txt' 2>&1 & pid=$!; \
+'${ZELVORIN}' --scene Demo --data-dir '${DATA}' --report '${DATA}/report.json' > '${DATA}/out.txt' 2>&1 & pid=$!; \
 sleep 3; kill -TERM $pid; wait $pid; echo rc=$?")
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
@@ -10,6 +12,12 @@ file(READ ${DATA}/out.txt log)
 if(NOT out MATCHES "rc=0")
     message(FATAL_ERROR "expected a clean exit after SIGTERM, got: ${out} ${err}\n${log}")
 endif()
-if(log MATCHES "error:")
-    message(FATAL_ERROR "the game logged an error on its way out:\n${log}")
+if(NOT EXISTS ${DATA}/report.json)
+    message(FATAL_ERROR "no report written on the way out:\n${log}")
+endif()
+file(READ ${DATA}/report.json report)
+string(JSON nerrors LENGTH "${report}" errors)
+if(NOT nerrors EQUAL 0)
+    string(JSON errors GET "${report}" errors)
+    message(FATAL_ERROR "the game logged errors on its way out: ${errors}\n${log}")
 endif()
