@@ -1,7 +1,27 @@
 """What the content generators share: scene objects as the scene files spell
-them, and writing a JSON document the way the game's content is kept."""
+them, writing a JSON document the way the game's content is kept, the output
+folder every generator takes (--out, default content/), and the pieces of the
+flat screens (button faces, quads, texts, anchoring, the UI camera, the
+loading cover and the sound controller) that the run screen and the menus
+both use.
+
+The screens are laid out on the UI camera's view: 9 units wide and 16 high
+(portrait 9:16), centred on the "UI" object, x to the right and y up. Quads
+and texts face the camera (-z); nearer ones (smaller z) draw over farther ones.
+"""
+import argparse
 import json
 import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+
+def content_dir(description):
+    """The folder a generator writes into: --out DIR, else the game's content/."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--out", default=os.path.join(ROOT, "content"),
+                        help="content folder to write (default: the game's content/)")
+    return parser.parse_args().out
 
 
 def node(name, pos=None, rot=None, scale=None, behaviours=None, children=None, tag=None, active=None,
@@ -35,3 +55,118 @@ def write_json(path, doc):
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
+
+
+# --- flat screens: art ------------------------------------------------------------
+
+class UiArt:
+    """Meshes, textures and materials of a screen, in the order they are made."""
+
+    def __init__(self):
+        self.meshes, self.textures, self.materials = {}, {}, {}
+
+    def button_face(self, name, face, label="", icon=None, width=256, height=160, radius=0.3, icon_color="#ffffff"):
+        d = {"kind": "button", "width": width, "height": height, "face": face, "radius": radius,
+             "labelColor": "#ffffff", "border": "#ffffff38"}
+        if label:
+            d["label"] = label
+        if icon:
+            d["icon"] = icon
+            d["iconColor"] = icon_color
+        self.textures[name] = d
+        self.materials[name] = {"shader": "transparent", "texture": name, "doubleSided": True}
+
+    def plain(self, name, color, shader="transparent"):
+        self.materials[name] = {"shader": shader, "color": color, "doubleSided": True}
+
+    def doc(self):
+        return {"meshes": self.meshes, "textures": self.textures, "materials": self.materials}
+
+
+def pair(tex):
+    """A button's normal and pressed looks."""
+    return [tex, tex + ":pressed"]
+
+
+# --- flat screens: objects --------------------------------------------------------
+
+UI_LAYER = "UI"
+UI_MASK = 1 << 5
+HALF_W, HALF_H, CAMERA_Z = 4.5, 8.0, -10.0
+Z_LOADING = -4.0  # the loading cover is nearest of all
+
+
+def ui_obj(name, pos=(0, 0, 0), layer=UI_LAYER, **kw):
+    return node(name, pos, layer=layer, **kw)
+
+
+def quad(name, pos, w, h, material, extra=None, **kw):
+    b = [{"class": "MeshRenderer", "mesh": "quad", "materials": [material]}] + (extra or [])
+    return ui_obj(name, pos, scale=[w, h, 1], behaviours=b, **kw)
+
+
+def button(name, pos, w, h, tex, **kw):
+    """A button: a textured quad with a UI collider, picked by its object name."""
+    return quad(name, pos, w, h, tex,
+                extra=[{"class": "BoxCollider", "size": [1, 1, 0.2], "contactMask": 0}], **kw)
+
+
+def rgba(hex_color):
+    h = hex_color.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255, 3) for i in (0, 2, 4)] + [1]
+
+
+def text(name, pos, string, size, color="#ffffff", alignment="center", anchor="middleCenter", **kw):
+    return ui_obj(name, pos, behaviours=[{"class": "Text3D", "text": string, "size": size, "color": rgba(color),
+                                          "alignment": alignment, "anchor": anchor}], **kw)
+
+
+def anchored(o, ax, ay):
+    """Keeps o at its place relative to a screen edge or corner (ax, ay in 0..1)
+    whatever the window's shape; its position above is where it sits at 9:16."""
+    x, y, z = o["transform"]["position"]
+    offset = [round(x - (ax * 2 - 1) * HALF_W, 4), round(y - (ay * 2 - 1) * HALF_H, 4), 0]
+    o.setdefault("behaviours", []).append(
+        {"class": "ScreenAnchor", "camera": "/UI/UICamera", "x": ax, "y": ay, "distance": z - CAMERA_Z,
+         "offset": offset})
+    return o
+
+
+def ui_camera(clear_mode=1, depth=10):
+    return ui_obj("UICamera", (0, 0, -10), layer=None, behaviours=[
+        {"class": "Camera", "orthographic": True, "orthographicSize": 8, "nearClip": 0.1, "farClip": 30,
+         "depth": depth, "cullingMask": UI_MASK, "clearMode": clear_mode, "backgroundColor": [0.05, 0.09, 0.18, 1]}])
+
+
+def loading_overlay(z=Z_LOADING):
+    return ui_obj("Loading", (0, 0, z), active=False, children=[
+        quad("LoadingBack", (0, 0, 0.1), 9.6, 17, "ui.loading"),
+        text("LoadingText", (0, -1.4, -0.05), "LOADING...", 0.6),
+        quad("Spinner", (0, 0.4, 0), 1.4, 1.4, "ui.spinner",
+             extra=[{"class": "LoadingSpin", "rotationDirection": [0, 0, -240]}]),
+    ])
+
+
+def sound_sources():
+    """The sound controller's sources, one per sound and music value, and the booster."""
+    sfx = [("click", False, 0.8), ("crash", False, 1.0), ("brake", False, 0.7), ("coin", False, 0.6),
+           ("slider", False, 0.6), ("powerup", False, 0.8), ("purchase", False, 0.8), ("swipe", False, 0.6),
+           ("engine", True, 0.45), ("dead", False, 0.9)]
+    music = [("music_run", True, 0.5), ("traffic", True, 0.35), ("music_menu", True, 0.5), ("game_over", False, 0.7)]
+    children, sfx_paths, music_paths = [], [], []
+    for i, (clip, loop, vol) in enumerate(sfx):
+        n = "Sfx%d_%s" % (i, clip)
+        children.append(ui_obj(n, layer=None, behaviours=[
+            {"class": "AudioSource", "clip": clip, "loop": loop, "volume": vol, "playOnEnable": False}]))
+        sfx_paths.append("./" + n)
+    for i, (clip, loop, vol) in enumerate(music):
+        n = "Music%d_%s" % (i, clip)
+        children.append(ui_obj(n, layer=None, behaviours=[
+            {"class": "AudioSource", "clip": clip, "loop": loop, "volume": vol, "playOnEnable": False}]))
+        music_paths.append("./" + n)
+    # The booster plays while enabled.
+    children.append(ui_obj("Booster", layer=None, behaviours=[
+        {"class": "AudioSource", "clip": "booster", "loop": True, "volume": 0.7, "enabled": False}]))
+    return ui_obj("Sound", layer=None, behaviours=[
+        {"class": "SoundController", "asSFX_Sounds": sfx_paths, "asBg_Musics": music_paths,
+         "boostAudioControl": "./Booster"}], children=children)

@@ -4,17 +4,17 @@ materials of bikes, traffic, pickups, road and SeaCity scenery) and the
 templates in content/templates/ride/. Run it again after changing a number
 here; the output is plain JSON and is what the game reads.
 
-    python3 tools/make_ride_content.py
+    python3 tools/make_ride_content.py [--out DIR]
 """
 import math
 import os
 import random
 
-from content_common import node, write_json
+from content_common import content_dir, node, write_json
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-ART = os.path.join(ROOT, "content", "art", "ride.json")
-TEMPLATES = os.path.join(ROOT, "content", "templates", "ride")
+OUT = content_dir(__doc__)
+ART = os.path.join(OUT, "art", "ride.json")
+TEMPLATES = os.path.join(OUT, "templates", "ride")
 
 meshes, textures, materials = {}, {}, {}
 

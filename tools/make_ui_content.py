@@ -1,47 +1,28 @@
 #!/usr/bin/env python3
 """Writes the run interface's content: content/art/ui.json (button faces,
-panels, gauges), the run screen template content/templates/ui/RunScreen.json (root
-object "UI", included by the location scenes) and the menu scene
-content/scenes/MainMenu.json. Run it again after changing a number here; the
-output is plain JSON and is what the game reads.
+panels, gauges; the menus use them too) and the run screen template
+content/templates/ui/RunScreen.json (root object "UI", included by the
+location scenes). Run it again after changing a number here; the output is
+plain JSON and is what the game reads. The layout of the flat screens is
+described in content_common.py.
 
-    python3 tools/make_ui_content.py
-
-The screen is laid out on the UI camera's view: 9 units wide and 16 high
-(portrait 9:16), centred on the "UI" object, x to the right and y up. Quads
-and texts face the camera (-z); nearer ones (smaller z) draw over farther ones.
+    python3 tools/make_ui_content.py [--out DIR]
 """
 import os
 
-from content_common import node, write_json
+from content_common import (Z_LOADING, UiArt, anchored, button, content_dir, loading_overlay, pair, quad,
+                            sound_sources, text, ui_camera, write_json)
+from content_common import ui_obj as obj
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-ART = os.path.join(ROOT, "content", "art", "ui.json")
-TEMPLATES = os.path.join(ROOT, "content", "templates", "ui")
-SCENES = os.path.join(ROOT, "content", "scenes")
+OUT = content_dir(__doc__)
+ART = os.path.join(OUT, "art", "ui.json")
+TEMPLATES = os.path.join(OUT, "templates", "ui")
 
-UI_LAYER = "UI"
-UI_MASK = 1 << 5
-meshes, textures, materials = {}, {}, {}
+art = UiArt()
+button_face, plain = art.button_face, art.plain
+meshes, textures, materials = art.meshes, art.textures, art.materials
 
 # --- art ------------------------------------------------------------------------------
-
-
-def button_face(name, face, label="", icon=None, width=256, height=160, radius=0.3, icon_color="#ffffff"):
-    d = {"kind": "button", "width": width, "height": height, "face": face, "radius": radius,
-         "labelColor": "#ffffff", "border": "#ffffff38"}
-    if label:
-        d["label"] = label
-    if icon:
-        d["icon"] = icon
-        d["iconColor"] = icon_color
-    textures[name] = d
-    materials[name] = {"shader": "transparent", "texture": name, "doubleSided": True}
-
-
-def plain(name, color, shader="transparent"):
-    materials[name] = {"shader": shader, "color": color, "doubleSided": True}
-
 
 button_face("ui.steerLeft", "#16233ecc", icon="left", width=256, height=224, radius=0.4)
 button_face("ui.steerRight", "#16233ecc", icon="right", width=256, height=224, radius=0.4)
@@ -91,53 +72,10 @@ plain("ui.loading", [0.02, 0.03, 0.06, 0.96])
 
 # --- objects -------------------------------------------------------------------------
 
-
-def obj(name, pos=(0, 0, 0), layer=UI_LAYER, **kw):
-    return node(name, pos, layer=layer, **kw)
-
-
-def quad(name, pos, w, h, material, extra=None, **kw):
-    b = [{"class": "MeshRenderer", "mesh": "quad", "materials": [material]}] + (extra or [])
-    return obj(name, pos, scale=[w, h, 1], behaviours=b, **kw)
-
-
-def button(name, pos, w, h, tex, **kw):
-    """A button: a textured quad with a UI collider, picked by its object name."""
-    return quad(name, pos, w, h, tex,
-                extra=[{"class": "BoxCollider", "size": [1, 1, 0.2], "contactMask": 0}], **kw)
-
-
-def rgba(hex_color):
-    h = hex_color.lstrip("#")
-    return [round(int(h[i:i + 2], 16) / 255, 3) for i in (0, 2, 4)] + [1]
-
-
-def text(name, pos, string, size, color="#ffffff", alignment="center", anchor="middleCenter", **kw):
-    return obj(name, pos, behaviours=[{"class": "Text3D", "text": string, "size": size, "color": rgba(color),
-                                       "alignment": alignment, "anchor": anchor}], **kw)
-
-
-HALF_W, HALF_H, CAMERA_Z = 4.5, 8.0, -10.0
-
-
-def anchored(o, ax, ay):
-    """Keeps o at its place relative to a screen edge or corner (ax, ay in 0..1)
-    whatever the window's shape; its position above is where it sits at 9:16."""
-    x, y, z = o["transform"]["position"]
-    offset = [round(x - (ax * 2 - 1) * HALF_W, 4), round(y - (ay * 2 - 1) * HALF_H, 4), 0]
-    o.setdefault("behaviours", []).append(
-        {"class": "ScreenAnchor", "camera": "/UI/UICamera", "x": ax, "y": ay, "distance": z - CAMERA_Z,
-         "offset": offset})
-    return o
-
-
-def pair(tex):
-    return [tex, tex + ":pressed"]
-
-
 # z: the HUD at 0, panels in front of it, the crack overlay in front of all of those,
-# the end panel and the loading screen nearest.
-Z_HUD, Z_PAUSE, Z_GLASS, Z_END, Z_LOADING = 0.0, -1.0, -2.0, -3.0, -4.0
+# the end panel, and the loading screen (Z_LOADING) nearest.
+Z_HUD, Z_PAUSE, Z_GLASS, Z_END = 0.0, -1.0, -2.0, -3.0
+assert Z_END > Z_LOADING
 
 
 def coin_counter():
@@ -257,15 +195,6 @@ def glass_break():
     ])
 
 
-def loading_overlay():
-    return obj("Loading", (0, 0, Z_LOADING), active=False, children=[
-        quad("LoadingBack", (0, 0, 0.1), 9.6, 17, "ui.loading"),
-        text("LoadingText", (0, -1.4, -0.05), "LOADING...", 0.6),
-        quad("Spinner", (0, 0.4, 0), 1.4, 1.4, "ui.spinner",
-             extra=[{"class": "LoadingSpin", "rotationDirection": [0, 0, -240]}]),
-    ])
-
-
 def coin_award():
     # Fades in while rising to its holder, then hides itself: the next close
     # call can pay only once it is hidden again.
@@ -291,31 +220,6 @@ def tutorial():
     return obj("TutorialParent", (0, 0, 0), active=False, children=[tuto])
 
 
-def sound_sources(prefix=""):
-    """The controller's sources, one per sound and music value, and the booster."""
-    sfx = [("click", False, 0.8), ("crash", False, 1.0), ("brake", False, 0.7), ("coin", False, 0.6),
-           ("slider", False, 0.6), ("powerup", False, 0.8), ("purchase", False, 0.8), ("swipe", False, 0.6),
-           ("engine", True, 0.45), ("dead", False, 0.9)]
-    music = [("music_run", True, 0.5), ("traffic", True, 0.35), ("music_menu", True, 0.5), ("game_over", False, 0.7)]
-    children, sfx_paths, music_paths = [], [], []
-    for i, (clip, loop, vol) in enumerate(sfx):
-        n = "Sfx%d_%s" % (i, clip)
-        children.append(obj(n, layer=None, behaviours=[
-            {"class": "AudioSource", "clip": clip, "loop": loop, "volume": vol, "playOnEnable": False}]))
-        sfx_paths.append("./" + n)
-    for i, (clip, loop, vol) in enumerate(music):
-        n = "Music%d_%s" % (i, clip)
-        children.append(obj(n, layer=None, behaviours=[
-            {"class": "AudioSource", "clip": clip, "loop": loop, "volume": vol, "playOnEnable": False}]))
-        music_paths.append("./" + n)
-    # The booster plays while enabled.
-    children.append(obj("Booster", layer=None, behaviours=[
-        {"class": "AudioSource", "clip": "booster", "loop": True, "volume": 0.7, "enabled": False}]))
-    return obj("Sound", layer=None, behaviours=[
-        {"class": "SoundController", "asSFX_Sounds": sfx_paths, "asBg_Musics": music_paths,
-         "boostAudioControl": "./Booster"}], children=children)
-
-
 def steer_bindings():
     """Desktop steering and keys onto the same flags as the on-screen buttons."""
     def key(control, method):
@@ -330,12 +234,6 @@ def steer_bindings():
               "onPositiveDown": {"target": "/UI", "method": "RightMoveBtn", "arg": "Down"},
               "onPositiveUp": {"target": "/UI", "method": "RightMoveBtn", "arg": "Up"}})
     return obj("DesktopControls", layer=None, behaviours=b)
-
-
-def ui_camera(clear_mode=1, depth=10):
-    return obj("UICamera", (0, 0, -10), layer=None, behaviours=[
-        {"class": "Camera", "orthographic": True, "orthographicSize": 8, "nearClip": 0.1, "farClip": 30,
-         "depth": depth, "cullingMask": UI_MASK, "clearMode": clear_mode, "backgroundColor": [0.05, 0.09, 0.18, 1]}])
 
 
 def run_screen():
@@ -406,31 +304,5 @@ def run_screen():
     return obj("UI", (0, 500, 0), layer=None, behaviours=[ui_control], children=children)
 
 
-def main_menu_scene():
-    menu = {"class": "RunStartMenu", "uiCamera": "/UI/UICamera", "coinText": "./CoinBalance/CoinText",
-            "seaCityRender": "./SeaCity", "levelTexture": pair("ui.seaCity"), "LadingSpin": "/UI/Loading"}
-    panel = obj("LocationMenu", (0, 0, 0), behaviours=[menu], children=[
-        quad("MenuBack", (0, 0, 0.2), 8.0, 9.0, "ui.panel"),
-        text("MenuTitle", (0, 3.3, -0.05), "ZELVORIN", 1.0, color="#ffe27a"),
-        text("MenuSub", (0, 2.3, -0.05), "Pick a place to ride", 0.5, color="#b8c4d8"),
-        button("SeaCity", (0, 0.3, 0), 6.0, 2.0, "ui.seaCity"),
-        anchored(obj("CoinBalance", (2.6, 7.25, 0), children=[
-            quad("CoinBack", (0.2, 0, 0.2), 3.0, 0.9, "ui.hudBack"),
-            quad("CoinIcon", (-0.8, 0, 0), 0.7, 0.7, "ui.coin"),
-            text("CoinText", (0.4, 0, -0.05), "0", 0.6, color="#ffe27a"),
-        ]), 1, 1),
-    ])
-    loading = loading_overlay()
-    loading["transform"]["position"] = [0, 0, -4]
-    root = obj("UI", (0, 0, 0), layer=None, children=[ui_camera(clear_mode=0, depth=0), panel, loading,
-                                                      sound_sources()])
-    # The saved state of the menus: the selected-bike record and the coin wallet.
-    saved = obj("SavedState", (0, 0, 0), layer=None, behaviours=[
-        {"class": "MainController"},
-        {"class": "TotalCoins", "coinsTxt": "/UI/LocationMenu/CoinBalance/CoinText"}])
-    return {"name": "MainMenu", "objects": [saved, root]}
-
-
-write_json(ART, {"meshes": meshes, "textures": textures, "materials": materials})
+write_json(ART, art.doc())
 write_json(os.path.join(TEMPLATES, "RunScreen.json"), run_screen())
-write_json(os.path.join(SCENES, "MainMenu.json"), main_menu_scene())

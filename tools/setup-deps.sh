@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs every Debian 12 package the game and its tests need, once.
+# Installs every Debian 12 package the game and its tests need, once
+# (python3 runs the content generators and their check).
 # Idempotent and quiet: when everything is already there it prints nothing.
 set -eu
 
@@ -7,7 +8,7 @@ PACKAGES="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libben
 libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
 libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev
 libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core
-xvfb xauth xfonts-base xdotool"
+xvfb xauth xfonts-base xdotool python3"
 
 missing=""
 for p in $PACKAGES; do

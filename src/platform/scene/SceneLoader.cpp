@@ -30,16 +30,91 @@ bool safeContentName(const std::string& n) {
     return true;
 }
 
-bool expandIncludes(nlohmann::json& obj, const std::string& dir, const std::string& file, int depth, std::string& err);
+// A fault found while expanding includes, in the build's format.
+bool includeFault(std::string& err, const std::string& file, const std::string& path, const std::string& field,
+                  const std::string& expected) {
+    err = file + ": " + (path.empty() ? "(scene)" : path) + (field.empty() ? "" : ": " + field) + ": expected " +
+          expected;
+    return false;
+}
 
-bool expandList(nlohmann::json& list, const std::string& dir, const std::string& file, int depth, std::string& err) {
+bool expandIncludes(nlohmann::json& obj, const std::string& dir, const std::string& file, const std::string& parent,
+                    int depth, std::string& err);
+
+bool expandList(nlohmann::json& list, const std::string& dir, const std::string& file, const std::string& parent,
+                int depth, std::string& err) {
     if (!list.is_array()) return true;  // reported by the build with its object path
     for (auto& e : list)
-        if (!expandIncludes(e, dir, file, depth, err)) return false;
+        if (!expandIncludes(e, dir, file, parent, depth, err)) return false;
     return true;
 }
 
-bool expandIncludes(nlohmann::json& obj, const std::string& dir, const std::string& file, int depth, std::string& err) {
+std::string childPath(const std::string& parent, const nlohmann::json& obj) {
+    const auto it = obj.find("name");
+    return parent + "/" + (it != obj.end() && it->is_string() ? it->get<std::string>() : "?");
+}
+
+// The include rule, applied to the expanded template `tpl` (see the header).
+// Each override entry of a class takes the next behaviour of that class in the
+// template: counting per class keeps an entry on its behaviour whatever order
+// the template lists its classes in.
+bool mergeBehaviours(nlohmann::json& tpl, const nlohmann::json& over, const std::string& file,
+                     const std::string& path, const std::string& tplName, std::string& err) {
+    if (!over.is_array()) return includeFault(err, file, path, "behaviours", "a list");
+    nlohmann::json& mine = tpl["behaviours"];
+    if (mine.is_null()) mine = nlohmann::json::array();
+    if (!mine.is_array()) return true;  // the build reports the template's own fault
+    auto classOf = [](const nlohmann::json& b) {
+        const auto it = b.is_object() ? b.find("class") : b.end();
+        return it != b.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    std::map<std::string, std::size_t> seen;  // override entries per class so far
+    std::map<std::string, std::size_t> had;   // the template's behaviours per class
+    for (const auto& b : mine) ++had[classOf(b)];
+    for (const auto& entry : over) {
+        std::string cls = classOf(entry);
+        if (cls.empty()) return includeFault(err, file, path, "behaviours", "{\"class\": name, fields...}");
+        std::size_t n = seen[cls]++;
+        std::size_t count = had.count(cls) ? had[cls] : 0;
+        if (count == 0) {  // a class the template lacks: added after its own
+            mine.push_back(entry);
+            continue;
+        }
+        if (n >= count)
+            return includeFault(err, file, path, cls,
+                                "at most " + std::to_string(count) + " " + cls + " entries (template \"" + tplName +
+                                    "\" has " + std::to_string(count) +
+                                    "; only a class it lacks is added)");
+        nlohmann::json* match = nullptr;
+        for (auto& b : mine)
+            if (classOf(b) == cls && n-- == 0) { match = &b; break; }
+        for (auto it = entry.begin(); it != entry.end(); ++it) (*match)[it.key()] = it.value();
+    }
+    return true;
+}
+
+bool mergeInclude(nlohmann::json& tpl, const nlohmann::json& over, const std::string& file, const std::string& path,
+                  const std::string& tplName, std::string& err) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "include") continue;
+        if (key == "transform") {
+            if (!it->is_object())
+                return includeFault(err, file, path, "transform", "an object with position, rotation, scale");
+            nlohmann::json& t = tpl["transform"];
+            if (!t.is_object()) t = nlohmann::json::object();
+            for (auto f = it->begin(); f != it->end(); ++f) t[f.key()] = f.value();
+        } else if (key == "behaviours") {
+            if (!mergeBehaviours(tpl, *it, file, path, tplName, err)) return false;
+        } else {
+            tpl[key] = *it;  // name, tag, layer, active, children; unknown keys are the build's to report
+        }
+    }
+    return true;
+}
+
+bool expandIncludes(nlohmann::json& obj, const std::string& dir, const std::string& file, const std::string& parent,
+                    int depth, std::string& err) {
     if (!obj.is_object()) return true;
     if (obj.contains("include")) {
         if (depth >= kMaxIncludeDepth) { err = file + ": includes nested too deep (a cycle?)"; return false; }
@@ -53,13 +128,17 @@ bool expandIncludes(nlohmann::json& obj, const std::string& dir, const std::stri
         if (!readFile(path, text)) { err = file + ": include \"" + name + "\": expected the file " + path; return false; }
         nlohmann::json tpl = nlohmann::json::parse(text, nullptr, false);
         if (tpl.is_discarded() || !tpl.is_object()) { err = path + ": expected one JSON object (malformed JSON)"; return false; }
-        for (auto it = obj.begin(); it != obj.end(); ++it)
-            if (it.key() != "include") tpl[it.key()] = it.value();
-        if (!expandIncludes(tpl, dir, path, depth + 1, err)) return false;
+        // The object's path is the one it ends up with, renamed or not.
+        std::string here = childPath(parent, obj.contains("name") ? obj : tpl);
+        // The template is expanded on its own first, so the override lands on
+        // what it includes as well; children given here are this file's.
+        if (!expandIncludes(tpl, dir, path, parent, depth + 1, err)) return false;
+        if (obj.contains("children") && !expandList(obj["children"], dir, file, here, depth, err)) return false;
+        if (!mergeInclude(tpl, obj, file, here, name, err)) return false;
         obj = std::move(tpl);
         return true;
     }
-    if (obj.contains("children")) return expandList(obj["children"], dir, file, depth, err);
+    if (obj.contains("children")) return expandList(obj["children"], dir, file, childPath(parent, obj), depth, err);
     return true;
 }
 
@@ -70,7 +149,7 @@ std::shared_ptr<ParsedScene> finishParse(nlohmann::json doc, const std::string& 
         err = file + ": expected an object with an \"objects\" list";
         return nullptr;
     }
-    if (!expandList(doc["objects"], dir, file, 0, err)) return nullptr;
+    if (!expandList(doc["objects"], dir, file, "", 0, err)) return nullptr;
     auto scene = std::make_shared<ParsedScene>();
     scene->name = name;
     scene->file = file;

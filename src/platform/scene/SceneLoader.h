@@ -1,7 +1,16 @@
 // Scene files: JSON objects with name, tag, layer, active, transform, children
-// and behaviours (a "class" and its fields by their given names). An entry
-// {"include": "Name", ...} pulls in content/templates/Name.json, with any of
-// name, tag, layer, active and transform overridden.
+// and behaviours (a "class" and its fields by their given names).
+//
+// An entry {"include": "Name", ...} pulls in content/templates/Name.json
+// (its own includes expanded first) and lays the entry's other keys over it:
+// - name, tag, layer, active and children replace the template's;
+// - transform merges per field: a position given keeps the template's
+//   rotation and scale;
+// - behaviours merge: the n-th entry of a class matches the template's n-th
+//   behaviour of that class, and each field given (enabled too) replaces that
+//   field only; an entry of a class the template lacks is added after the
+//   template's behaviours. More entries of a class than the template has (when
+//   it has any) is a content fault: an override never adds a second one.
 //
 // Loading is two passes: parse (any thread: file, JSON, includes), then build
 // on the main thread: objects and plain fields first, then every reference and

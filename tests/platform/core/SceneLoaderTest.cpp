@@ -1,13 +1,16 @@
 // Scene files: faults are one line with file, object path, field and what was
-// expected; aliases, kept objects and background loads.
+// expected; includes merge onto their template; aliases, kept objects and
+// background loads.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "support/Probe.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 using namespace zel;
@@ -53,6 +56,70 @@ TEST(SceneLoader, EveryFaultFailsTheLoadWithOneClearLine) {
         EXPECT_EQ(tw->scenes().activeName(), "Old");
         EXPECT_NE(tw.find("/Old"), nullptr);
         EXPECT_EQ(tw->liveObjects(), 1u);
+    }
+}
+
+// A content folder holding one template with two behaviours of one class
+// around another, and a template that includes it.
+class Includes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "templates");
+        writeFile(dir / "templates/T.json", R"({"name": "T", "tag": "t",
+            "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+            "behaviours": [{"class": "Probe", "number": 1, "other": "./A"}, {"class": "BoxCollider", "size": [1, 1, 1]},
+                           {"class": "Probe", "number": 2, "other": "./A"}],
+            "children": [{"name": "A"}]})");
+        writeFile(dir / "templates/Outer.json", R"({"include": "T", "name": "Outer",
+            "behaviours": [{"class": "Probe", "number": 7}]})");
+    }
+    std::shared_ptr<ParsedScene> parse(const std::string& objects) {
+        return parseSceneText(R"({"objects": [)" + objects + "]}", "S", "S.json", dir.path().string(), err);
+    }
+    TempDir dir;
+    std::string err;
+};
+
+TEST_F(Includes, AnEntryMergesOntoTheNthBehaviourOfItsClassAndTheTransformPerField) {
+    auto s = parse(R"({"include": "T", "name": "U", "transform": {"position": [9, 9, 9]},
+        "behaviours": [{"class": "Probe"}, {"class": "Probe", "number": 5}, {"class": "Light", "type": "ambient"}]},
+        {"include": "Outer", "transform": {"rotation": [0, 0, 45]}})");
+    ASSERT_TRUE(s) << err;
+    const auto& u = s->doc["objects"][0];
+    EXPECT_EQ(u["name"], "U");
+    EXPECT_EQ(u["tag"], "t");
+    EXPECT_EQ(u["transform"], nlohmann::json::parse(R"({"position": [9, 9, 9], "rotation": [0, 90, 0], "scale": [2, 2, 2]})"));
+    // The first Probe keeps every field, the second changes its number only,
+    // the collider between them is untouched and the Light is added.
+    EXPECT_EQ(u["behaviours"], nlohmann::json::parse(R"([
+        {"class": "Probe", "number": 1, "other": "./A"}, {"class": "BoxCollider", "size": [1, 1, 1]},
+        {"class": "Probe", "number": 5, "other": "./A"}, {"class": "Light", "type": "ambient"}])"));
+    EXPECT_EQ(u["children"], nlohmann::json::parse(R"([{"name": "A"}])"));
+    // A template that includes another carries its own override, and the scene's lands on top.
+    const auto& outer = s->doc["objects"][1];
+    EXPECT_EQ(outer["name"], "Outer");
+    EXPECT_EQ(outer["behaviours"][0]["number"], 7);
+    EXPECT_EQ(outer["behaviours"][2]["number"], 2);
+    EXPECT_EQ(outer["transform"]["rotation"], nlohmann::json::parse("[0, 0, 45]"));
+    EXPECT_EQ(outer["transform"]["position"], nlohmann::json::parse("[1, 2, 3]"));
+}
+
+TEST_F(Includes, AnOverrideTheTemplateCannotTakeIsAFaultNamingFileObjectAndField) {
+    const FaultCase cases[] = {
+        {"a third entry of a class the template has twice",
+         R"({"include": "T", "name": "U", "behaviours": [{"class": "Probe"}, {"class": "Probe"}, {"class": "Probe", "number": 3}]})",
+         {"S.json", "/U", "Probe", "at most 2", "\"T\""}},
+        {"a second entry of a class it has once, below a parent",
+         R"({"name": "P", "children": [{"include": "T", "behaviours": [{"class": "BoxCollider"}, {"class": "BoxCollider"}]}]})",
+         {"S.json", "/P/T", "BoxCollider", "at most 1"}},
+        {"an entry with no class", R"({"include": "T", "behaviours": [{"number": 3}]})", {"/T", "behaviours", "class"}},
+        {"a transform that is not an object", R"({"include": "T", "transform": [1, 2, 3]})", {"/T", "transform"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        err.clear();
+        EXPECT_FALSE(parse(c.json));
+        for (const auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << err;
     }
 }
 
