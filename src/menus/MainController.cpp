@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menus/PrefsArrayCodec.h"
+#include "menus/SavedKeys.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
@@ -38,8 +39,7 @@ struct FieldTraits<std::array<std::string, 5>> {
 }  // namespace zel
 
 namespace {
-constexpr const char* kRecordKey = "SelectedBike";
-constexpr const char* kMarkKey = "gameData";
+constexpr std::string_view kRecordKey = SavedKeys::SelectedBike.name;
 }  // namespace
 
 void MainController::describe(ClassInfo<MainController>& info) { STATIC(info, MainController, selectedBike); }
@@ -47,7 +47,7 @@ void MainController::describe(ClassInfo<MainController>& info) { STATIC(info, Ma
 void MainController::onWake() { SaveData(); }
 
 void MainController::SaveData() {
-    if (!Prefs::hasKey(kMarkKey) || Prefs::getInt(kMarkKey) == 0) {
+    if (!SavedKeys::gameData.has() || SavedKeys::gameData.get() == 0) {
         storeSelectedBike();
         return;
     }
@@ -57,7 +57,7 @@ void MainController::SaveData() {
 bool MainController::readSelectedBike() {
     std::vector<std::string> stored = PrefsArrayCodec::GetStringArray(kRecordKey);
     if (stored.size() != selectedBike.size()) {
-        Log::error("MainController: \"SelectedBike\" holds " + std::to_string(stored.size()) +
+        Log::error("MainController: \"" + std::string(kRecordKey) + "\" holds " + std::to_string(stored.size()) +
                    " entries instead of 5; the selection in memory is kept and saved again");
         return false;
     }
@@ -70,7 +70,7 @@ bool MainController::readSelectedBike() {
 bool MainController::storeSelectedBike() {
     Prefs::Transaction tx;
     if (!PrefsArrayCodec::SetStringArray(kRecordKey, selectedBike)) return false;
-    Prefs::setInt(kMarkKey, 1);
+    SavedKeys::gameData.set(1);
     if (tx.commit()) return true;
     Log::error("MainController: the selected bike could not be saved");
     return false;

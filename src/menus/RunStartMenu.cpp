@@ -1,27 +1,35 @@
 // The stand-in menu: coin balance and the "SeaCity" button.
 #include "menus/RunStartMenu.h"
 
+#include "menus/SavedKeys.h"
+#include "menus/SavedKeys.h"
 #include "menus/levelSelection.h"
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/GuiEvent.h"
-#include "platform/input/Input.h"
-#include "platform/picking/Picking.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/text/Text3D.h"
-#include "services/SoundController.h"
 
 using namespace zel;
 
 namespace {
-constexpr double kPickRange = 500.0;
 constexpr const char* kSeaCity = "SeaCity";
 }  // namespace
+
+// The menus' common row: uiCamera to 500 units, a click on the menu's button
+// only, the normal look back before the drag test, press before release, no
+// Escape.
+RunStartMenu::RunStartMenu() : picker_(*this, pickerOptions(), {{kSeaCity, "seaCityRender", &seaCityRender, &levelTexture}}) {}
+
+MenuPicker::Options RunStartMenu::pickerOptions() {
+    MenuPicker::Options o;
+    o.camera = &uiCamera;
+    o.cameraField = "uiCamera";
+    o.click = MenuPicker::Click::ClickingButtons;
+    o.restore = MenuPicker::Restore::BeforeDragTest;
+    o.isDrag = &isDrag;
+    return o;
+}
 
 void RunStartMenu::describe(ClassInfo<RunStartMenu>& info) {
     FIELD(info, RunStartMenu, uiCamera);
@@ -33,46 +41,29 @@ void RunStartMenu::describe(ClassInfo<RunStartMenu>& info) {
 }
 
 std::string RunStartMenu::contentFault() const {
-    if (!uiCamera) return "uiCamera: expected an object with a Camera";
     if (!coinText) return "coinText: expected an object with a Text3D";
-    if (!seaCityRender) return "seaCityRender: expected an object with a MeshRenderer";
-    if (levelTexture.size() != 2) return "levelTexture: expected two texture names (normal, pressed)";
-    ArtLibrary& art = ArtLibrary::of(world());
-    for (const std::string& t : levelTexture)
-        if (!art.hasTexture(t)) return "levelTexture: no texture named \"" + t + "\"";
+    if (std::string fault = picker_.contentFault(); !fault.empty()) return fault;
     if (!LadingSpin) return "LadingSpin: expected the loading spinner object";
     return {};
 }
 
 void RunStartMenu::onEnable() {
-    if (Text3D* t = coinText.get()) t->text = std::to_string(Prefs::getInt("TotalCoins", 0));
+    picker_.shown();
+    if (Text3D* t = coinText.get()) t->text = std::to_string(SavedKeys::TotalCoins.get());
 }
 
-void RunStartMenu::onGuiEvent(const GuiEvent& e) { isDrag = e.type == GuiEvent::Type::Drag; }
+void RunStartMenu::onGuiEvent(const GuiEvent& e) { picker_.onGuiEvent(e); }
 
 void RunStartMenu::onFrame() {
-    Input& in = Input::of(world());
-    Vec3 at{in.pointerPosition().x, in.pointerPosition().y, 0};
-    if (in.pointerWentDown() && pickedName(at) == kSeaCity) {
-        if (SoundController* s = SoundController::Static.get()) s->playSound(SoundController::SFX_Sounds::clickSound);
-        showPressed(true);
-    }
-    if (in.pointerWentUp()) {
-        showPressed(false);
-        if (isDrag || pickedName(at) != kSeaCity) return;
-        levelSelection::levelName = kSeaCity;
-        if (GameObject* spin = LadingSpin.get()) spin->setActive(true);
-        gameObject().setActive(false);
-    }
+    picker_.update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); });
 }
 
-std::string RunStartMenu::pickedName(const Vec3& pointer) const {
-    Camera* cam = uiCamera.get();
-    GameObject* hit = cam ? pickAt(world(), *cam, pointer.x, pointer.y, kPickRange) : nullptr;
-    return hit ? hit->name() : std::string();
-}
+void RunStartMenu::MouseDown(Vec3 pointer) { picker_.press(pointer); }
 
-void RunStartMenu::showPressed(bool pressed) {
-    MeshRenderer* r = seaCityRender.get();
-    if (r && levelTexture.size() == 2) r->material(0).mainTexture = ArtLibrary::of(world()).texture(levelTexture[pressed ? 1 : 0]);
+void RunStartMenu::MouseUp(Vec3 pointer) {
+    GameObject* obj = picker_.release(pointer);
+    if (!obj || obj->name() != kSeaCity) return;
+    levelSelection::levelName = kSeaCity;
+    if (GameObject* spin = LadingSpin.get()) spin->setActive(true);
+    gameObject().setActive(false);
 }

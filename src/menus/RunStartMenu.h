@@ -1,13 +1,14 @@
 // The menu scene's stand-in until the garage and location menus exist: it
 // shows the coin balance and one button, "SeaCity", that picks the seaside
 // location and shows the loading spinner (which loads it). Buttons are picked
-// the menus' way: a ray from the menu camera, a pressed look while held, and
-// no action for a release that ends a drag.
+// the menus' way (MenuPicker): a ray from the menu camera, a pressed look
+// while held, and no action for a release that ends a drag.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "menus/MenuPicker.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
@@ -25,6 +26,7 @@ public:
     std::vector<std::string> levelTexture;  // [0] normal, [1] pressed
     zel::Ref<zel::GameObject> LadingSpin;   // the loading spinner, outside this panel
 
+    RunStartMenu();
     static void describe(zel::ClassInfo<RunStartMenu>& info);
     std::string contentFault() const override;
     void onEnable() override;
@@ -32,8 +34,10 @@ public:
     void onGuiEvent(const zel::GuiEvent& e) override;
 
 private:
-    std::string pickedName(const zel::Vec3& pointer) const;
-    void showPressed(bool pressed);
+    MenuPicker::Options pickerOptions();
+    void MouseDown(zel::Vec3 pointer);
+    void MouseUp(zel::Vec3 pointer);
 
     bool isDrag = false;
+    MenuPicker picker_;
 };

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "menus/SavedKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -14,22 +15,7 @@
 using namespace zel;
 
 namespace {
-
-constexpr const char* kBalanceKey = "TotalCoins";
-constexpr const char* kGrantKey = "InnitialCoins";  // its presence marks the grant; the value is never read
 constexpr int kStartingCoins = 1000;
-
-// Stored balance + delta, summed in 64 bits and held within the int range.
-// Called inside the caller's transaction.
-void addToStoredBalance(std::int64_t delta) {
-    constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
-    const std::int64_t sum = static_cast<std::int64_t>(Prefs::getInt(kBalanceKey, 0)) + delta;
-    const std::int64_t kept = std::clamp(sum, kLow, kHigh);
-    if (kept != sum) Log::error("TotalCoins: a balance of " + std::to_string(sum) + " is kept at " + std::to_string(kept));
-    Prefs::setInt(kBalanceKey, static_cast<int>(kept));
-}
-
 }  // namespace
 
 void TotalCoins::describe(ClassInfo<TotalCoins>& info) {
@@ -42,13 +28,14 @@ void TotalCoins::describe(ClassInfo<TotalCoins>& info) {
     METHOD(info, TotalCoins, ClearCoins);
 }
 
+// The grant's mark is "InnitialCoins": its presence counts, its value is never read.
 void TotalCoins::onWake() {
-    if (Prefs::hasKey(kGrantKey)) return;
+    if (SavedKeys::InnitialCoins.has()) return;
     // The mark and the coins land together: a mark saved without its coins
     // would lose the grant for good, coins without the mark would pay twice.
     Prefs::Transaction tx;
-    Prefs::setInt(kGrantKey, 0);
-    addToStoredBalance(kStartingCoins);
+    SavedKeys::InnitialCoins.set(0);
+    credit(kStartingCoins, Shown::StoreOnly);
     if (!tx.commit()) Log::error("TotalCoins: the starting coins could not be saved");
     UpdateCoins();
 }
@@ -58,25 +45,40 @@ void TotalCoins::onFirstActive() {
     UpdateCoins();
 }
 
-int TotalCoins::getCoinCount() const { return Prefs::getInt(kBalanceKey, 0); }
+int TotalCoins::getCoinCount() const { return SavedKeys::TotalCoins.get(); }
 
-void TotalCoins::AddCoins(int amount) { changeBalance(amount); }
-
-void TotalCoins::deductCoins(int amount) { changeBalance(-static_cast<std::int64_t>(amount)); }
-
-// One transaction: inside a caller's (coins taken, item granted) it joins that
-// one and lands with it.
-void TotalCoins::changeBalance(std::int64_t delta) {
-    {
-        Prefs::Transaction tx;
-        addToStoredBalance(delta);
-        if (!tx.commit()) Log::error("TotalCoins: the new balance could not be saved");
-    }
+// This wallet shows the result, whether or not it is the scene's live one.
+void TotalCoins::AddCoins(int amount) {
+    credit(amount, Shown::StoreOnly);
     UpdateCoins();
 }
 
+void TotalCoins::deductCoins(int amount) {
+    credit(-static_cast<std::int64_t>(amount), Shown::StoreOnly);
+    UpdateCoins();
+}
+
+bool TotalCoins::credit(std::int64_t delta, Shown shown) {
+    constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
+    bool saved = false;
+    {
+        Prefs::Transaction tx;
+        const std::int64_t sum = static_cast<std::int64_t>(SavedKeys::TotalCoins.get()) + delta;
+        const std::int64_t kept = std::clamp(sum, kLow, kHigh);
+        if (kept != sum)
+            Log::error("TotalCoins: a balance of " + std::to_string(sum) + " is kept at " + std::to_string(kept));
+        SavedKeys::TotalCoins.set(static_cast<int>(kept));
+        saved = tx.commit();
+        if (!saved) Log::error("TotalCoins: the new balance could not be saved");
+    }
+    if (shown == Shown::LiveWallet)
+        if (TotalCoins* live = staticInstance.get()) live->UpdateCoins();
+    return saved;
+}
+
 void TotalCoins::UpdateCoins() {
-    totalCoins = Prefs::getInt(kBalanceKey, 0);
+    totalCoins = SavedKeys::TotalCoins.get();
     auto* text = coinsTxt.get();
     if (!text) {
         Log::errorOnce("TotalCoins.coinsTxt." + gameObject().name(),

@@ -1,8 +1,10 @@
 // The coin wallet of a scene: the balance kept under "TotalCoins", shown in a
 // 3D text, and the 1000 starting coins granted once per installation (when the
 // first wallet ever wakes). Purchase menus and grants reach the scene's wallet
-// through staticInstance. Every change of the balance is one transaction of
-// the store, and sums are kept within the 32-bit range.
+// through staticInstance. Every change of the balance, from a wallet or not
+// (the results' credit, a rewarded ad in a scene without a wallet), goes
+// through credit(): one transaction of the store, summed in 64 bits and kept
+// within the 32-bit range.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,13 @@ public:
     // the starting coins again.
     void ClearCoins();
 
-private:
-    void changeBalance(std::int64_t delta);
+    // What a credit refreshes besides the store.
+    enum class Shown { LiveWallet, StoreOnly };
+    // Stored balance + delta (negative: a debit), summed in 64 bits and kept
+    // within the int range (one error line when it is held). Inside a caller's
+    // transaction (coins taken, item granted) it joins that one and lands with
+    // it. With LiveWallet, the scene's live wallet (if any) shows the new
+    // balance; with none live the coins still land in the store. False when
+    // the change could not be saved.
+    static bool credit(std::int64_t delta, Shown shown = Shown::LiveWallet);
 };

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "menus/BIKESelection.h"
+#include "menus/SavedKeys.h"
 #include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/text/Text3D.h"
 #include "ride/BIKECamera.h"
@@ -108,7 +108,7 @@ std::string GamePlayController::contentFault() const {
 }
 
 void GamePlayController::onEnable() {
-    if (!zel::Prefs::hasKey("ShowAdd")) zel::Prefs::setInt("ShowAdd", 0);
+    if (!SavedKeys::ShowAdd.has()) SavedKeys::ShowAdd.set(0);
     isGameEnded = false;
     gameEndedSub_ = playerBIKEControl::gameEnded.subscribe([this] { onGameEnd(); });
     // Flags a previous run may have left set.
@@ -180,7 +180,7 @@ void GamePlayController::OnGameStart() {
     // the target then stays where it is.
     if (iArrayDist_Value < static_cast<int>(trafficeInDistance.size()))
         targetScoreValue = trafficeInDistance[static_cast<std::size_t>(iArrayDist_Value)];
-    if (zel::Prefs::getInt("LoadDailyReward") == 0) zel::Prefs::setInt("LoadDailyReward", 1);
+    if (SavedKeys::LoadDailyReward.get() == 0) SavedKeys::LoadDailyReward.set(1);
 }
 
 void GamePlayController::onGameEnd() {

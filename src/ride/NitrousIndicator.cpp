@@ -6,10 +6,10 @@
 #include <string>
 
 #include "menus/BIKESelection.h"
+#include "menus/SavedKeys.h"
 #include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/art/ArtLibrary.h"
 #include "platform/render/FilledImage.h"
 #include "platform/render/Material.h"
@@ -40,7 +40,7 @@ std::string NitrousIndicator::contentFault() const {
 }
 
 void NitrousIndicator::onEnable() {
-    NitrousCount = static_cast<float>(zel::Prefs::getInt("NitrousCount"));
+    NitrousCount = static_cast<float>(SavedKeys::NitrousCount.get());
     Static = this;
     progressMaterial_ = zel::ArtLibrary::of(world()).material(progress);
     UpdateNitrousDisplay();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "menus/SavedKeys.h"
 #include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -13,7 +14,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
 #include "ride/BIKECamera.h"
@@ -228,7 +228,7 @@ void playerBIKEControl::onTriggerEnter(const zel::Contact& c) {
         destroy(other);
         switchOnMagnetPower.raise();
         // A second magnet does not extend the first: each pickup ends the magnet on its own timer.
-        after<&playerBIKEControl::EndMagnetPower>(magnetPowerTime + zel::Prefs::getInt("MagnetCount"));
+        after<&playerBIKEControl::EndMagnetPower>(magnetPowerTime + SavedKeys::MagnetCount.get());
         if (SoundController* s = sound()) s->playSound(Sfx::Powerup);
         return;
     }

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
+#include "menus/SavedKeys.h"
+#include "menus/TotalCoins.h"
 #include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
@@ -24,9 +25,6 @@ using namespace zel;
 using BG = SoundController::Bg_Musics;
 
 namespace {
-
-constexpr const char* kBalanceKey = "TotalCoins";
-constexpr const char* kBestKey = "BestDistance";
 
 // Nearest whole number, halves to the even neighbour (the default rounding
 // mode), held within the int range.
@@ -75,19 +73,13 @@ void EndScoreDisplayer::onEnable() {
 
 // The coins and a new best land together, in one transaction, before any
 // figure moves: a player who leaves the panel at once (or a process killed
-// now) keeps both. The balance is summed in 64 bits and kept in the int range.
+// now) keeps both. The credit writes the store only: no wallet is refreshed.
 void EndScoreDisplayer::creditAndSave() {
-    constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
     const int distance = GamePlayController::distanceTravelled;
     Prefs::Transaction tx;
-    const std::int64_t sum =
-        static_cast<std::int64_t>(Prefs::getInt(kBalanceKey, 0)) + GamePlayController::collectedCoinsCounts;
-    const std::int64_t kept = std::clamp(sum, kLow, kHigh);
-    if (kept != sum) Log::error("EndScoreDisplayer: a balance of " + std::to_string(sum) + " is kept at " + std::to_string(kept));
-    Prefs::setInt(kBalanceKey, static_cast<int>(kept));
-    previousBest = Prefs::getFloat(kBestKey, 0.f);
-    if (previousBest < static_cast<float>(distance)) Prefs::setFloat(kBestKey, static_cast<float>(distance));
+    TotalCoins::credit(GamePlayController::collectedCoinsCounts, TotalCoins::Shown::StoreOnly);
+    previousBest = SavedKeys::BestDistance.get();
+    if (previousBest < static_cast<float>(distance)) SavedKeys::BestDistance.set(static_cast<float>(distance));
     if (!tx.commit()) Log::error("EndScoreDisplayer: the run's coins and best distance could not be saved");
 }
 
@@ -116,7 +108,7 @@ void EndScoreDisplayer::BestDistance() {
         if (Camera* cam = Camera::main(world())) tw.punchRotation(cam->gameObject(), {0.3, 0.3, 0.3}, {.time = 0.5});
         else Log::errorOnce("EndScoreDisplayer.camera", "EndScoreDisplayer: the scene has no main camera to punch");
     }
-    const float best = Prefs::getFloat(kBestKey, 0.f);
+    const float best = SavedKeys::BestDistance.get();
     setText(bestDistanceText, "bestDistanceText", metres(best));
     if (AchivementUnlockCS* a = AchivementUnlockCS::Instance.get()) a->DistanceAchiv_Unlock(rounded(best));
 }

@@ -3,18 +3,17 @@
 // run on), its disable hook calls OnGameStart on the run controller.
 #include "run_ui/TiltTuto.h"
 
+#include "menus/SavedKeys.h"
 #include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/tween/Tweens.h"
 #include "ride/GamePlayController.h"
 
 using namespace zel;
 
 namespace {
-constexpr const char* kShownKey = "tiltPlayTimes";
 constexpr double kLifetime = 3.0;
 }  // namespace
 
@@ -37,12 +36,12 @@ std::string TiltTuto::contentFault() const {
 void TiltTuto::onWake() { Instance = this; }
 
 void TiltTuto::onEnable() {
-    int shown = Prefs::getInt(kShownKey, 0);
+    int shown = SavedKeys::tiltPlayTimes.get();
     if (shown > 2) {
         destroy(gameObject());  // goes at the end of this frame; the run starts then
     } else {
         transform().setLocalScale({1, 1, 1});
-        Prefs::setInt(kShownKey, shown + 1);
+        SavedKeys::tiltPlayTimes.set(shown + 1);
     }
     if (GameObject* d = description.get()) {
         originalScale = d->transform().localScale();

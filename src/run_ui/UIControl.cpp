@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "menus/BIKESelection.h"
+#include "menus/SavedKeys.h"
 #include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ClassInfo.h"
@@ -16,12 +17,8 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
-#include "platform/picking/Picking.h"
 #include "platform/prefs/DataDirectory.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/text/Text3D.h"
 #include "platform/scene/SceneManager.h"
@@ -40,7 +37,6 @@
 using namespace zel;
 
 namespace {
-constexpr double kPickRange = 500.0;
 using SFX = SoundController::SFX_Sounds;
 
 // Nitro and brake keys; the gamepad buttons do what the keys do.
@@ -68,6 +64,46 @@ void setNitrousOn(bool on) {
     if (NitrousIndicator* n = NitrousIndicator::Static.get()) n->isNitrousOn = on;
 }
 }  // namespace
+
+// The run screen's row of the menus' variants: the UI camera to 500 units,
+// a click only on the buttons that click, every release first shows the
+// buttons normal (not nitro and camera), no drag test, press before release,
+// no Escape. The pause and end panels are shown inside the run screen.
+UIControl::UIControl() : picker_(*this, pickerOptions(), buttons()) {}
+
+MenuPicker::Options UIControl::pickerOptions() {
+    MenuPicker::Options o;
+    o.camera = &UICamera;
+    o.cameraField = "UICamera";
+    o.click = MenuPicker::Click::ClickingButtons;
+    o.dragTest = false;
+    o.innerPanels = {&pauseMenu, &GameEndMenu};
+    o.hit = &hit;
+    return o;
+}
+
+// Every button with a look, once: name, renderer field, renderer, texture pair,
+// clicks on press, pressed on hit, normal on every release. The steer buttons
+// have no look; nitro looks pressed only with nitro to burn.
+std::vector<MenuPicker::Button> UIControl::buttons() {
+    return {
+        {"pauseIngame", "pauseButtonRenderer", &pauseButtonRenderer, &pauseButtonTex, true, true, true},
+        {"BrakeButton", "brakeRenderer", &brakeRenderer, &brakeButtonTex, false, true, true},
+        {"NitrousButton", "nitrousButtonRenderer", &nitrousButtonRenderer, &nitrousButton, false, false, false},
+        {"CameraChangeAngleBtn", "CameraChangeAngleRenderer", &CameraChangeAngleRenderer, &CameraChangeAngleText,
+         false, true, false},
+        {"resume", "reusmeBtnrender", &reusmeBtnrender, &reusmeBtnTex, true, true, true},
+        // Both retry buttons, and both home buttons, share a name: both look pressed whichever was hit.
+        {"PlayAgain", "replayBtnrender", &replayBtnrender, &replayBtnTex, true, true, true},
+        {"PlayAgain", "replyBtnonend", &replyBtnonend, &replyBtnonendTEx, true, true, true},
+        {"mainmenu", "homeBtnrender", &homeBtnrender, &homeBtnTex, true, true, true},
+        {"mainmenu", "homeBtnOnend", &homeBtnOnend, &homeBtnTex, true, true, true},
+        {"fShare", "fbShareBtn", &fbShareBtn, &fbshareTexture, true, true, true},
+        {"Top_player", "topScoresBtn", &topScoresBtn, &topScoreTexture, true, true, true},
+        {"Achive", "achiveBtm", &achiveBtm, &achiveBtnTexture, true, true, true},
+        {"moreGames", "moreGamesRender", &moreGamesRender, &moregamesTex, true, true, true},
+    };
+}
 
 void UIControl::describe(ClassInfo<UIControl>& info) {
     STATIC(info, UIControl, Static);
@@ -144,27 +180,7 @@ std::string UIControl::contentFault() const {
     if (needleRotations.size() < 3)
         return "needleRotations: expected at least three angles (riding, braking, nitro), got " +
                std::to_string(needleRotations.size());
-    const std::tuple<const char*, const Ref<MeshRenderer>*, const std::vector<std::string>*> buttons[] = {
-        {"pauseButtonRenderer", &pauseButtonRenderer, &pauseButtonTex},
-        {"brakeRenderer", &brakeRenderer, &brakeButtonTex},
-        {"nitrousButtonRenderer", &nitrousButtonRenderer, &nitrousButton},
-        {"CameraChangeAngleRenderer", &CameraChangeAngleRenderer, &CameraChangeAngleText},
-        {"reusmeBtnrender", &reusmeBtnrender, &reusmeBtnTex},
-        {"replayBtnrender", &replayBtnrender, &replayBtnTex},
-        {"replyBtnonend", &replyBtnonend, &replyBtnonendTEx},
-        {"homeBtnrender", &homeBtnrender, &homeBtnTex},
-        {"homeBtnOnend", &homeBtnOnend, &homeBtnTex},
-        {"fbShareBtn", &fbShareBtn, &fbshareTexture},
-        {"topScoresBtn", &topScoresBtn, &topScoreTexture},
-        {"achiveBtm", &achiveBtm, &achiveBtnTexture},
-        {"moreGamesRender", &moreGamesRender, &moregamesTex}};
-    ArtLibrary& art = ArtLibrary::of(world());
-    for (const auto& [name, renderer, pair] : buttons) {
-        if (!*renderer) return std::string(name) + ": expected an object with a MeshRenderer";
-        if (pair->size() != 2) return std::string(name) + ": its texture pair needs two names (normal, pressed)";
-        for (const std::string& t : *pair)
-            if (!art.hasTexture(t)) return std::string(name) + ": no texture named \"" + t + "\"";
-    }
+    if (std::string fault = picker_.contentFault(); !fault.empty()) return fault;
     return needleFault();
 }
 
@@ -188,6 +204,7 @@ std::string UIControl::needleFault() const {
 
 void UIControl::onEnable() {
     Static = this;
+    picker_.shown();
     gameEndedSub_ = playerBIKEControl::gameEnded.subscribe([this] { onGameEnd(); });
     show(TutorialParent, true);
     NitrousParticle = world().findByTag("SpeedParticle");
@@ -197,10 +214,8 @@ void UIControl::onEnable() {
 void UIControl::onDisable() { gameEndedSub_.reset(); }
 
 void UIControl::onFrame() {
-    Input& in = Input::of(world());
-    if (in.pointerWentDown()) downState({in.pointerPosition().x, in.pointerPosition().y, 0});
-    if (in.pointerWentUp()) upState({in.pointerPosition().x, in.pointerPosition().y, 0});
-    readKeys(in);
+    picker_.update([this](Vec3 at) { downState(at); }, [this](Vec3 at) { upState(at); });
+    if (picker_.edgesLive()) readKeys(Input::of(world()));
     turnNeedle();
 }
 
@@ -210,21 +225,21 @@ void UIControl::readKeys(const Input& in) {
         setNitrousOn(false);
         playerBIKEControl::isDoubleSpeed = 1.0f;
         setEnginePitch(1.0f);
-        showPressed(nitrousButtonRenderer, nitrousButton, false);
+        picker_.showLook("NitrousButton", false);
     }
     if (anyWentDown(in, kNitroKeys) && NitrousIndicator::NitrousCount > 1) {
         setNitrousOn(true);
-        showPressed(nitrousButtonRenderer, nitrousButton, true);
+        picker_.showLook("NitrousButton", true);
         setEnginePitch(1.2f);
     }
     if (anyWentDown(in, kBrakeKeys)) {
         isBrakesOn = true;
-        showPressed(brakeRenderer, brakeButtonTex, true);
+        picker_.showLook("BrakeButton", true);
         setEnginePitch(0.8f);
     }
     if (anyWentUp(in, kBrakeKeys)) {
         isBrakesOn = false;
-        showPressed(brakeRenderer, brakeButtonTex, false);
+        picker_.showLook("BrakeButton", false);
         setEnginePitch(1.0f);
     }
 }
@@ -252,25 +267,16 @@ void UIControl::onAppFocus(bool focused) {
     // Only a run being ridden pauses: the pause button is shown exactly then.
     GameObject* button = pauseButton.get();
     if (focused || isLeaving || GamePlayController::isGameEnded || !button || !button->activeInHierarchy()) return;
+    picker_.showAllNormal();
     releaseCommon();
     pauseRun();
 }
 
 // --- pointer -------------------------------------------------------------------------------
 
-GameObject* UIControl::pick(const Vec3& pointer) {
-    Camera* cam = UICamera.get();
-    if (!cam) {
-        Log::errorOnce("UIControl.UICamera", "UIControl: UICamera is gone");
-        return nullptr;
-    }
-    GameObject* obj = pickAt(world(), *cam, pointer.x, pointer.y, kPickRange);
-    hit = obj;
-    return obj;
-}
-
+// The picker has clicked and shown the pressed look where the button's row says.
 void UIControl::downState(Vec3 pointer) {
-    GameObject* obj = pick(pointer);
+    GameObject* obj = picker_.press(pointer);
     if (!obj) return;
     const std::string& name = obj->name();
     if (name == "RightMove") {
@@ -279,70 +285,31 @@ void UIControl::downState(Vec3 pointer) {
         isLeftPressed = true;
     } else if (name == "BrakeButton") {
         isBrakesOn = true;
-        showPressed(brakeRenderer, brakeButtonTex, true);
         setEnginePitch(0.6f);
     } else if (name == "NitrousButton") {
         if (NitrousIndicator::NitrousCount > 1) {
             setNitrousOn(true);
-            showPressed(nitrousButtonRenderer, nitrousButton, true);
+            picker_.showLook("NitrousButton", true);
             setEnginePitch(1.2f);
         }
-    } else if (name == "CameraChangeAngleBtn") {
-        showPressed(CameraChangeAngleRenderer, CameraChangeAngleText, true);
     } else if (name == "pauseIngame") {
-        showPressed(pauseButtonRenderer, pauseButtonTex, true);
-        playClick();
         hideTutorialContent();
-    } else if (name == "resume") {
-        showPressed(reusmeBtnrender, reusmeBtnTex, true);
-        playClick();
-    } else if (name == "PlayAgain") {
-        // Both retry buttons share the name, so both show pressed, whichever was hit.
-        showPressed(replayBtnrender, replayBtnTex, true);
-        showPressed(replyBtnonend, replyBtnonendTEx, true);
-        playClick();
-    } else if (name == "mainmenu") {
-        showPressed(homeBtnrender, homeBtnTex, true);
-        showPressed(homeBtnOnend, homeBtnTex, true);
-        playClick();
-    } else if (name == "fShare") {
-        playClick();
-        showPressed(fbShareBtn, fbshareTexture, true);
-    } else if (name == "Top_player") {
-        playClick();
-        showPressed(topScoresBtn, topScoreTexture, true);
-    } else if (name == "Achive") {
-        playClick();
-        showPressed(achiveBtm, achiveBtnTexture, true);
-    } else if (name == "moreGames") {
-        playClick();
-        showPressed(moreGamesRender, moregamesTex, true);
     }
 }
 
-// What every release does, whatever is under the pointer. The nitro and camera
-// buttons are not reset here, and the pitch goes to 0.8 (not 1.0) on purpose.
+// What every release does besides the normal looks, whatever is under the
+// pointer: the pitch goes to 0.8 (not 1.0) on purpose.
 void UIControl::releaseCommon() {
-    showPressed(homeBtnrender, homeBtnTex, false);
-    showPressed(homeBtnOnend, homeBtnTex, false);
-    showPressed(replayBtnrender, replayBtnTex, false);
-    showPressed(reusmeBtnrender, reusmeBtnTex, false);
-    showPressed(pauseButtonRenderer, pauseButtonTex, false);
-    showPressed(brakeRenderer, brakeButtonTex, false);
-    showPressed(moreGamesRender, moregamesTex, false);
-    showPressed(fbShareBtn, fbshareTexture, false);
-    showPressed(topScoresBtn, topScoreTexture, false);
-    showPressed(achiveBtm, achiveBtnTexture, false);
-    showPressed(replyBtnonend, replyBtnonendTEx, false);
     setEnginePitch(0.8f);
     isBrakesOn = false;
 }
 
 // A release acts on what is under the pointer now, pressed there or not (the
-// run screen has no drag check).
+// run screen has no drag check). The picker has shown the buttons normal
+// first, all but nitro and camera.
 void UIControl::upState(Vec3 pointer) {
+    GameObject* obj = picker_.release(pointer);
     releaseCommon();
-    GameObject* obj = pick(pointer);
     if (!obj) return;
     const std::string& name = obj->name();
     if (name == "RightMove") {
@@ -350,11 +317,11 @@ void UIControl::upState(Vec3 pointer) {
     } else if (name == "LeftMove") {
         isLeftPressed = false;
     } else if (name == "NitrousButton") {
-        showPressed(nitrousButtonRenderer, nitrousButton, false);
+        picker_.showLook("NitrousButton", false);
         setNitrousOn(false);
         playerBIKEControl::isDoubleSpeed = 1.0f;
     } else if (name == "CameraChangeAngleBtn") {
-        showPressed(CameraChangeAngleRenderer, CameraChangeAngleText, false);
+        picker_.showLook("CameraChangeAngleBtn", false);
         if (BIKECamera* cam = BIKECamera::Static.get()) cam->ChangeCamera();
         else Log::errorOnce("UIControl.BIKECamera", "UIControl: no chase camera to switch");
     } else if (name == "pauseIngame") {
@@ -454,7 +421,7 @@ void UIControl::onGameEnd() {
         s->playSound(SFX::racerDead);
     }
     show(speedlineParticles, false);
-    if (Prefs::getInt("VibateDevice", 0) != 0) Device::vibrate(1000);
+    if (SavedKeys::VibateDevice.get() != 0) Device::vibrate(1000);
 }
 
 // Pays only while the message is hidden; the message hides itself when its
@@ -498,18 +465,7 @@ void UIControl::openMoreGames() {
     Device::openLink(link);
 }
 
-void UIControl::showPressed(const Ref<MeshRenderer>& r, const std::vector<std::string>& pair, bool pressed) {
-    MeshRenderer* mr = r.get();
-    std::size_t i = pressed ? 1 : 0;
-    if (!mr || pair.size() <= i) return;
-    mr->material(0).mainTexture = ArtLibrary::of(world()).texture(pair[i]);
-}
-
 void UIControl::setEnginePitch(float pitch) {
     if (SoundController* s = SoundController::Static.get())
         if (AudioSource* engine = s->source(SFX::bikeEngine)) engine->setPitch(pitch);
-}
-
-void UIControl::playClick() {
-    if (SoundController* s = SoundController::Static.get()) s->playSound(SFX::clickSound);
 }

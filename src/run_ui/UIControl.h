@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/MenuPicker.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -80,6 +81,7 @@ public:
     zel::Ref<zel::GameObject> speedlineParticles;
     zel::Ref<zel::GameObject> hit;  // the object of the last pointer ray hit
 
+    UIControl();
     static void describe(zel::ClassInfo<UIControl>& info);
     std::string contentFault() const override;
 
@@ -98,14 +100,13 @@ public:
     void LeftMoveBtn(std::string state);
 
 private:
+    MenuPicker::Options pickerOptions();
+    std::vector<MenuPicker::Button> buttons();
     std::string needleFault() const;
-    zel::GameObject* pick(const zel::Vec3& pointer);
     void releaseCommon();
     void readKeys(const zel::Input& in);
     void turnNeedle();
-    void showPressed(const zel::Ref<zel::MeshRenderer>& r, const std::vector<std::string>& pair, bool pressed);
     void setEnginePitch(float pitch);
-    void playClick();
     void hideTutorialContent();
     void pauseRun();
     void resumeRun();
@@ -117,4 +118,5 @@ private:
 
     bool isLeaving = false;  // retry or home pressed: the scene is about to go
     zel::Subscription gameEndedSub_;
+    MenuPicker picker_;
 };

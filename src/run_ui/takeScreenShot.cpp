@@ -3,18 +3,17 @@
 // one log line, no file, and the running number stays.
 #include "run_ui/takeScreenShot.h"
 
+#include "menus/SavedKeys.h"
 #include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDirectory.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/RenderModule.h"
 
 using namespace zel;
 
 namespace {
-constexpr const char* kNumberKey = "number";
 }
 
 void takeScreenShot::describe(ClassInfo<takeScreenShot>& info) { STATE(info, takeScreenShot, resolution); }
@@ -23,13 +22,13 @@ void takeScreenShot::onFrame() {
     if (!Input::of(world()).keyWentDown("G")) return;
     world().setResolution(640, 1136, false);
     resolution = std::to_string(world().screen().width) + "X" + std::to_string(world().screen().height);
-    int number = Prefs::getInt(kNumberKey, 0);
+    int number = SavedKeys::number.get();
     std::string file = "ScreenShot-" + resolution + "-" + std::to_string(number) + ".png";
 
     RenderModule* render = world().module<RenderModule>();
     std::string err = render ? std::string() : "no renderer";
     if (render && createDataDirectory() && render->screenshot((dataDirectory() / file).string(), err)) {
-        Prefs::setInt(kNumberKey, number + 1);
+        SavedKeys::number.set(number + 1);
         Log::debug("takeScreenShot: saved " + file);
         return;
     }

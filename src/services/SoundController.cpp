@@ -4,21 +4,19 @@
 // switched by enabling it.
 #include "services/SoundController.h"
 
+#include "menus/SavedKeys.h"
 #include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace zel;
 
 namespace {
-constexpr const char* kSoundKey = "Sound";
-constexpr const char* kMusicKey = "Music";
 
-bool soundOn() { return Prefs::getInt(kSoundKey, 0) != 0; }
-bool musicOn() { return Prefs::getInt(kMusicKey, 0) != 0; }
+bool soundOn() { return SavedKeys::Sound.get() != 0; }
+bool musicOn() { return SavedKeys::Music.get() != 0; }
 
 AudioSource* at(const std::vector<Ref<AudioSource>>& list, int index, const char* field) {
     AudioSource* s = index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
@@ -59,9 +57,9 @@ void SoundController::onFirstActive() {
     Static = this;
     StopAllSounds();
     // A missing key turns both settings on.
-    if (!Prefs::hasKey(kSoundKey) || !Prefs::hasKey(kMusicKey)) {
-        Prefs::setInt(kSoundKey, 1);
-        Prefs::setInt(kMusicKey, 1);
+    if (!SavedKeys::Sound.has() || !SavedKeys::Music.has()) {
+        SavedKeys::Sound.set(1);
+        SavedKeys::Music.set(1);
     }
     OnValueChanged_Sound();
 }

@@ -138,6 +138,25 @@ TEST_F(TotalCoinsTest, APurchaseThatDoesNotCommitTakesNoCoins) {
     EXPECT_EQ(Prefs::getInt("isBIKE2Purchased"), 1);
 }
 
+// A rewarded ad or a grant may pay in a scene without a wallet; where one is
+// live, its text follows at once unless the credit asks for the store only
+// (the results' way).
+TEST_F(TotalCoinsTest, ACreditLandsInTheStoreWithOrWithoutALiveWallet) {
+    TotalCoins& wallet = openWallet();
+    EXPECT_TRUE(TotalCoins::credit(-250));
+    EXPECT_EQ(shown(), "750");
+    EXPECT_EQ(wallet.totalCoins, 750);
+    EXPECT_TRUE(TotalCoins::credit(25, TotalCoins::Shown::StoreOnly));
+    EXPECT_EQ(Prefs::getInt("TotalCoins"), 775);
+    EXPECT_EQ(shown(), "750");
+
+    ASSERT_TRUE(w.loadText(R"({"objects": [{"name": "NoWallet"}]})"));
+    ASSERT_FALSE(TotalCoins::staticInstance);
+    EXPECT_TRUE(TotalCoins::credit(225));
+    EXPECT_EQ(Prefs::getInt("TotalCoins"), 1000);
+    EXPECT_EQ(Log::errorCount(), 0u);
+}
+
 TEST_F(TotalCoinsTest, AWalletWithoutItsTextStillKeepsTheBalance) {
     ASSERT_TRUE(w.loadText(R"({"objects": [{"name": "Wallet", "behaviours": [{"class": "TotalCoins"}]}]})"));
     w.frame();

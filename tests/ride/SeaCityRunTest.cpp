@@ -47,7 +47,6 @@ protected:
         zel::Prefs::setInt("NitrousCount", nitro);
         zel::Prefs::setInt("MagnetCount", magnetCount);
         BIKESelection::BIKEIndex = bike;
-        UIControl::isLeftPressed = UIControl::isRightPressed = UIControl::isBrakesOn = false;
         ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
         tw.frames(2);
     }

@@ -32,10 +32,6 @@ const char* kTraffic = R"({"objects": [
 
 class Traffic : public ::testing::Test {
 protected:
-    Traffic() {
-        UIControl::stopTrafficeCars = false;
-        JustOneHeavyVechileOnScene::isHeavyVechileOnScene = false;
-    }
     zel::GameObject* spawn(const char* name, Vec3 at, double heading = 0) {
         zel::GameObject* tpl = tw.find(std::string("/Templates/") + name);
         return tw->instantiate(*tpl, &at, nullptr) ? place(tw->roots().back(), heading) : nullptr;

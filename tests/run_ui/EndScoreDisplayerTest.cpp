@@ -47,7 +47,6 @@ protected:
         Prefs::setInt("tiltPlayTimes", 3);
         Prefs::setInt("InnitialCoins", 0);
         Prefs::setInt("TotalCoins", balance);
-        UIControl::isLeftPressed = UIControl::isRightPressed = UIControl::isBrakesOn = false;
         ride();
     }
     // A run of SeaCity on whatever is saved, riding straight on for a while.
@@ -309,7 +308,6 @@ TEST_F(Results, AGameKilledAtTheCreditOrAfterLeavingAtOnceLosesNothing) {
             Prefs::setInt("InnitialCoins", 0);
             Prefs::setInt("TotalCoins", 1000);
             Prefs::setFloat("BestDistance", 1);
-            UIControl::isLeftPressed = UIControl::isRightPressed = UIControl::isBrakesOn = false;
             ride(8.0);
             crash();
             for (int i = 0; i < 200 && !panel()->activeInHierarchy(); ++i) tw.frame();

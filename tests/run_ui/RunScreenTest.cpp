@@ -56,7 +56,6 @@ protected:
         Prefs::install(nullptr);
         Prefs::setInt("tiltPlayTimes", tiltPlayTimes);
         Prefs::setInt("NitrousCount", nitro);
-        UIControl::isLeftPressed = UIControl::isRightPressed = UIControl::isBrakesOn = false;
         ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
         tw.frames(2);
     }
@@ -330,6 +329,27 @@ TEST_F(RunScreen, TheCloseCallAwardPaysOncePerShownMessage) {
     EXPECT_FALSE(shown("CoinAwardHolder/CoinAward"));
     UIControl::Static->showCoinAwardMessage();
     EXPECT_EQ(GamePlayController::collectedCoinsCounts, coins + 20);
+}
+
+// One release never acts in two panels: a focus loss at the start of a frame
+// pauses the ride and shows the pause panel, and a release of that same frame
+// over its resume button was aimed at the riding screen, not at the panel.
+TEST_F(RunScreen, ThePausePanelShownThisFrameIgnoresThatFramesRelease) {
+    start();
+    press("HUD/pauseIngame");
+    double x = 0, y = 0;
+    ASSERT_TRUE(screenPointOf(tw.world(), *ui("PauseMenu/resume"), x, y));
+    press("PauseMenu/resume");
+    ASSERT_EQ(tw->clock().timeScale(), 1.0);
+
+    at(x, y, true);
+    tw->setFocus(false);
+    at(x, y, false);
+    EXPECT_EQ(tw->clock().timeScale(), 0.0);
+    EXPECT_TRUE(shown("PauseMenu"));
+    tw->setFocus(true);
+    press("PauseMenu/resume");  // the next release is the panel's
+    EXPECT_EQ(tw->clock().timeScale(), 1.0);
 }
 
 TEST_F(RunScreen, LosingFocusWhileRidingPausesAsThePauseButtonDoes) {

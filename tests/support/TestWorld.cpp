@@ -12,9 +12,36 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneManager.h"
+#include "ride/GamePlayController.h"
+#include "ride/JustOneHeavyVechileOnScene.h"
+#include "ride/NitrousIndicator.h"
+#include "ride/RunFigures.h"
+#include "ride/coinControl.h"
+#include "ride/playerBIKEControl.h"
+#include "run_ui/UIControl.h"
 #include "support/Probe.h"
 
 namespace zel::test {
+
+namespace {
+// The run's process-wide statics as a fresh process has them: a test never
+// starts on the flags a previous test's run left behind.
+void resetRunStatics() {
+    UIControl::isLeftPressed = UIControl::isRightPressed = UIControl::isBrakesOn = false;
+    UIControl::stopTrafficeCars = false;
+    GamePlayController::collectedCoinsCounts = 0;
+    GamePlayController::distanceTravelled = 0;
+    GamePlayController::isGameEnded = false;
+    playerBIKEControl::isDoubleSpeed = 1.0f;
+    playerBIKEControl::thisPosition = {};
+    playerBIKEControl::moveHorizontal = 0.0f;
+    playerBIKEControl::isUsingNitrous = false;
+    NitrousIndicator::NitrousCount = 0.0f;
+    coinControl::isONMagetPower = false;
+    JustOneHeavyVechileOnScene::isHeavyVechileOnScene = false;
+    RunFigures::reset(0);
+}
+}  // namespace
 
 TestWorld::TestWorld(bool withServices) {
     static bool registered = false;
@@ -28,6 +55,7 @@ TestWorld::TestWorld(bool withServices) {
     Random::setSource(nullptr);
     Random::seed(1);
     journal().clear();
+    resetRunStatics();
     world_ = std::make_unique<World>();
     // Each test world keeps the services' files in a folder of its own (tests run side by side).
     std::string tmpl = (std::filesystem::temp_directory_path() / "zelvorin-test-XXXXXX").string();

@@ -1,0 +1,108 @@
+// How every menu (and the run screen) reacts to the pointer: buttons are 3D
+// colliders in front of a camera, told apart by their object names, each with
+// a normal and a pressed texture. A menu behaviour owns one picker, lists its
+// buttons once as rows, and gives its own row of the menus' variants as
+// Options (camera and range, which hits click, when normal looks return, the
+// drag test, the order of release and press, Escape). The behaviour's onFrame
+// calls update() with its press, release and back handlers; the handlers call
+// press() and release() for the common steps and act on the object returned.
+//
+// A panel ignores every pointer and key edge in the frame it was shown
+// (the owner's onEnable calls shown()), so one release or one Escape never
+// acts in two panels: the panel that hid itself and the one it showed.
+// Inner panels (shown and hidden inside the owner's, like the run screen's
+// pause and end panels) follow the same rule for the buttons they hold.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace zel {
+class Camera;
+class MeshRenderer;
+struct GuiEvent;
+}  // namespace zel
+
+class MenuPicker {
+public:
+    // One button look: several rows may share a name (two retry buttons, both
+    // pressed whichever was hit).
+    struct Button {
+        std::string_view name;  // the object name a pick compares with
+        const char* field;      // the renderer's field, named in content faults
+        const zel::Ref<zel::MeshRenderer>* renderer;
+        const std::vector<std::string>* textures;  // [0] normal, [1] pressed (art names)
+        bool clicks = true;           // Click::ClickingButtons: a press on it clicks
+        bool pressedOnHit = true;     // false: the owner decides when it looks pressed
+        bool normalOnRelease = true;  // every release shows it normal (Restore)
+    };
+
+    enum class Click { EveryHit, ClickingButtons };
+    enum class Restore { BeforeDragTest, WhenNotDragging, Never };  // Never: the action does it
+    enum class Order { PressThenRelease, ReleaseThenPress };
+
+    struct Options {
+        const zel::Ref<zel::Camera>* camera = nullptr;
+        const char* cameraField = "camera";  // named in content faults
+        double range = 500.0;  // PhysicsWorld::kUnlimited for none
+        Click click = Click::EveryHit;
+        Restore restore = Restore::BeforeDragTest;
+        bool dragTest = true;  // a release that ends a drag takes no action
+        Order order = Order::PressThenRelease;
+        bool escape = false;   // Escape going up runs the back handler
+        std::vector<const zel::Ref<zel::GameObject>*> innerPanels;
+        // The owner's own fields of these names, kept up to date when given.
+        bool* isDrag = nullptr;
+        zel::Ref<zel::GameObject>* hit = nullptr;
+    };
+
+    using PointerHandler = std::function<void(zel::Vec3)>;
+
+    MenuPicker(zel::Behaviour& owner, Options options, std::vector<Button> buttons);
+
+    // From the owner's onEnable: this frame's edges are not for this panel.
+    void shown();
+    // From the owner's onGuiEvent: the engine's drag rule sets the drag flag.
+    void onGuiEvent(const zel::GuiEvent& e);
+    // From the owner's onFrame: polls the edges in the options' order and
+    // calls the owner's press and release handlers, and back on Escape.
+    void update(const PointerHandler& press, const PointerHandler& release, const std::function<void()>& back = {});
+    // False in the frame the panel was shown: key edges the owner reads itself wait too.
+    bool edgesLive() const;
+
+    // Picks; clicks as the options say; shows the pressed look of the buttons
+    // of that name. The object hit, or null (nothing, or a button of an inner
+    // panel shown this frame).
+    zel::GameObject* press(zel::Vec3 pointer);
+    // Restores normal looks as the options say; null after a drag (with the
+    // drag test); else picks as press() does.
+    zel::GameObject* release(zel::Vec3 pointer);
+
+    void showLook(std::string_view name, bool pressed);
+    void showAllNormal();
+    bool isDrag() const { return isDrag_; }
+
+    // A button's renderer missing, or its texture pair not two known textures.
+    std::string contentFault() const;
+
+private:
+    zel::GameObject* pick(zel::Vec3 pointer);
+    bool inFreshInnerPanel(zel::GameObject& obj) const;
+    void sampleInnerPanels();
+    void setDrag(bool drag);
+    void setLook(const Button& b, bool pressed);
+    void playClick();
+
+    zel::Behaviour& owner_;
+    Options options_;
+    std::vector<Button> buttons_;
+    std::uint64_t shownFrame_ = UINT64_MAX;
+    std::vector<bool> innerSeen_;  // each inner panel shown at the end of the last update
+    bool isDrag_ = false;
+};
