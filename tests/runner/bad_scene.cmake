@@ -1,4 +1,6 @@
 # A scene with a misspelt field: one clear line naming file, object, field; exit 2.
+# A data folder of its own: one game at a time may use a folder.
+set(ENV{XDG_DATA_HOME} "$ENV{XDG_DATA_HOME}/bad_scene")
 set(ENV{ZELVORIN_CONTENT} ${CONTENT})
 execute_process(COMMAND ${ZELVORIN} --headless --scene Misspelt --frames 10
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

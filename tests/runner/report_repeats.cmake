@@ -1,4 +1,6 @@
 # Two headless runs with the same seed give byte-identical reports.
+# A data folder of its own: one game at a time may use a folder.
+set(ENV{XDG_DATA_HOME} "$ENV{XDG_DATA_HOME}/report_repeats")
 foreach(i 1 2)
     execute_process(COMMAND ${ZELVORIN} --headless --scene Demo --frames 600 --seed 3 --report ${OUT}/repeat${i}.json
                     RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)

@@ -2,6 +2,8 @@
 # main loop ends, the World is torn down, the report is written and the process
 # exits 0. The game's own errors are read from its report: on a machine with no
 # sound card or display, system libraries print lines of their own to stderr.
+# A data folder of its own: one game at a time may use a folder.
+set(ENV{XDG_DATA_HOME} "$ENV{XDG_DATA_HOME}/sigterm")
 set(script "unset SDL_NO_SIGNAL_HANDLERS; export SDL_VIDEODRIVER=offscreen; \
 '${ZELVORIN}' --scene Demo --data-dir '${DATA}' --report '${DATA}/report.json' > '${DATA}/out.txt' 2>&1 & pid=$!; \
 sleep 3; kill -TERM $pid; wait $pid; echo rc=$?")

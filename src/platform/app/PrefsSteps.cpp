@@ -45,10 +45,10 @@ bool storedAndWanted(const PrefValue& v, const std::string& word, nlohmann::json
     want = nlohmann::json::parse(word, nullptr, false);
     if (!want.is_number()) return false;
     if (const int* i = std::get_if<int>(&v)) seen = *i;
-    else {
-        seen = static_cast<double>(std::get<float>(v));
+    else if (const float* f = std::get_if<float>(&v)) {
+        seen = static_cast<double>(*f);
         want = static_cast<double>(static_cast<float>(want.get<double>()));
-    }
+    } else return false;
     return true;
 }
 

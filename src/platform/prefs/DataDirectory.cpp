@@ -1,10 +1,14 @@
-// Where the user's data folder is.
+// Where the user's data folder is, and the lock that keeps a second game out of it.
 #include "platform/prefs/DataDirectory.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <system_error>
 
 namespace zel {
@@ -45,5 +49,52 @@ bool createDataDirectory() {
     std::filesystem::create_directories(dir, ec);
     return std::filesystem::is_directory(dir, ec);
 }
+
+namespace {
+// The locks this process holds, by folder: a second flock on a new descriptor
+// of the same file would be refused even within one process. A forked child
+// inherits the table but not the right to the lock, hence the process id.
+struct HeldLock {
+    pid_t owner = 0;
+    std::weak_ptr<DataFolderLock> lock;
+};
+std::map<std::filesystem::path, HeldLock>& heldLocks() {
+    static std::map<std::filesystem::path, HeldLock> held;
+    return held;
+}
+}  // namespace
+
+std::shared_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& dir, State& state) {
+    std::error_code ec;
+    std::filesystem::path key = std::filesystem::weakly_canonical(dir, ec);
+    if (ec) key = dir;
+    HeldLock& entry = heldLocks()[key];
+    if (auto held = entry.lock.lock(); held && entry.owner == getpid()) {
+        state = State::Held;
+        return held;
+    }
+    const std::string path = (key / kFileName).string();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // flock needs no write access
+    if (fd < 0) {
+        state = State::Unavailable;
+        return nullptr;
+    }
+    int rc;
+    do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        state = taken ? State::TakenByAnotherGame : State::Unavailable;
+        return nullptr;
+    }
+    std::shared_ptr<DataFolderLock> lock(new DataFolderLock(fd));
+    entry = {getpid(), lock};
+    state = State::Held;
+    return lock;
+}
+
+DataFolderLock::~DataFolderLock() { ::close(fd_); }
 
 }  // namespace zel

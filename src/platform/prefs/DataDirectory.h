@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 namespace zel {
 
@@ -17,5 +18,25 @@ void setDataDirectory(const std::filesystem::path& dir);
 std::filesystem::path defaultDataDirectory();
 // Makes the folder (and its parents); false if it cannot be made.
 bool createDataDirectory();
+
+// One game at a time on a data folder: a non-blocking flock on DIR/zelvorin.lock,
+// shared by every store of this process that lives in the folder and released
+// when the last holder lets go (or by the kernel when the process dies).
+class DataFolderLock {
+public:
+    static constexpr const char* kFileName = "zelvorin.lock";
+    enum class State { Held, TakenByAnotherGame, Unavailable };
+    // Held: the returned lock is this process's. TakenByAnotherGame: another
+    // process holds it (never waited for). Unavailable: no lock file can be made
+    // or opened (a read-only folder): nothing returned, nothing to coordinate.
+    static std::shared_ptr<DataFolderLock> acquire(const std::filesystem::path& dir, State& state);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    explicit DataFolderLock(int fd) : fd_(fd) {}
+    int fd_;
+};
 
 }  // namespace zel

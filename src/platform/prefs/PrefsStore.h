@@ -9,7 +9,13 @@
 
 namespace zel {
 
-using PrefValue = std::variant<int, float, std::string>;
+// A value found in the file that the game never writes (a blob, NULL): it reads
+// as the default, yet the key counts as present, so no default replaces it.
+struct PrefUnreadable {
+    std::string stored;  // what it is, for the error line
+};
+
+using PrefValue = std::variant<int, float, std::string, PrefUnreadable>;
 
 class PrefsStore {
 public:

@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/device/Overlays.h"
+#include "platform/prefs/DataDirectory.h"
 #include "platform/sdk/ServiceQueue.h"
 
 namespace zel {
@@ -69,33 +70,95 @@ std::string asideName(const std::string& path) {
 
 }  // namespace
 
+// Only real damage moves the file aside (SQLite's corrupt or not-a-database
+// answers, a failed quick_check, something that is not a regular file), found
+// on a read-only look before anything writes. Any other trouble (a full disk,
+// a read-only file or folder, another game holding the folder) keeps the file:
+// it is read as it is, one line says nothing will be saved, and reports fail.
 struct LocalGameServices::Store {
     sqlite3* db = nullptr;
+    std::shared_ptr<DataFolderLock> lock;
 
     explicit Store(const std::string& path) {
-        if (openAt(path)) return;
-        close();
+        if (path == ":memory:") {
+            openAt(path);
+            return;
+        }
+        namespace fs = std::filesystem;
         std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
+        DataFolderLock::State state;
+        lock = DataFolderLock::acquire(fs::path(path).parent_path(), state);
+        const bool exists = fs::exists(fs::symlink_status(path, ec));
+        std::string damage;
+        if (exists && !fs::is_regular_file(path, ec)) damage = "not a regular file";
+        else if (exists) damage = check(path);
+        if (damage.empty() && state != DataFolderLock::State::TakenByAnotherGame && openAt(path)) return;
+        close();
+        if (!damage.empty()) {
             // Never overwritten: the old file stays beside the new one.
             std::string aside = asideName(path);
-            std::filesystem::rename(path, aside, ec);
+            fs::rename(path, aside, ec);
             for (const char* extra : {"-wal", "-shm"})
-                if (std::filesystem::exists(path + extra, ec)) std::filesystem::rename(path + extra, aside + extra, ec);
-            Log::errorOnce("gameservices.damaged:" + path,
-                           path + ": damaged game-services store moved aside to " + aside + "; starting a fresh one");
+                if (fs::exists(path + extra, ec)) fs::rename(path + extra, aside + extra, ec);
+            Log::errorOnce("gameservices.damaged:" + path, path + ": damaged game-services store (" + damage +
+                                                               ") moved aside to " + aside + "; starting a fresh one");
             if (openAt(path)) return;
             close();
+        } else if (exists && openReadOnly(path)) {
+            Log::errorOnce("gameservices.readonly:" + path,
+                           path + (state == DataFolderLock::State::TakenByAnotherGame
+                                       ? ": another game is using the data folder"
+                                       : ": the game-services store cannot be written") +
+                               "; showing what it holds, nothing will be saved");
+            return;
         }
         Log::errorOnce("gameservices.open:" + path, path + ": cannot open the game-services store; keeping it in memory");
         openAt(":memory:");
     }
     ~Store() { close(); }
 
+    // Why the file is damaged, on a read-only connection; empty if it is not
+    // (or if the trouble is not damage).
+    static std::string check(const std::string& path) {
+        sqlite3* ro = nullptr;
+        std::string why;
+        int rc = sqlite3_open_v2(path.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(ro, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            std::string answer = t ? reinterpret_cast<const char*>(t) : "";
+            if (answer != "ok") why = "integrity check: " + answer;
+        } else if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
+            why = sqlite3_errstr(rc);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(ro);
+        return why;
+    }
     bool openAt(const std::string& path) {
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             return false;
+        if (sqlite3_db_readonly(db, "main") == 1) return false;
         return sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    // The file as it is, for reading; writes fail.
+    bool openReadOnly(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        close();
+        // A WAL file in a folder where no -shm may be made: with no -wal beside it, the file holds everything.
+        std::error_code ec;
+        if (std::filesystem::exists(path + "-wal", ec)) return false;
+        std::string uri = "file:" + path + "?immutable=1";
+        if (path.find_first_of("?#%") == std::string::npos &&
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        close();
+        return false;
     }
     void close() {
         sqlite3_close(db);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SdkFixture.h"
+#include "../prefs/FaultyDisk.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/LocalGameServices.h"
 
@@ -155,6 +156,26 @@ TEST_F(GameServicesFixture, ADamagedStoreIsMovedAsideLoggedOnceAndAFreshOneStart
     gs->reportScore(42, "board-distance", {});
     make();
     EXPECT_EQ(gs->topScores("board-distance", 1), std::vector<std::int64_t>{42});
+}
+
+TEST_F(GameServicesFixture, AStoreThatCannotBeWrittenIsKeptAndShown) {
+    signIn(SignInMode::Interactive);
+    gs->reportScore(480, "board-distance", {});
+    sw.advance(0.3);
+    gs.reset();
+    const std::string before = sw.dir.read("gs.db");
+    Log::clear();
+    {
+        WritesRefused refused(sw.dir.path(), true, true);
+        if (!refused.effective()) GTEST_SKIP() << "running as root and cannot drop to an unprivileged user";
+        make();
+        EXPECT_EQ(gs->topScores("board-distance", 1), std::vector<std::int64_t>{480});
+        EXPECT_EQ(Log::errorCount(), 1u);
+        EXPECT_TRUE(Log::contains("nothing will be saved"));
+        gs.reset();
+    }
+    EXPECT_FALSE(std::filesystem::exists(sw.dir.file("gs.db.damaged")));
+    EXPECT_TRUE(sw.dir.read("gs.db") == before);
 }
 
 }  // namespace
