@@ -26,7 +26,7 @@ void takeScreenShot::onFrame() {
     int number = Prefs::getInt(kNumberKey, 0);
     std::string file = "ScreenShot-" + resolution + "-" + std::to_string(number) + ".png";
 
-    RenderModule* render = world().module<RenderModule>();
+    RenderModule* render = RenderModule::find(world());
     std::string err = render ? std::string() : "no renderer";
     if (render && createDataDirectory() && render->screenshot((dataDirectory() / file).string(), err)) {
         Prefs::setInt(kNumberKey, number + 1);
