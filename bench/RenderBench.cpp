@@ -26,6 +26,8 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/text/Text3D.h"
 #include "platform/render/gl/Window.h"
+#include "platform/render/art/ArtLibrary.h"
+#include "platform/tween/Tweens.h"
 
 
 namespace {
@@ -53,11 +55,12 @@ struct Bench {
         window = Window::open(o, err);
         if (!window) return;
         world = std::make_unique<World>();
-        auto rm = gpu ? std::make_unique<RenderModule>(ZEL_CONTENT_DIR, std::make_unique<GlDevice>(), nullptr)
-                      : std::make_unique<RenderModule>(ZEL_CONTENT_DIR);
-        render = rm.get();
-        render->art().addDescriptions(nlohmann::json::parse(kArt), "bench", err);
-        world->addModule(std::move(rm));
+        // What drawing uses: the art, the tweens' offsets, then the renderer.
+        ArtLibrary& art = world->addModule(std::make_unique<ArtLibrary>(ZEL_CONTENT_DIR));
+        art.addDescriptions(nlohmann::json::parse(kArt), "bench", err);
+        world->addModule(std::make_unique<Tweens>());
+        render = gpu ? &world->addModule(std::make_unique<RenderModule>(std::make_unique<GlDevice>(), nullptr))
+                     : &world->addModule(std::make_unique<RenderModule>());
         world->setResolution(540, 960, false);
         build(ownCopies);
     }

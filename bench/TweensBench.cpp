@@ -2,6 +2,8 @@
 // by name, and the drawn model matrix of a shaken hierarchy.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
@@ -22,7 +24,7 @@ constexpr double kForever = 1e9;  // tweens that never finish while measured
 
 void BM_TweenPassMoves(benchmark::State& state) {
     World world;
-    Tweens& tweens = Tweens::of(world);
+    Tweens& tweens = world.addModule(std::make_unique<Tweens>());
     for (int i = 0; i < state.range(0); ++i) {
         GameObject& o = world.createObject("o");
         tweens.moveTo(o, {1.0 * i, 2, 3}, {.time = kForever, .ease = Ease::BackInOut});
@@ -35,7 +37,7 @@ BENCHMARK(BM_TweenPassMoves)->Arg(10)->Arg(100)->Arg(1000);
 
 void BM_TweenPassValueUpdates(benchmark::State& state) {
     World world;
-    Tweens& tweens = Tweens::of(world);
+    Tweens& tweens = world.addModule(std::make_unique<Tweens>());
     for (int i = 0; i < state.range(0); ++i) {
         GameObject& o = world.createObject("panel");
         o.add<BenchCounter>();
@@ -49,7 +51,7 @@ BENCHMARK(BM_TweenPassValueUpdates)->Arg(10)->Arg(100);
 
 void BM_DrawMatrixUnderAShake(benchmark::State& state) {
     World world;
-    Tweens& tweens = Tweens::of(world);
+    Tweens& tweens = world.addModule(std::make_unique<Tweens>());
     GameObject* o = &world.createObject("cam");
     tweens.shakePosition(*o, {1, 1, 1}, {.time = kForever});
     for (int depth = 0; depth < 4; ++depth) o = &world.createObject("child", o);

@@ -1,20 +1,17 @@
-// Every behaviour class, one line each, under the name scene files use.
+// Every folder's behaviour classes, under the names scene files use.
 #include "app/RegisterBehaviours.h"
 
-#include "app/demo/DemoAds.h"
-#include "app/demo/DemoAnnouncer.h"
-#include "app/demo/DemoBall.h"
-#include "app/demo/DemoMenu.h"
-#include "app/demo/DemoSpawner.h"
+#include "app/demo/RegisterDemo.h"
+#include "menus/RegisterMenus.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/BehaviourRegistry.h"
 #include "platform/input/KeyBinding.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/picking/PointerBinding.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawingBehaviours.h"
-
-#define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
+#include "ride/RegisterRide.h"
+#include "run_ui/RegisterRunUi.h"
+#include "services/RegisterServices.h"
 
 void registerBehaviours() {
     // The engine's own behaviours that scenes name.
@@ -29,10 +26,5 @@ void registerBehaviours() {
     registerRunUiBehaviours();
     registerMenusBehaviours();
     registerServicesBehaviours();
-    // The demo scene's behaviours.
-    ZEL_REGISTER(DemoSpawner);
-    ZEL_REGISTER(DemoBall);
-    ZEL_REGISTER(DemoAnnouncer);
-    ZEL_REGISTER(DemoAds);
-    ZEL_REGISTER(DemoMenu);
+    registerDemoBehaviours();
 }

@@ -1,10 +1,6 @@
-// Registers every behaviour class that scene files may name. Each game folder
-// keeps its own list (src/<folder>/Register<Folder>.cpp, one line per class), so
-// the folders can grow side by side; registerBehaviours() calls them all.
+// Registers every behaviour class that scene files may name: the engine's own,
+// then each game folder's (each folder owns its Register<Folder>.h/.cpp, one line
+// per class, so the folders grow side by side).
 #pragma once
 
 void registerBehaviours();
-void registerRideBehaviours();
-void registerRunUiBehaviours();
-void registerMenusBehaviours();
-void registerServicesBehaviours();

@@ -1,14 +1,12 @@
 // Registers the behaviours of this folder under the names scene files use,
-// one line each. Called from registerBehaviours() (src/app/RegisterBehaviours.cpp).
-#include "app/RegisterBehaviours.h"
+// one line each. Called from registerBehaviours() (app/RegisterBehaviours.cpp).
+#include "menus/RegisterMenus.h"
 #include "menus/BIKESelection.h"
 #include "menus/MainController.h"
 #include "menus/RunStartMenu.h"
 #include "menus/TotalCoins.h"
 #include "menus/levelSelection.h"
 #include "platform/core/BehaviourRegistry.h"
-
-#define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerMenusBehaviours() {
     ZEL_REGISTER(BIKESelection);

@@ -1,9 +1,9 @@
 // Registers the behaviours of this folder under the names scene files use,
 // one line each, and the ride's section of the run report. Called from
-// registerBehaviours() (src/app/RegisterBehaviours.cpp).
+// registerBehaviours() (app/RegisterBehaviours.cpp).
 #include <nlohmann/json.hpp>
 
-#include "app/RegisterBehaviours.h"
+#include "ride/RegisterRide.h"
 #include "platform/app/Runner.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "ride/AutoRider.h"
@@ -28,8 +28,6 @@
 #include "ride/test.h"
 #include "ride/trafficCar.h"
 #include "ride/uvscro.h"
-
-#define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 namespace {
 

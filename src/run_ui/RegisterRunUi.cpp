@@ -1,6 +1,6 @@
 // Registers the behaviours of this folder under the names scene files use,
-// one line each. Called from registerBehaviours() (src/app/RegisterBehaviours.cpp).
-#include "app/RegisterBehaviours.h"
+// one line each. Called from registerBehaviours() (app/RegisterBehaviours.cpp).
+#include "run_ui/RegisterRunUi.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "run_ui/BeatPlayerScore.h"
 #include "run_ui/EditorScriptCS.h"
@@ -13,8 +13,6 @@
 #include "run_ui/TiltTuto.h"
 #include "run_ui/tweens.h"
 #include "run_ui/UIControl.h"
-
-#define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerRunUiBehaviours() {
     ZEL_REGISTER(BeatPlayerScore);

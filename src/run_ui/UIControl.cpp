@@ -455,7 +455,7 @@ void UIControl::shareBestDistance() {
 // The address is a setting of the outside services (content/settings.json,
 // overridden from the data folder).
 void UIControl::openMoreGames() {
-    Services* services = world().module<Services>();
+    Services* services = Services::find(world());
     std::string link = services ? services->settings().links.moreGames
                                 : loadServiceSettings(world().scenes().contentDir(), dataDirectory().string()).links.moreGames;
     if (link.empty()) {

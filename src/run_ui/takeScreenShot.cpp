@@ -25,7 +25,7 @@ void takeScreenShot::onFrame() {
     int number = SavedKeys::number.get();
     std::string file = "ScreenShot-" + resolution + "-" + std::to_string(number) + ".png";
 
-    RenderModule* render = world().module<RenderModule>();
+    RenderModule* render = RenderModule::find(world());
     std::string err = render ? std::string() : "no renderer";
     if (render && createDataDirectory() && render->screenshot((dataDirectory() / file).string(), err)) {
         SavedKeys::number.set(number + 1);

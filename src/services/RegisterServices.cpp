@@ -1,6 +1,6 @@
 // Registers the behaviours of this folder under the names scene files use,
-// one line each. Called from registerBehaviours() (src/app/RegisterBehaviours.cpp).
-#include "app/RegisterBehaviours.h"
+// one line each. Called from registerBehaviours() (app/RegisterBehaviours.cpp).
+#include "services/RegisterServices.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "services/SoundController.h"
 #include "services/AchivementUnlockCS.h"
@@ -8,8 +8,6 @@
 #include "services/FacebookLogin.h"
 #include "services/RemoteAdSettings.h"
 #include "services/ShowInterstitialScript1.h"
-
-#define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)
 
 void registerServicesBehaviours() {
     ZEL_REGISTER(SoundController);

@@ -225,7 +225,7 @@ struct Heard {
 
 Heard heardSince(World& world, std::size_t from) {
     Heard h;
-    const auto& rec = world.module<Audio>()->record();
+    const auto& rec = Audio::of(world).record();
     for (std::size_t i = from; i < rec.size(); ++i) {
         if (rec[i].kind == AudioEventKind::Play) h.played.insert(rec[i].clip);
         if (rec[i].kind == AudioEventKind::Stop) h.stopped.insert(rec[i].clip);
@@ -237,7 +237,7 @@ using Clips = std::set<std::string>;
 
 TEST_F(Results, TheSoundsOfAPauseAResumeTheCrashAndTheResults) {
     start(0);
-    Audio& audio = *tw->module<Audio>();
+    Audio& audio = Audio::of(tw.world());
     auto mark = [&] { return audio.record().size(); };
     const Clips runSounds{"music_run", "traffic", "engine"};
     for (const std::string& c : runSounds) EXPECT_TRUE(audio.isClipPlaying(c)) << c;

@@ -61,6 +61,7 @@ TestWorld::TestWorld(bool withServices) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zelvorin-test-XXXXXX").string();
     if (mkdtemp(tmpl.data())) dataDir_ = tmpl;
     installEngineModules(*world_, ModuleOptions{true, withServices, dataDir_});
+    requireEngineModules(*world_);
 }
 
 TestWorld::~TestWorld() {

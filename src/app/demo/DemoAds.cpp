@@ -19,7 +19,7 @@ void DemoAds::describe(ClassInfo<DemoAds>& info) {
 }
 
 void DemoAds::onEnable() {
-    Services* sv = world().module<Services>();
+    Services* sv = Services::find(world());
     if (!sv) {
         Log::errorOnce("DemoAds.services", "DemoAds: no services in this world");
         return;
@@ -52,7 +52,7 @@ void DemoAds::watch() {
 void DemoAds::onDisable() { subs_.clear(); }
 
 void DemoAds::onFrame() {
-    Services* sv = world().module<Services>();
+    Services* sv = Services::find(world());
     if (!rewarded_ || !sv) return;
     Input& in = Input::of(world());
     AdRequest req{{sv->settings().ads.targetingKeyword}};

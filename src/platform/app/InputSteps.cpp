@@ -14,8 +14,7 @@ namespace zel {
 namespace {
 
 ScriptedInput* scriptedOf(ScenarioContext& c, std::string& failure) {
-    Input* in = c.world.module<Input>();
-    ScriptedInput* s = in ? in->scripted() : nullptr;
+    ScriptedInput* s = Input::of(c.world).scripted();
     if (!s) failure = "expected the world to take scripted input, saw none";
     return s;
 }

@@ -9,31 +9,28 @@
 namespace zel {
 
 void OverlayInput::route(World& world) {
-    Overlays* ov = world.module<Overlays>();
-    Input* in = world.module<Input>();
-    if (!ov || !in) return;
-    ov->setScreenSize(world.screen().width, world.screen().height);
-    for (const InputEvent& e : in->overlayEvents()) {
-        if (e.type == InputEvent::Type::PointerDown) ov->pointerDown(e.position.x, e.position.y);
-        if (e.type == InputEvent::Type::PointerUp) ov->pointerUp(e.position.x, e.position.y);
+    Overlays& ov = Overlays::of(world);
+    Input& in = Input::of(world);
+    ov.setScreenSize(world.screen().width, world.screen().height);
+    for (const InputEvent& e : in.overlayEvents()) {
+        if (e.type == InputEvent::Type::PointerDown) ov.pointerDown(e.position.x, e.position.y);
+        if (e.type == InputEvent::Type::PointerUp) ov.pointerUp(e.position.x, e.position.y);
     }
-    in->setBlocked(ov->takesInput());
+    in.setBlocked(ov.takesInput());
 }
 
 void OverlayInput::frameStart(World& world) { route(world); }
 
 bool runMainLoopFrame(World& world, double dt) {
-    Overlays* ov = world.module<Overlays>();
-    Input* in = world.module<Input>();
-    if (ov && in) {
-        in->setBlocked(ov->takesInput());
-        // A covering overlay stops the World, but its own buttons still take presses.
-        if (ov->haltsWorld()) {
-            in->frameStart(world);
-            OverlayInput::route(world);
-        }
+    Overlays& ov = Overlays::of(world);
+    Input& in = Input::of(world);
+    in.setBlocked(ov.takesInput());
+    // A covering overlay stops the World, but its own buttons still take presses.
+    if (ov.haltsWorld()) {
+        in.frameStart(world);
+        OverlayInput::route(world);
     }
-    if (Services* sv = world.module<Services>()) return sv->frame(dt);
+    if (Services* sv = Services::find(world)) return sv->frame(dt);
     world.tick(dt);
     return true;
 }

@@ -204,6 +204,7 @@ int Runner::runWith(const RunOptions& opts) {
         std::fprintf(stderr, "zelvorin: %s\n", display.message.c_str());
         return 1;
     }
+    requireEngineModules(*world);
 
     if (!opts.scriptFile.empty()) return runScript(opts, *world);
 
@@ -279,7 +280,7 @@ bool Runner::writeReport(const RunOptions& opts, World& world, long long frames)
             if (l.level == LogLevel::Error) errors.push_back(l.text);
         r["errors"] = errors;
         writeRenderReport(world, r);
-        if (const auto* audio = world.module<Audio>()) audio->writeReport(r["audio"]);
+        Audio::of(world).writeReport(r["audio"]);
         for (auto& s : sections()) s(world, r);
         std::ofstream out(opts.reportFile);
         if (!out) {

@@ -80,15 +80,14 @@ bool checkValue(ScenarioContext& c, const std::string& what, const std::string& 
 }
 
 ScriptedInput* scriptedInput(ScenarioContext& c, std::string& f) {
-    Input* in = c.world.module<Input>();
-    ScriptedInput* si = in ? in->scripted() : nullptr;
+    ScriptedInput* si = Input::of(c.world).scripted();
     if (!si) f = "expected the scripted input backend, saw another";
     return si;
 }
 
 bool overlayPress(ScenarioContext& c, const std::string& name, bool down, bool up, std::string& f) {
-    Overlays* ov = c.world.module<Overlays>();
-    const Overlay* top = ov ? ov->top() : nullptr;
+    Overlays* ov = &Overlays::of(c.world);
+    const Overlay* top = ov->top();
     if (!top) { f = "expected an overlay with " + name + " on screen, saw none"; return false; }
     if (!(down && up)) { f = "expected press for an overlay button"; return false; }
     if (!ov->press(name)) {

@@ -26,6 +26,8 @@ Audio::~Audio() {
     }
 }
 
+Audio& Audio::of(World& world) { return world.requireModule<Audio>(); }
+
 std::unique_ptr<Audio> Audio::headless(World& world) {
     return std::make_unique<Audio>(world, std::make_unique<NullAudioBackend>());
 }

@@ -43,6 +43,8 @@ public:
     static std::unique_ptr<Audio> openDevice(World& world, const char* deviceName = nullptr);
     // What the runner adds: the null backend headless, the device otherwise.
     static Audio& install(World& world, bool headless);
+    // The world's sound (installEngineModules installs it; sound off is still one).
+    static Audio& of(World& world);
 
     bool soundOn() const { return backend_ != nullptr; }
     const char* backendName() const { return backend_ ? backend_->name() : "off"; }

@@ -29,8 +29,8 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::onWake() {
-    audio_ = world().module<Audio>();
-    if (audio_) audio_->attach(*this);
+    audio_ = &Audio::of(world());
+    audio_->attach(*this);
 }
 
 void AudioSource::onEnable() {
@@ -74,9 +74,8 @@ std::string AudioSource::contentFault() const {
     if (!(volume >= 0.0f && volume <= 1.0f)) return "volume: expected 0 to 1, got " + std::to_string(volume);
     if (!(pitch > 0.0f)) return "pitch: expected a number above 0, got " + std::to_string(pitch);
     if (clip.empty()) return {};
-    Audio* audio = gameObject().world().module<Audio>();
     std::string err;
-    if (audio && !audio->checkClip(clip, &err)) return "clip: " + err;
+    if (!Audio::of(gameObject().world()).checkClip(clip, &err)) return "clip: " + err;
     return {};
 }
 

@@ -1,7 +1,8 @@
 // Every behaviour class the engine can create by name: scene files name their
 // classes, instantiate copies them, scripts read their fields. The game adds its
-// classes in src/app/RegisterBehaviours.cpp; a class used only from code is
-// registered the first time it is added, under its own C++ name.
+// classes folder by folder (each game folder's Register<Folder>.cpp, one
+// ZEL_REGISTER line per class); a class used only from code is registered the
+// first time it is added, under its own C++ name.
 #pragma once
 
 #include <memory>
@@ -42,3 +43,8 @@ private:
 };
 
 }  // namespace zel
+
+// Registers a behaviour class under its own C++ name, so the name scene files
+// use can never drift from the class. The one definition: every folder's
+// Register<Folder>.cpp uses this.
+#define ZEL_REGISTER(Class) zel::BehaviourRegistry::add<Class>(#Class)

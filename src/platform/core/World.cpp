@@ -2,9 +2,13 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/BehaviourRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -24,6 +28,15 @@ World::~World() {
     processRemovals();
     scenes_.reset();
     objects_.clear();
+    // Modules go in the reverse of their installation, so each outlives those
+    // installed after it that may use it (the render module clears the art's
+    // GPU copies while its context lives, the services drop their overlays).
+    while (!modules_.empty()) {
+        modules_.back().reset();
+        slots_[installedSlots_.back()] = nullptr;
+        modules_.pop_back();
+        installedSlots_.pop_back();
+    }
 }
 
 // The frame, in this order:
@@ -622,6 +635,28 @@ void World::notifySceneLoaded() {
     for (auto& m : modules_) m->sceneLoaded(*this);
 }
 
-void World::addModule(std::unique_ptr<WorldModule> module) { modules_.push_back(std::move(module)); }
+std::size_t nextModuleSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void World::install(std::size_t slot, const std::type_info& type, std::unique_ptr<WorldModule> module) {
+    if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+    if (slots_[slot]) {
+        std::fprintf(stderr, "zelvorin: a second %s module was installed in one world\n",
+                     BehaviourRegistry::shortTypeName(type).c_str());
+        std::abort();
+    }
+    slots_[slot] = module.get();
+    installedSlots_.push_back(slot);
+    modules_.push_back(std::move(module));
+    modules_.back()->installed(*this);
+}
+
+void World::missingModule(const std::type_info& type) {
+    std::fprintf(stderr, "zelvorin: this world has no %s module (installEngineModules installs every engine module)\n",
+                 BehaviourRegistry::shortTypeName(type).c_str());
+    std::abort();
+}
 
 }  // namespace zel

@@ -12,6 +12,22 @@
 //    contacts); at step 8 every behaviour whose enable ran gets onDisable, then
 //    every woken behaviour gets onDestroy, handles read empty, memory is freed.
 //  - Deactivation and removal stop the behaviour's timers and routines.
+//
+// The doorways from a behaviour to the engine's services:
+//  - the World's own members: clock(), scheduler(), routineRunner(), scenes(),
+//    screen();
+//  - a module through its header's `X::of(world)`: Input, Overlays, ArtLibrary,
+//    Tweens, PhysicsWorld, Visibility, Audio. installEngineModules installs
+//    every one at start (in the frame order written above tick()); `of` on a
+//    world that lacks one is a programming fault: one line, then abort. Nothing
+//    is ever installed on first use and there is no inert stand-in;
+//  - an optional module through `X::find(world)`, null when absent: Services
+//    (switched off for tests of the services themselves) and RenderModule
+//    (added by the display set-up; tests add it only when they draw). Only
+//    these two offer `find`;
+//  - four process-wide statics, not through the world: Prefs:: (the saved
+//    store), Device:: (popups, vibration, links, network, date), Random:: (the
+//    one injectable source of draws) and Log::.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +36,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Screen.h"
@@ -87,12 +105,28 @@ public:
     const Screen& screen() const { return screen_; }
     // Takes effect at once; a window module listening applies it to the window.
     void setResolution(int width, int height, bool fullscreen);
-    void addModule(std::unique_ptr<WorldModule> module);
+    // Installs a module under its own type (see installEngineModules for the
+    // order) and tells it so. A second module of one type is a programming
+    // fault: one line, then abort.
     template <class M>
-    M* module() const {
-        for (const auto& m : modules_)
-            if (auto* p = dynamic_cast<M*>(m.get())) return p;
-        return nullptr;
+    M& addModule(std::unique_ptr<M> module) {
+        static_assert(std::is_base_of_v<WorldModule, M> && !std::is_same_v<WorldModule, M>,
+                      "install a module under its own type");
+        M& ref = *module;
+        install(moduleSlot<M>(), typeid(M), std::move(module));
+        return ref;
+    }
+    // The slot lookups behind each module's `X::of` and `X::find`; other code
+    // asks through those.
+    template <class M>
+    M* findModule() const {
+        std::size_t s = moduleSlot<M>();
+        return s < slots_.size() ? static_cast<M*>(slots_[s]) : nullptr;
+    }
+    template <class M>
+    M& requireModule() const {
+        if (M* m = findModule<M>()) return *m;
+        missingModule(typeid(M));
     }
 
     // Runs fn on the main thread at step 1 of the next frame. Thread-safe.
@@ -124,6 +158,8 @@ public:
     void processRemovals();
 
 private:
+    void install(std::size_t slot, const std::type_info& type, std::unique_ptr<WorldModule> module);
+    [[noreturn]] static void missingModule(const std::type_info& type);
     void flushFirstActive();
     void queueFirstActive(Behaviour& b);
     void activate(const std::vector<GameObject*>& roots);
@@ -141,7 +177,9 @@ private:
     Scheduler scheduler_;
     RoutineRunner routines_;
     std::unique_ptr<SceneManager> scenes_;
-    std::vector<std::unique_ptr<WorldModule>> modules_;
+    std::vector<std::unique_ptr<WorldModule>> modules_;  // in installation order
+    std::vector<std::size_t> installedSlots_;             // each one's slot, same order
+    std::vector<WorldModule*> slots_;                     // by moduleSlot<M>()
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

@@ -1,7 +1,11 @@
 // A part of the engine that the World drives at fixed points of its frame
 // (input, physics, tweens, visibility, rendering, sound). Modules are added at
-// start-up and run in the order they were added at each point.
+// start-up (installEngineModules, in one visible order) and run in the order
+// they were added at each point. The World keeps at most one of each type, in
+// a slot of its own, so a module is found in O(1) by its type.
 #pragma once
+
+#include <cstddef>
 
 namespace zel {
 
@@ -12,6 +16,9 @@ class Behaviour;
 class WorldModule {
 public:
     virtual ~WorldModule() = default;
+    // Added to `world`: a module that needs another looks it up here, so a
+    // missing one is a start-up fault rather than a first-frame one.
+    virtual void installed(World&) {}
     // Step 1: input edges for this frame.
     virtual void frameStart(World&) {}
     // Step 2, after onPhysicsStep of every behaviour: simulate one fixed step and
@@ -31,5 +38,13 @@ public:
     // A scene finished loading (after its wake and enable passes).
     virtual void sceneLoaded(World&) {}
 };
+
+// Each module type's slot number, handed out the first time the type is asked for.
+std::size_t nextModuleSlot();
+template <class M>
+std::size_t moduleSlot() {
+    static const std::size_t slot = nextModuleSlot();
+    return slot;
+}
 
 }  // namespace zel

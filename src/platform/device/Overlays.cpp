@@ -1,6 +1,7 @@
 // The overlay stack: layout, countdowns, presses by name and by pointer.
 #include "platform/device/Overlays.h"
 
+#include "platform/core/World.h"
 #include "platform/device/OverlayPopups.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ bool isFullScreen(OverlayKind k) { return k == OverlayKind::Ad || k == OverlayKi
 Overlays::Overlays(Post post) : post_(std::move(post)) {}
 
 Overlays::~Overlays() { OverlayPopups::overlaysGone(*this); }
+
+Overlays& Overlays::of(World& world) { return world.requireModule<Overlays>(); }
 
 void Overlays::setScreenSize(int width, int height) {
     width_ = std::max(1, width);

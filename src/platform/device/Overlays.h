@@ -81,6 +81,9 @@ public:
     explicit Overlays(Post post);
     ~Overlays() override;
 
+    // The world's overlays (installEngineModules installs them).
+    static Overlays& of(World& world);
+
     // Screen size in pixels; lays out every overlay again.
     void setScreenSize(int width, int height);
 

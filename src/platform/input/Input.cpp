@@ -20,12 +20,7 @@ Input::Input(std::unique_ptr<InputBackend> backend)
 
 Input::~Input() = default;
 
-Input& Input::of(World& world) {
-    if (Input* in = world.module<Input>()) return *in;
-    Log::errorOnce("input-missing", "input: this world has no Input module; nothing will be reported");
-    static Input inert;
-    return inert;
-}
+Input& Input::of(World& world) { return world.requireModule<Input>(); }
 
 void Input::setBackend(std::unique_ptr<InputBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<ScriptedInput>();

@@ -36,8 +36,7 @@ public:
     explicit Input(std::unique_ptr<InputBackend> backend = nullptr);
     ~Input() override;
 
-    // The world's input. A world without one logs an error once and gets an
-    // input that never reports anything.
+    // The world's input (installed first by installEngineModules).
     static Input& of(World& world);
 
     void setBackend(std::unique_ptr<InputBackend> backend);

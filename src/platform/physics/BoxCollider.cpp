@@ -20,7 +20,7 @@ void BoxCollider::describe(ClassInfo<BoxCollider>& info) {
 }
 
 void BoxCollider::onEnable() {
-    if (auto* p = world().module<PhysicsWorld>()) p->addCollider(*this);
+    PhysicsWorld::of(world()).addCollider(*this);
 }
 
 void BoxCollider::onDisable() {

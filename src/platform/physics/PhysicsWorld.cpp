@@ -145,6 +145,8 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
+PhysicsWorld& PhysicsWorld::of(World& world) { return world.requireModule<PhysicsWorld>(); }
+
 PhysicsWorld::~PhysicsWorld() {
     for (auto& c : impl_->colliders)
         if (c.collider) c.collider->physics_ = nullptr, c.collider->slot_ = -1;

@@ -48,6 +48,9 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
+    // The world's physics (installEngineModules installs it).
+    static PhysicsWorld& of(World& world);
+
     void physicsStep(World& world, double step) override;
     void objectRemoved(GameObject& obj) override;
     void objectDeactivated(GameObject& obj) override;

@@ -22,7 +22,7 @@ void RigidBody::describe(ClassInfo<RigidBody>& info) {
 }
 
 void RigidBody::onEnable() {
-    if (auto* p = world().module<PhysicsWorld>()) p->addBody(*this);
+    PhysicsWorld::of(world()).addBody(*this);
 }
 
 void RigidBody::onDisable() {

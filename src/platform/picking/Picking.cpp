@@ -15,9 +15,7 @@ std::optional<RaycastHit> raycastFromCamera(const PhysicsWorld& physics, const C
 }
 
 GameObject* pickAt(World& world, Camera& camera, double x, double y, double range) {
-    auto* physics = world.module<PhysicsWorld>();
-    if (!physics) return nullptr;
-    auto hit = raycastFromCamera(*physics, camera, x, y, range);
+    auto hit = raycastFromCamera(PhysicsWorld::of(world), camera, x, y, range);
     return hit ? hit->gameObject : nullptr;
 }
 

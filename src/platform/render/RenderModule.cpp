@@ -18,11 +18,10 @@
 
 namespace zel {
 
-RenderModule::RenderModule(std::string contentDir)
-    : RenderModule(std::move(contentDir), std::make_unique<NullDevice>(), nullptr) {}
+RenderModule::RenderModule() : RenderModule(std::make_unique<NullDevice>(), nullptr) {}
 
-RenderModule::RenderModule(std::string contentDir, std::unique_ptr<RenderDevice> device, std::unique_ptr<Window> window)
-    : art_(std::move(contentDir)), device_(std::move(device)), window_(std::move(window)) {
+RenderModule::RenderModule(std::unique_ptr<RenderDevice> device, std::unique_ptr<Window> window)
+    : device_(std::move(device)), window_(std::move(window)) {
     if (!device_) device_ = std::make_unique<NullDevice>();
     if (window_ && !window_->gles()) {
         gui_ = std::make_unique<ImGuiLayer>(window_->sdl(), window_->context(), window_->dpiScale());
@@ -30,9 +29,17 @@ RenderModule::RenderModule(std::string contentDir, std::unique_ptr<RenderDevice>
     }
 }
 
+RenderModule* RenderModule::find(World& world) { return world.findModule<RenderModule>(); }
+
+void RenderModule::installed(World& world) {
+    world_ = &world;
+    art_ = &ArtLibrary::of(world);
+}
+
 RenderModule::~RenderModule() {
     // GPU copies go while the context lives: art, GUI, device, then the window.
-    art_.clear();
+    // (The World removes modules in reverse order, so the library is still there.)
+    if (art_) art_->clear();
     gui_.reset();
     device_.reset();
     window_.reset();
@@ -89,7 +96,7 @@ void RenderModule::render(World& world) {
         // A scene loaded at the end of the last frame: drop what it no longer
         // uses, then build and upload what it does before drawing it.
         loadsSeen_ = world.scenes().loadsDone();
-        art_.sweep();
+        art_->sweep();
         prepareScene(world);
     }
     drawScene(world);
@@ -108,7 +115,7 @@ void RenderModule::drawScene(World& world) {
     keepWindowInStep(world);
     const Screen& screen = world.screen();
     collectViews(world, screen, views_);
-    builder_.begin(frame_, screen.width, screen.height, world.module<Tweens>());
+    builder_.begin(frame_, screen.width, screen.height, &Tweens::of(world));
     LightSet lights;
     for (const RenderView& v : views_) {
         FrameBuilder::collectLights(world, v, lights);
@@ -125,7 +132,7 @@ void RenderModule::drawScene(World& world) {
 void RenderModule::finishFrame(World& world) {
     Gui::endFrame();
     if (gui_) {
-        if (const Overlays* ov = world.module<Overlays>()) paintOverlays(*ov, world.screen().height);
+        paintOverlays(Overlays::of(world), world.screen().height);
         gui_->render();
     }
     if (window_ && !window_->minimised()) {

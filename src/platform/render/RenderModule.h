@@ -36,16 +36,22 @@ struct RenderStats {
 class RenderModule final : public WorldModule {
 public:
     // A headless module on the null device.
-    explicit RenderModule(std::string contentDir);
+    RenderModule();
     // Draws through `device`; with a window, also its events, GUI and presenting.
-    RenderModule(std::string contentDir, std::unique_ptr<RenderDevice> device, std::unique_ptr<Window> window);
+    RenderModule(std::unique_ptr<RenderDevice> device, std::unique_ptr<Window> window);
     ~RenderModule() override;
+
+    // The world's renderer, or null: it is optional (the display set-up adds it
+    // to every run; tests add it only when they draw).
+    static RenderModule* find(World& world);
+
+    // Draws with the world's ArtLibrary, which must be installed before it.
+    void installed(World& world) override;
 
     void frameStart(World& world) override;
     void guiEvents(World& world) override;
     void render(World& world) override;
 
-    ArtLibrary& art() { return art_; }
     RenderDevice& device() { return *device_; }
     Window* window() const { return window_.get(); }
     const RenderStats& stats() const { return stats_; }
@@ -68,7 +74,7 @@ private:
     void finishFrame(World& world);
     void keepWindowInStep(World& world);
 
-    ArtLibrary art_;
+    ArtLibrary* art_ = nullptr;  // the world's, from installation on
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<ImGuiLayer> gui_;

@@ -35,6 +35,8 @@ Services::Services(World& world, Overlays& overlays, Options o)
 
 Services::~Services() = default;
 
+Services* Services::find(World& world) { return world.findModule<Services>(); }
+
 Ads& Services::ads() { return *ads_; }
 GameServices& Services::gameServices() { return *gameServices_; }
 Social& Services::social() { return *social_; }

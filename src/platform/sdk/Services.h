@@ -1,5 +1,5 @@
 // The outside services of a running game, one of each, as a World module:
-// game code reaches them with world.module<Services>(). They are the local
+// game code reaches them with Services::find(world). They are the local
 // backends, set up from the settings (content/settings.json under the data
 // folder's settings.json) and answering through one service queue.
 //
@@ -49,6 +49,10 @@ public:
 
     Services(World& world, Overlays& overlays, Options options);
     ~Services() override;
+
+    // The world's services, or null: they are optional (switched off for tests
+    // of the services themselves, which build their own).
+    static Services* find(World& world);
 
     const ServiceSettings& settings() const { return settings_; }
     Ads& ads();

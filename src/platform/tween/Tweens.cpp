@@ -69,13 +69,7 @@ struct Tweens::Tween {
     std::vector<ColorTrack> tracks;
 };
 
-Tweens& Tweens::of(World& world) {
-    if (Tweens* t = world.module<Tweens>()) return *t;
-    auto made = std::make_unique<Tweens>();
-    Tweens& ref = *made;
-    world.addModule(std::move(made));
-    return ref;
-}
+Tweens& Tweens::of(World& world) { return world.requireModule<Tweens>(); }
 
 Tweens::Tweens() : shakeRandom_(0x5eed7ee5) {
     tweens_.reserve(64);

@@ -53,8 +53,7 @@ struct TweenOptions {
 
 class Tweens final : public WorldModule {
 public:
-    // The world's tween module (the runner adds it first; added here on first
-    // use for a world built without it).
+    // The world's tween module (installEngineModules installs it).
     static Tweens& of(World& world);
 
     Tweens();

@@ -12,7 +12,7 @@ using namespace zel;
 
 TEST(Gui, RecordsWindowsAndLabelsHeadless) {
     test::TestWorld tw;
-    tw->addModule(std::make_unique<RenderModule>(""));
+    tw->addModule(std::make_unique<RenderModule>());
     ASSERT_TRUE(tw.loadText(R"({"objects": [{"name": "Fps", "behaviours": [{"class": "FrameRateDisplay", "x": 20, "y": 30}]}]})"));
     tw.frame();
     auto windows = Gui::frameWindows();

@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/device/Overlays.h"
 #include "platform/input/Input.h"
 #include "platform/app/InputSteps.h"
 
@@ -32,6 +33,8 @@ TEST(InputSteps, EachStepIsTheNextFramesInput) {
     addInputSteps();
     World world;
     world.addModule(std::make_unique<Input>());
+    // The script plays the main loop's frame, which routes overlay presses.
+    world.addModule(std::make_unique<Overlays>([&world](std::function<void()> fn) { world.post(std::move(fn)); }));
     GameObject& o = world.createObject("Log");
     auto* log = static_cast<EdgeLog*>(world.addBehaviour(o, BehaviourRegistry::infoFor<EdgeLog>()));
     Scenario script;

@@ -243,14 +243,10 @@ TEST_F(InputTest, BlockingDuringDispatchStopsTheRestOfTheEvents) {
     EXPECT_FALSE(input_->keyHeld("A"));
 }
 
-TEST(InputOf, WorldWithoutInputGetsOneErrorAndSilence) {
-    Log::clear();
-    Log::setEcho(false, false);
+// No inert stand-in: asking a world that lacks its input is a fault, in one line.
+TEST(InputOfDeathTest, WorldWithoutInputIsAFaultNamedInOneLine) {
     World world;
-    EXPECT_FALSE(Input::of(world).pointerWentDown());
-    EXPECT_FALSE(Input::of(world).keyHeld("Space"));
-    EXPECT_EQ(Log::errorCount(), 1u);
-    Log::setEcho(false, true);
+    EXPECT_DEATH(Input::of(world), "^zelvorin: this world has no Input module \\(installEngineModules installs every engine module\\)\n$");
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ protected:
     PhysicsTest() {
         world.addModule(std::make_unique<PhysicsWorld>());
         world.addModule(std::make_unique<Visibility>());
-        physics = world.module<PhysicsWorld>();
+        physics = &PhysicsWorld::of(world);
     }
 
     GameObject& box(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}, bool trigger = false,

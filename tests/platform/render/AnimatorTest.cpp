@@ -39,9 +39,9 @@ struct AnimatorFixture : ::testing::Test {
     Animator* anim = nullptr;
     Transform* body = nullptr;
     void SetUp() override {
-        auto rm = std::make_unique<RenderModule>("");
+        auto rm = std::make_unique<RenderModule>();
         std::string err;
-        ASSERT_TRUE(rm->art().addDescriptions(nlohmann::json::parse(kController), "test", err)) << err;
+        ASSERT_TRUE(ArtLibrary::of(tw.world()).addDescriptions(nlohmann::json::parse(kController), "test", err)) << err;
         tw->addModule(std::move(rm));
         ASSERT_TRUE(tw.loadText(kScene)) << tw.lastError();
         anim = tw.get<Animator>("Bike");
@@ -111,9 +111,9 @@ TEST_F(AnimatorFixture, LayersRunSideBySideAndTimeScaleStopsTransitions) {
 
 TEST(Animator, BadControllersAndTargetsAreContentFaults) {
     test::TestWorld tw;
-    auto rm = std::make_unique<RenderModule>("");
+    auto rm = std::make_unique<RenderModule>();
     std::string err;
-    ASSERT_TRUE(rm->art().addDescriptions(nlohmann::json::parse(R"({"animators": {
+    ASSERT_TRUE(ArtLibrary::of(tw.world()).addDescriptions(nlohmann::json::parse(R"({"animators": {
         "Lost": {"parameters": {"x": 0}, "channels": [{"parameter": "x", "target": "Arm", "property": "rotation.z"}]},
         "Typo": {"parameters": {"x": 0}, "channels": [{"parameter": "y", "property": "rotation.z"}]},
         "BadOp": {"parameters": {"x": 0}, "layers": [{"states": {"a": {}, "b": {}},

@@ -39,7 +39,7 @@ struct GlWorld {
     RenderModule* render = nullptr;
     GlWorld(int width, int height) {
         glWindow();
-        auto rm = std::make_unique<RenderModule>(ZEL_CONTENT_DIR, std::make_unique<GlDevice>(), nullptr);
+        auto rm = std::make_unique<RenderModule>(std::make_unique<GlDevice>(), nullptr);
         render = rm.get();
         tw->addModule(std::move(rm));
         tw->setResolution(width, height, false);

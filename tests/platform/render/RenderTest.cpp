@@ -45,7 +45,7 @@ const char* kArt = R"({
 struct Scene : GlWorld {
     Scene(int w, int h, const std::string& json) : GlWorld(w, h) {
         std::string err;
-        EXPECT_TRUE(render->art().addDescriptions(nlohmann::json::parse(kArt), "test", err)) << err;
+        EXPECT_TRUE(ArtLibrary::of(tw.world()).addDescriptions(nlohmann::json::parse(kArt), "test", err)) << err;
         EXPECT_TRUE(tw.loadText(json)) << tw.lastError();
     }
 };

@@ -51,10 +51,9 @@ const char* kSecond = R"({"objects": [{"name": "Cam", "behaviours": [{"class": "
 TEST(SceneArt, IsBuiltAndUploadedBeforeTheFirstFrameAndSweptOnTheNextLoad) {
     test::TestWorld tw;
     std::vector<std::string> log;
-    auto rm = std::make_unique<RenderModule>("", std::make_unique<RecordingDevice>(&log), nullptr);
-    RenderModule* render = rm.get();
+    auto rm = std::make_unique<RenderModule>(std::make_unique<RecordingDevice>(&log), nullptr);
     std::string err;
-    ASSERT_TRUE(render->art().addDescriptions(nlohmann::json::parse(kArt), "t", err)) << err;
+    ASSERT_TRUE(ArtLibrary::of(tw.world()).addDescriptions(nlohmann::json::parse(kArt), "t", err)) << err;
     tw->addModule(std::move(rm));
     ASSERT_TRUE(tw.loadText(kFirst)) << tw.lastError();
     tw.frame();
@@ -65,15 +64,15 @@ TEST(SceneArt, IsBuiltAndUploadedBeforeTheFirstFrameAndSweptOnTheNextLoad) {
         auto at = std::find(log.begin(), log.end(), up) - log.begin();
         EXPECT_LT(at, drawAt) << up;
     }
-    EXPECT_TRUE(render->art().texture("Planks"));
-    int built = render->art().built();
+    EXPECT_TRUE(ArtLibrary::of(tw.world()).texture("Planks"));
+    int built = ArtLibrary::of(tw.world()).built();
 
     log.clear();
     ASSERT_TRUE(tw.loadText(kSecond)) << tw.lastError();
     tw.frame();
-    EXPECT_EQ(render->art().built(), built);  // the pole was already built: nothing new
+    EXPECT_EQ(ArtLibrary::of(tw.world()).built(), built);  // the pole was already built: nothing new
     // The crate's mesh, material and texture went with the first scene.
-    EXPECT_EQ(render->art().cached(), 2u);
+    EXPECT_EQ(ArtLibrary::of(tw.world()).cached(), 2u);
     EXPECT_EQ(log.front(), "mesh Pole");
     EXPECT_EQ(log.back(), "draw 1");
 }

@@ -30,7 +30,7 @@ class VisibilityTest : public ::testing::Test {
 protected:
     VisibilityTest() {
         world.addModule(std::make_unique<Visibility>());
-        visibility = world.module<Visibility>();
+        visibility = &Visibility::of(world);
         GameObject& cam = world.createObject("Camera");
         camera = cam.add<Camera>();
     }

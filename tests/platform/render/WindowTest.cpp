@@ -127,7 +127,7 @@ TEST_F(Windowed, FrameRateLabelIsDrawnThroughImGui) {
 }
 
 TEST_F(Windowed, OverlaysAreDrawnOverTheSceneAndWhileTheWorldIsHalted) {
-    Overlays* ov = tw->module<Overlays>();
+    Overlays* ov = &Overlays::of(tw.world());
     ASSERT_TRUE(ov);
     tw.frame();
     Color bg = toColor(shot().at(135, 240));

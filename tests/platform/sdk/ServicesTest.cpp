@@ -31,9 +31,8 @@ struct ServicesFixture : ::testing::Test {
     void start() {
         World& w = tw.world();
         // The test world's own overlays (the engine's), and services of this test's making.
-        w.addModule(std::make_unique<Services>(w, *w.module<Overlays>(),
+        services = &w.addModule(std::make_unique<Services>(w, Overlays::of(w),
                                                Services::Options{ZEL_CONTENT_DIR, data.path(), [this] { return online; }}));
-        services = w.module<Services>();
     }
     void run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) services->frame(TestWorld::kFrame);

@@ -98,7 +98,7 @@ public:
 class TweensTest : public ::testing::Test {
 protected:
     World world;
-    Tweens& tweens = Tweens::of(world);
+    Tweens& tweens = world.addModule(std::make_unique<Tweens>());
 
     GameObject& make(const char* name, GameObject* parent = nullptr) { return world.createObject(name, parent); }
     void frames(int n, double dt = kFrame) {
@@ -114,7 +114,7 @@ void expectNear(const Vec3& a, const Vec3& b, double eps = 1e-9) {
 
 TEST_F(TweensTest, OfReturnsTheWorldsOneModule) {
     EXPECT_EQ(&Tweens::of(world), &tweens);
-    EXPECT_EQ(world.module<Tweens>(), &tweens);
+    EXPECT_EQ(&Tweens::of(world), &tweens);
 }
 
 TEST_F(TweensTest, MovesFollowTheCurveAndLandExactlyInWorldOrLocalSpace) {

@@ -12,22 +12,13 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/art/ProceduralMesh.h"
 #include "platform/render/art/ProceduralTexture.h"
-#include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/SceneManager.h"
 
 namespace zel {
 
 ArtLibrary::~ArtLibrary() = default;
 
-ArtLibrary& ArtLibrary::of(World& world) {
-    if (auto* rm = world.module<RenderModule>()) return rm->art();
-    static std::map<std::string, std::unique_ptr<ArtLibrary>, std::less<>> byDir;
-    const std::string& dir = world.scenes().contentDir();
-    auto& lib = byDir[dir];
-    if (!lib) lib = std::make_unique<ArtLibrary>(dir);
-    return *lib;
-}
+ArtLibrary& ArtLibrary::of(World& world) { return world.requireModule<ArtLibrary>(); }
 
 void ArtLibrary::loadDescriptions() {
     if (loaded_) return;

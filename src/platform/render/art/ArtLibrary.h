@@ -4,9 +4,11 @@
 // built on first use and cached. The built-in shapes ("box", "sphere", ...),
 // the "white" texture and the "Default" material need no description.
 //
-// The render module sweeps the cache when a scene has loaded (art nothing
-// live still holds is dropped) and then builds everything the new scene names,
-// so the first frame of a scene never waits on a build.
+// Each World has its own, as a module (installEngineModules installs it; it
+// drives no frame point). The render module uses that same library: it sweeps
+// the cache when a scene has loaded (art nothing live still holds is dropped)
+// and then builds everything the new scene names, so the first frame of a
+// scene never waits on a build.
 #pragma once
 
 #include <map>
@@ -16,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/WorldModule.h"
+
 namespace zel {
 
 class Mesh;
@@ -24,14 +28,15 @@ class Material;
 class Font;
 class World;
 
-class ArtLibrary {
+class ArtLibrary final : public WorldModule {
 public:
     ArtLibrary() = default;
     explicit ArtLibrary(std::string contentDir) : contentDir_(std::move(contentDir)) {}
-    ~ArtLibrary();
+    ~ArtLibrary() override;
+    ArtLibrary(const ArtLibrary&) = delete;
+    ArtLibrary& operator=(const ArtLibrary&) = delete;
 
-    // The library a world's renderers use: the render module's, or (for a world
-    // without one) a shared one for the world's content folder.
+    // The library of a world's renderers and of its render module.
     static ArtLibrary& of(World& world);
 
     // Reads every content/art/*.json once; later calls do nothing. Faults are

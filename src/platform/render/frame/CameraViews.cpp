@@ -25,7 +25,7 @@ ViewClear clearOf(CameraClear c) {
 void collectViews(World& world, const Screen& screen, std::vector<RenderView>& out) {
     static std::vector<Camera*> cameras;  // main thread only; reused frame to frame
     Camera::allEnabled(world, cameras);
-    const Tweens* tweens = world.module<Tweens>();
+    const Tweens* tweens = &Tweens::of(world);
     out.clear();
     for (const Camera* c : cameras) {
         ViewRect px = c->pixelRect(screen);

@@ -59,6 +59,8 @@ void Visibility::markSeen(GameObject& obj) {
     for (Transform* t = &obj.transform(); t; t = t->parent()) now_.push_back({keyOf(t->gameObject()), &t->gameObject()});
 }
 
+Visibility& Visibility::of(World& world) { return world.requireModule<Visibility>(); }
+
 void Visibility::afterLateFrame(World& world) {
     Camera::allEnabled(world, cameras_);
     frustums_.clear();

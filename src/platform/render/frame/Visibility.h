@@ -29,6 +29,8 @@ struct Frustum {
 
 class Visibility final : public WorldModule {
 public:
+    // The world's visibility (installEngineModules installs it).
+    static Visibility& of(World& world);
     void afterLateFrame(World& world) override;
     void objectRemoved(GameObject& obj) override { forget(obj); }
     void objectDeactivated(GameObject& obj) override { forget(obj); }

@@ -23,8 +23,7 @@ namespace zel {
 
 namespace {
 SdlInput* sdlInput(World& world) {
-    auto* in = world.module<Input>();
-    return in ? dynamic_cast<SdlInput*>(&in->backend()) : nullptr;
+    return dynamic_cast<SdlInput*>(&Input::of(world).backend());
 }
 
 // The SDL input backend hears every window event; it is looked up per event,
@@ -47,12 +46,9 @@ void feedInput(World& world, Window& window) {
 DisplaySetup setUpDisplay(World& world, const DisplayRequest& req) {
     DisplaySetup out;
     world.setResolution(req.width, req.height, false);
-    const std::string& content = world.scenes().contentDir();
     if (req.headless && !req.screenshot) {
         Log::debug("display: headless, nothing is drawn (--screenshot FILE draws through SDL's offscreen driver)");
-        auto rm = std::make_unique<RenderModule>(content);
-        out.module = rm.get();
-        world.addModule(std::move(rm));
+        out.module = &world.addModule(std::make_unique<RenderModule>());
         out.ok = true;
         return out;
     }
@@ -83,15 +79,13 @@ DisplaySetup setUpDisplay(World& world, const DisplayRequest& req) {
         world.screen().dpiScale = window->dpiScale();
         feedInput(world, *window);
     }
-    auto rm = std::make_unique<RenderModule>(content, std::move(device), std::move(window));
-    out.module = rm.get();
-    world.addModule(std::move(rm));
+    out.module = &world.addModule(std::make_unique<RenderModule>(std::move(device), std::move(window)));
     out.ok = true;
     return out;
 }
 
 void writeRenderReport(World& world, nlohmann::json& report) {
-    RenderModule* rm = world.module<RenderModule>();
+    RenderModule* rm = RenderModule::find(world);
     if (!rm) return;
     const RenderStats& s = rm->stats();
     report["render"] = {{"device", rm->device().name()},
@@ -104,7 +98,7 @@ void writeRenderReport(World& world, nlohmann::json& report) {
 }
 
 bool pumpWindow(World& world) {
-    RenderModule* rm = world.module<RenderModule>();
+    RenderModule* rm = RenderModule::find(world);
     Window* w = rm ? rm->window() : nullptr;
     if (!w) return true;
     w->pollEvents(world);
