@@ -10,19 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/World.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-
+#include "platform/core/World.h"
 
 namespace {
 
-const char* const kSounds[] = {"engine", "coin", "powerup", "click", "purchase", "swipe", "booster", "crash",
-                               "dead", "brake", "slider", "music_run", "traffic", "music_menu", "game_over"};
+const char* const kSounds[] = {"engine", "coin",  "powerup", "click",     "purchase", "swipe",      "booster",  "crash",
+                               "dead",   "brake", "slider",  "music_run", "traffic",  "music_menu", "game_over"};
 
 void BM_Synthesise(benchmark::State& state) {
     const std::string name = kSounds[state.range(0)];
@@ -69,7 +68,8 @@ void BM_AudioFrame(benchmark::State& state) {
         world.tick(1.0 / 60.0);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_AudioFrame)->Arg(16)->Arg(256);
 

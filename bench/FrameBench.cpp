@@ -8,11 +8,10 @@
 #include <cstdlib>
 
 #include "app/RegisterBehaviours.h"
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/time/Routine.h"
-
 
 namespace {
 
@@ -41,11 +40,10 @@ void BM_Frame(benchmark::State& state) {
         world.tick(1.0 / 60.0);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
     state.counters["behaviours"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000);
 
 }  // namespace
-
-

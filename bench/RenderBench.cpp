@@ -14,21 +14,20 @@
 #include <string>
 
 #include "app/RegisterBehaviours.h"
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/gl/GlDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/gl/RenderDevice.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/text/Text3D.h"
-#include "platform/render/gl/Window.h"
 #include "platform/render/art/ArtLibrary.h"
+#include "platform/render/gl/GlDevice.h"
+#include "platform/render/gl/RenderDevice.h"
+#include "platform/render/gl/Window.h"
+#include "platform/render/text/Text3D.h"
 #include "platform/tween/Tweens.h"
-
 
 namespace {
 
@@ -122,7 +121,8 @@ void BM_RenderFrame(benchmark::State& state) {
     long long before = zel::bench::allocationCount(), frames = 0;
     for (auto _ : state) b.frame(frames++);
     state.counters["draw_calls"] = b.render->stats().lastDrawCalls;
-    state.counters["allocs_per_frame"] = static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
     state.counters["objects"] = 300;
     state.counters["labels"] = 40;
 }
@@ -140,7 +140,8 @@ void BM_BuildFrame(benchmark::State& state) {
     long long before = zel::bench::allocationCount(), frames = 0;
     for (auto _ : state) b.frame(frames++);
     state.counters["draw_calls"] = b.render->stats().lastDrawCalls;
-    state.counters["allocs_per_frame"] = static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_BuildFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

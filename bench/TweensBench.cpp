@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 
 namespace {

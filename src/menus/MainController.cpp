@@ -16,23 +16,28 @@ template <>
 struct FieldTraits<std::array<std::string, 5>> {
     using Entries = std::array<std::string, 5>;
     static const FieldOps& ops() {
-        static const FieldOps o{
-            "list of 5 texts",
-            [](void* f, const Json& j, DecodeContext& ctx, std::string& err) {
-                if (!jsonIsArray(j) || jsonSize(j) != 5) { err = "a list of 5 texts, got " + jsonDescribe(j); return false; }
-                Entries read;
-                for (std::size_t i = 0; i < read.size(); ++i)
-                    if (!FieldTraits<std::string>::ops().decode(&read[i], jsonAt(j, i), ctx, err)) return false;
-                *static_cast<Entries*>(f) = std::move(read);
-                return true;
-            },
-            [](const void* f, Json& out) {
-                jsonSetArray(out);
-                for (const std::string& e : *static_cast<const Entries*>(f))
-                    FieldTraits<std::string>::ops().encode(&e, jsonAppend(out));
-            },
-            [](void* d, const void* s, const RemapContext&) { *static_cast<Entries*>(d) = *static_cast<const Entries*>(s); },
-            nullptr};
+        static const FieldOps o{"list of 5 texts",
+                                [](void* f, const Json& j, DecodeContext& ctx, std::string& err) {
+                                    if (!jsonIsArray(j) || jsonSize(j) != 5) {
+                                        err = "a list of 5 texts, got " + jsonDescribe(j);
+                                        return false;
+                                    }
+                                    Entries read;
+                                    for (std::size_t i = 0; i < read.size(); ++i)
+                                        if (!FieldTraits<std::string>::ops().decode(&read[i], jsonAt(j, i), ctx, err))
+                                            return false;
+                                    *static_cast<Entries*>(f) = std::move(read);
+                                    return true;
+                                },
+                                [](const void* f, Json& out) {
+                                    jsonSetArray(out);
+                                    for (const std::string& e : *static_cast<const Entries*>(f))
+                                        FieldTraits<std::string>::ops().encode(&e, jsonAppend(out));
+                                },
+                                [](void* d, const void* s, const RemapContext&) {
+                                    *static_cast<Entries*>(d) = *static_cast<const Entries*>(s);
+                                },
+                                nullptr};
         return o;
     }
 };

@@ -17,7 +17,9 @@
 using namespace zel;
 
 MenuPicker::MenuPicker(Behaviour& owner, Options options, std::vector<Button> buttons)
-    : owner_(owner), options_(std::move(options)), buttons_(std::move(buttons)),
+    : owner_(owner),
+      options_(std::move(options)),
+      buttons_(std::move(buttons)),
       innerSeen_(options_.innerPanels.size(), false) {}
 
 void MenuPicker::shown() { shownFrame_ = owner_.world().clock().frameCount(); }
@@ -125,7 +127,8 @@ void MenuPicker::playClick() {
 }
 
 std::string MenuPicker::contentFault() const {
-    if (!options_.camera || !*options_.camera) return std::string(options_.cameraField) + ": expected an object with a Camera";
+    if (!options_.camera || !*options_.camera)
+        return std::string(options_.cameraField) + ": expected an object with a Camera";
     ArtLibrary& art = ArtLibrary::of(owner_.world());
     for (const Button& b : buttons_) {
         const std::string field = b.field;

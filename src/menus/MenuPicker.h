@@ -38,9 +38,9 @@ public:
         const char* field;      // the renderer's field, named in content faults
         const zel::Ref<zel::MeshRenderer>* renderer;
         const std::vector<std::string>* textures;  // [0] normal, [1] pressed (art names)
-        bool clicks = true;           // Click::ClickingButtons: a press on it clicks
-        bool pressedOnHit = true;     // false: the owner decides when it looks pressed
-        bool normalOnRelease = true;  // every release shows it normal (Restore)
+        bool clicks = true;                        // Click::ClickingButtons: a press on it clicks
+        bool pressedOnHit = true;                  // false: the owner decides when it looks pressed
+        bool normalOnRelease = true;               // every release shows it normal (Restore)
     };
 
     enum class Click { EveryHit, ClickingButtons };
@@ -50,12 +50,12 @@ public:
     struct Options {
         const zel::Ref<zel::Camera>* camera = nullptr;
         const char* cameraField = "camera";  // named in content faults
-        double range = 500.0;  // PhysicsWorld::kUnlimited for none
+        double range = 500.0;                // PhysicsWorld::kUnlimited for none
         Click click = Click::EveryHit;
         Restore restore = Restore::BeforeDragTest;
         bool dragTest = true;  // a release that ends a drag takes no action
         Order order = Order::PressThenRelease;
-        bool escape = false;   // Escape going up runs the back handler
+        bool escape = false;  // Escape going up runs the back handler
         std::vector<const zel::Ref<zel::GameObject>*> innerPanels;
         // The owner's own fields of these names, kept up to date when given.
         bool* isDrag = nullptr;

@@ -2,7 +2,6 @@
 #include "menus/RunStartMenu.h"
 
 #include "menus/SavedKeys.h"
-#include "menus/SavedKeys.h"
 #include "menus/levelSelection.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
@@ -19,7 +18,8 @@ constexpr const char* kSeaCity = "SeaCity";
 // The menus' common row: uiCamera to 500 units, a click on the menu's button
 // only, the normal look back before the drag test, press before release, no
 // Escape.
-RunStartMenu::RunStartMenu() : picker_(*this, pickerOptions(), {{kSeaCity, "seaCityRender", &seaCityRender, &levelTexture}}) {}
+RunStartMenu::RunStartMenu()
+    : picker_(*this, pickerOptions(), {{kSeaCity, "seaCityRender", &seaCityRender, &levelTexture}}) {}
 
 MenuPicker::Options RunStartMenu::pickerOptions() {
     MenuPicker::Options o;

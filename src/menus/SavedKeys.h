@@ -50,40 +50,39 @@ using StringArrayKey = CodecKey;
 
 // The table: key, kind, value when absent, origin. The key is stringized, so a
 // constant can never drift from the key it names.
-#define ZEL_SAVED_KEYS(KEY)                             \
-    KEY(TotalCoins, Int, 0, Original)                   \
-    KEY(InnitialCoins, Int, 0, Original)                \
-    KEY(gameData, Int, 0, Original)                     \
-    KEY(SelectedBike, StringArray, 0, Original)         \
-    KEY(isBIKE0Purchased, Int, 0, Original)             \
-    KEY(isBIKE1Purchased, Int, 0, Original)             \
-    KEY(isBIKE2Purchased, Int, 0, Original)             \
-    KEY(isBIKE3Purchased, Int, 0, Original)             \
-    KEY(isBIKE4Purchased, Int, 0, Original)             \
-    KEY(DesertUnlocked, Int, 0, Original)               \
-    KEY(NightCityUnlocked, Int, 0, Original)            \
-    KEY(MagnetCount, Int, 0, Original)                  \
-    KEY(NitrousCount, Int, 0, Original)                 \
-    KEY(Sound, Int, 0, Original)                        \
-    KEY(Music, Int, 0, Original)                        \
-    KEY(VibateDevice, Int, 0, Original)                 \
-    KEY(OnLoadData, Flag, 0, Original)                  \
-    KEY(chstartDay, Int, 0, Original)                   \
-    KEY(verifyChallenge, IntArray, 0, Original)         \
-    KEY(TodayRewardCollected, Int, 0, Original)         \
-    KEY(LoadDailyReward, Int, 0, Original)              \
-    KEY(RateUsGame, Int, 0, Original)                   \
-    KEY(GoogleLogin, Int, 0, Original)                  \
-    KEY(BestDistance, Float, 0, Original)               \
-    KEY(ShowAdFrequency, Int, 0, Original)              \
-    KEY(AD_FREQUENCY, Int, 0, Original)                 \
-    KEY(ShowAdd, Int, 0, Original)                      \
-    KEY(tiltPlayTimes, Int, 0, Original)                \
-    KEY(number, Int, 0, Original)                       \
+#define ZEL_SAVED_KEYS(KEY)                     \
+    KEY(TotalCoins, Int, 0, Original)           \
+    KEY(InnitialCoins, Int, 0, Original)        \
+    KEY(gameData, Int, 0, Original)             \
+    KEY(SelectedBike, StringArray, 0, Original) \
+    KEY(isBIKE0Purchased, Int, 0, Original)     \
+    KEY(isBIKE1Purchased, Int, 0, Original)     \
+    KEY(isBIKE2Purchased, Int, 0, Original)     \
+    KEY(isBIKE3Purchased, Int, 0, Original)     \
+    KEY(isBIKE4Purchased, Int, 0, Original)     \
+    KEY(DesertUnlocked, Int, 0, Original)       \
+    KEY(NightCityUnlocked, Int, 0, Original)    \
+    KEY(MagnetCount, Int, 0, Original)          \
+    KEY(NitrousCount, Int, 0, Original)         \
+    KEY(Sound, Int, 0, Original)                \
+    KEY(Music, Int, 0, Original)                \
+    KEY(VibateDevice, Int, 0, Original)         \
+    KEY(OnLoadData, Flag, 0, Original)          \
+    KEY(chstartDay, Int, 0, Original)           \
+    KEY(verifyChallenge, IntArray, 0, Original) \
+    KEY(TodayRewardCollected, Int, 0, Original) \
+    KEY(LoadDailyReward, Int, 0, Original)      \
+    KEY(RateUsGame, Int, 0, Original)           \
+    KEY(GoogleLogin, Int, 0, Original)          \
+    KEY(BestDistance, Float, 0, Original)       \
+    KEY(ShowAdFrequency, Int, 0, Original)      \
+    KEY(AD_FREQUENCY, Int, 0, Original)         \
+    KEY(ShowAdd, Int, 0, Original)              \
+    KEY(tiltPlayTimes, Int, 0, Original)        \
+    KEY(number, Int, 0, Original)               \
     KEY(CurrentUnlockedLevel, Int, 0, Original)
 
-#define ZEL_SAVED_KEY_CONSTANT(key, kind, absent, origin) \
-    inline constexpr kind##Key key{#key, absent, Origin::origin};
+#define ZEL_SAVED_KEY_CONSTANT(key, kind, absent, origin) inline constexpr kind##Key key{#key, absent, Origin::origin};
 ZEL_SAVED_KEYS(ZEL_SAVED_KEY_CONSTANT)
 #undef ZEL_SAVED_KEY_CONSTANT
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr double kRoadEdge = 7.0;       // the bot keeps inside the bike's limits with a margin
+constexpr double kRoadEdge = 7.0;  // the bot keeps inside the bike's limits with a margin
 constexpr double kCandidateStep = 0.5;
 constexpr double kBikeHalfWidth = 0.45;
 constexpr double kBikeHalfLength = 1.1;
-constexpr double kSideMargin = 0.75;    // lateral room kept from a vehicle's side
+constexpr double kSideMargin = 0.75;  // lateral room kept from a vehicle's side
 constexpr double kSteerDeadband = 0.35;
-constexpr double kLateralSpeed = 9.0;   // a careful guess of how fast the bike moves across
+constexpr double kLateralSpeed = 9.0;  // a careful guess of how fast the bike moves across
 
 }  // namespace
 
@@ -122,7 +122,7 @@ double AutoRider::closingTime(const Seen& v, double x, const zel::Vec3& bike) co
     if (std::abs(x - v.x) >= v.halfWidth + kBikeHalfWidth + kSideMargin) return std::numeric_limits<double>::infinity();
     double gap = (v.z - v.halfLength) - (bike.z + kBikeHalfLength);
     if (gap < 0 && v.z + v.halfLength > bike.z - kBikeHalfLength) return 0;  // alongside already
-    if (gap < 0) return std::numeric_limits<double>::infinity();              // behind the bike
+    if (gap < 0) return std::numeric_limits<double>::infinity();             // behind the bike
     double closing = std::max(forward_, 1.0) - v.speed;
     return closing > 0.1 ? gap / closing : std::numeric_limits<double>::infinity();
 }
@@ -175,7 +175,8 @@ void AutoRider::press(zel::ScriptedInput& in, Steer s) {
     zel::GameObject* button = world().findByName(name);
     double x = 0, y = 0;
     if (!button || !zel::screenPointOf(world(), *button, x, y)) {
-        zel::Log::errorOnce(std::string("AutoRider.button.") + name, std::string("AutoRider: cannot see the ") + name + " button");
+        zel::Log::errorOnce(std::string("AutoRider.button.") + name,
+                            std::string("AutoRider: cannot see the ") + name + " button");
         return;
     }
     if (s == Steer::None) {

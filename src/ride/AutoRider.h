@@ -23,9 +23,9 @@ class AutoRider final : public zel::Behaviour {
 public:
     static inline bool enabled = false;  // --autoplay
 
-    float lookAhead = 3.2f;   // seconds of closing time a lane must stay free
-    float clearAhead = 5.0f;  // seconds of free road before nitro is fired
-    float nitroFloor = 12.0f; // nitro is let go below this amount
+    float lookAhead = 3.2f;    // seconds of closing time a lane must stay free
+    float clearAhead = 5.0f;   // seconds of free road before nitro is fired
+    float nitroFloor = 12.0f;  // nitro is let go below this amount
 
     static void describe(zel::ClassInfo<AutoRider>& info);
     void onFrame() override;

@@ -1,9 +1,9 @@
 // The bike model's animator parameters, and the night-only headlight.
 #include "ride/BikeAnimControll.h"
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/render/anim/Animator.h"
 #include "platform/scene/SceneManager.h"
 #include "ride/NitrousIndicator.h"

@@ -8,10 +8,10 @@
 
 #include "menus/BIKESelection.h"
 #include "menus/SavedKeys.h"
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/text/Text3D.h"
@@ -248,14 +248,18 @@ void GamePlayController::generateTrafficBIKEs() {
 }
 
 void GamePlayController::generateCoins() {
-    zel::GameObject* tpl = coinsParent.empty() ? nullptr : coinsParent[static_cast<std::size_t>(pickTemplateIndex(coinsParent.size()))].get();
+    zel::GameObject* tpl = coinsParent.empty()
+                               ? nullptr
+                               : coinsParent[static_cast<std::size_t>(pickTemplateIndex(coinsParent.size()))].get();
     if (!tpl) return;
     double x = zel::Random::range(-8, 5);
     instantiate(*tpl, {x, 3, bikePosition().z + 180}, tpl->transform().rotation());
 }
 
 void GamePlayController::generatePowerups() {
-    zel::GameObject* tpl = powerPickups.empty() ? nullptr : powerPickups[static_cast<std::size_t>(pickTemplateIndex(powerPickups.size()))].get();
+    zel::GameObject* tpl = powerPickups.empty()
+                               ? nullptr
+                               : powerPickups[static_cast<std::size_t>(pickTemplateIndex(powerPickups.size()))].get();
     if (!tpl) return;
     double x = zel::Random::range(-5, 4);
     double z = bikePosition().z + 400 + 10 * zel::Random::range(1, 9);

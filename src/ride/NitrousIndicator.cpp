@@ -7,12 +7,12 @@
 
 #include "menus/BIKESelection.h"
 #include "menus/SavedKeys.h"
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/render/art/ArtLibrary.h"
+#include "platform/core/World.h"
 #include "platform/render/FilledImage.h"
 #include "platform/render/Material.h"
+#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/text/Text3D.h"
 #include "ride/playerBIKEControl.h"
 
@@ -50,7 +50,8 @@ void NitrousIndicator::onEnable() {
 void NitrousIndicator::onFrame() {
     if (!isNitrousOn) return;
     playerBIKEControl::isDoubleSpeed = kNitroFactor;
-    float drained = NitrousCount - nitrousDecrementSpeed * static_cast<float>(world().clock().frameTime()) * nitrusReduceSpeed;
+    float drained =
+        NitrousCount - nitrousDecrementSpeed * static_cast<float>(world().clock().frameTime()) * nitrusReduceSpeed;
     // The clamp happens only while burning: a pickup may leave more than 100 until then.
     NitrousCount = std::clamp(drained, 0.0f, 100.0f);
     UpdateNitrousDisplay();

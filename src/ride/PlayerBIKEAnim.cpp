@@ -3,15 +3,13 @@
 
 #include <string>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/anim/Animator.h"
 
-void PlayerBIKEAnim::describe(zel::ClassInfo<PlayerBIKEAnim>& info) {
-    STATE(info, PlayerBIKEAnim, playerMechAnim);
-}
+void PlayerBIKEAnim::describe(zel::ClassInfo<PlayerBIKEAnim>& info) { STATE(info, PlayerBIKEAnim, playerMechAnim); }
 
 void PlayerBIKEAnim::onFirstActive() { playerMechAnim = get<zel::Animator>(); }
 

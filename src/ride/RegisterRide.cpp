@@ -3,7 +3,6 @@
 // registerBehaviours() (app/RegisterBehaviours.cpp).
 #include <nlohmann/json.hpp>
 
-#include "ride/RegisterRide.h"
 #include "platform/app/Runner.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "ride/AutoRider.h"
@@ -15,6 +14,7 @@
 #include "ride/JustOneHeavyVechileOnScene.h"
 #include "ride/NitrousIndicator.h"
 #include "ride/PlayerBIKEAnim.h"
+#include "ride/RegisterRide.h"
 #include "ride/RoadGenerator.h"
 #include "ride/RoadGeneratorNew.h"
 #include "ride/RunFigures.h"

@@ -12,27 +12,26 @@ bool readPair(const zel::Json& j, Vector2& out) {
     return true;
 }
 
-zel::Json writePair(const Vector2& v) {
-    return zel::Json::array({static_cast<double>(v.x), static_cast<double>(v.y)});
-}
+zel::Json writePair(const Vector2& v) { return zel::Json::array({static_cast<double>(v.x), static_cast<double>(v.y)}); }
 
 }  // namespace
 
 const zel::FieldOps& zel::FieldTraits<Vector2>::ops() {
-    static const FieldOps o{
-        "pair [u, v]",
-        [](void* f, const Json& j, DecodeContext&, std::string& err) {
-            if (readPair(j, *static_cast<Vector2*>(f))) return true;
-            err = "[u, v], got " + jsonDescribe(j);
-            return false;
-        },
-        [](const void* f, Json& out) { out = writePair(*static_cast<const Vector2*>(f)); },
-        [](void* d, const void* s, const RemapContext&) { *static_cast<Vector2*>(d) = *static_cast<const Vector2*>(s); },
-        [](const Json& lit, Json& out) {
-            Vector2 v;
-            if (!readPair(lit, v)) return false;
-            out = writePair(v);
-            return true;
-        }};
+    static const FieldOps o{"pair [u, v]",
+                            [](void* f, const Json& j, DecodeContext&, std::string& err) {
+                                if (readPair(j, *static_cast<Vector2*>(f))) return true;
+                                err = "[u, v], got " + jsonDescribe(j);
+                                return false;
+                            },
+                            [](const void* f, Json& out) { out = writePair(*static_cast<const Vector2*>(f)); },
+                            [](void* d, const void* s, const RemapContext&) {
+                                *static_cast<Vector2*>(d) = *static_cast<const Vector2*>(s);
+                            },
+                            [](const Json& lit, Json& out) {
+                                Vector2 v;
+                                if (!readPair(lit, v)) return false;
+                                out = writePair(v);
+                                return true;
+                            }};
     return o;
 }

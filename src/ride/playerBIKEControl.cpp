@@ -5,12 +5,12 @@
 #include <string>
 
 #include "menus/SavedKeys.h"
-#include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
@@ -146,8 +146,7 @@ void playerBIKEControl::onPhysicsStep() {
         case playerstates::Playerdead:
             if (isbikefalldown) fallDown();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -30,8 +30,8 @@ public:
     static inline zel::Event<> switchOFFMagnetPower;
 
     // --- statics shared with the run ------------------------------------------------
-    static inline float isDoubleSpeed = 1.0f;  // nitro speed factor (1 or 1.8), not a flag
-    static inline zel::Vec3 thisPosition{};    // copied at the start of every riding step
+    static inline float isDoubleSpeed = 1.0f;   // nitro speed factor (1 or 1.8), not a flag
+    static inline zel::Vec3 thisPosition{};     // copied at the start of every riding step
     static inline float moveHorizontal = 0.0f;  // steering value, -1..1
     static inline bool isUsingNitrous = false;
 

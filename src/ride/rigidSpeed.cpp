@@ -7,9 +7,7 @@
 
 void rigidSpeed::describe(zel::ClassInfo<rigidSpeed>& info) { FIELD(info, rigidSpeed, needle); }
 
-std::string rigidSpeed::contentFault() const {
-    return needle ? std::string{} : "needle: the object to turn";
-}
+std::string rigidSpeed::contentFault() const { return needle ? std::string{} : "needle: the object to turn"; }
 
 void rigidSpeed::onFrame() {
     auto* body = get<zel::RigidBody>();

@@ -1,12 +1,12 @@
 // Texture scrolling on one material.
 #include "ride/scrollUv.h"
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/render/art/ArtLibrary.h"
+#include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/art/ArtLibrary.h"
 
 void scrollUv::describe(zel::ClassInfo<scrollUv>& info) {
     FIELD(info, scrollUv, uvAnimationRate);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/RigidBody.h"
 #include "ride/playerBIKEControl.h"

@@ -1,9 +1,9 @@
 // Two texture offsets scrolled on one of the renderer's materials.
 #include "ride/uvscro.h"
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 

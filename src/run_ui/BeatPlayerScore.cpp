@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/render/text/Text3D.h"
 #include "platform/tween/Tweens.h"
 
@@ -19,24 +19,26 @@ using namespace zel;
 template <>
 struct zel::FieldTraits<std::int64_t> {
     static const FieldOps& ops() {
-        static const FieldOps o{
-            "whole number (64-bit)",
-            [](void* f, const Json& j, DecodeContext&, std::string& err) {
-                long long v;
-                if (!jsonToInt(j, v)) { err = "a whole number, got " + jsonDescribe(j); return false; }
-                *static_cast<std::int64_t*>(f) = v;
-                return true;
-            },
-            [](const void* f, Json& out) { out = *static_cast<const std::int64_t*>(f); },
-            [](void* d, const void* s, const RemapContext&) {
-                *static_cast<std::int64_t*>(d) = *static_cast<const std::int64_t*>(s);
-            },
-            [](const Json& lit, Json& out) {
-                long long v;
-                if (!jsonToInt(lit, v)) return false;
-                out = static_cast<std::int64_t>(v);
-                return true;
-            }};
+        static const FieldOps o{"whole number (64-bit)",
+                                [](void* f, const Json& j, DecodeContext&, std::string& err) {
+                                    long long v;
+                                    if (!jsonToInt(j, v)) {
+                                        err = "a whole number, got " + jsonDescribe(j);
+                                        return false;
+                                    }
+                                    *static_cast<std::int64_t*>(f) = v;
+                                    return true;
+                                },
+                                [](const void* f, Json& out) { out = *static_cast<const std::int64_t*>(f); },
+                                [](void* d, const void* s, const RemapContext&) {
+                                    *static_cast<std::int64_t*>(d) = *static_cast<const std::int64_t*>(s);
+                                },
+                                [](const Json& lit, Json& out) {
+                                    long long v;
+                                    if (!jsonToInt(lit, v)) return false;
+                                    out = static_cast<std::int64_t>(v);
+                                    return true;
+                                }};
         return o;
     }
 };
@@ -45,17 +47,17 @@ namespace {
 // Player-style handles: a given name, mostly capitalised, often with digits;
 // the four ending in a blank show it.
 const char* const kRivalNames[50] = {
-    "Marco7",  "Lena19", "Tobias21", "Ines ",    "Karim88", "Sofia3",  "Yusuf",  "Nadia12", "Emil404",  "Clara",
-    "Ravi9",   "Greta77", "Diego5",  "Amara5",   "Felix100", "Hana ",  "Oskar31", "Lucia8", "Mateo",    "Priya66",
-    "Jonas2",  "Elif ",  "Viktor13", "Mira",     "Anton555", "Leila4", "Bruno60", "Zara91", "Henrik7",  "Noor ",
-    "Pablo18", "Ingrid", "Samir25",  "Alma6",    "Ivo",      "Dario73", "Freya",  "Kenji11", "Olga2",    "Tariq",
-    "Rosa29",  "Emre314", "Lars",    "nico23",   "mila",     "sven88", "aria7",   "theo",    "juno42",   "kai9"};
+    "Marco7",  "Lena19",  "Tobias21", "Ines ",  "Karim88",  "Sofia3",  "Yusuf",   "Nadia12", "Emil404", "Clara",
+    "Ravi9",   "Greta77", "Diego5",   "Amara5", "Felix100", "Hana ",   "Oskar31", "Lucia8",  "Mateo",   "Priya66",
+    "Jonas2",  "Elif ",   "Viktor13", "Mira",   "Anton555", "Leila4",  "Bruno60", "Zara91",  "Henrik7", "Noor ",
+    "Pablo18", "Ingrid",  "Samir25",  "Alma6",  "Ivo",      "Dario73", "Freya",   "Kenji11", "Olga2",   "Tariq",
+    "Rosa29",  "Emre314", "Lars",     "nico23", "mila",     "sven88",  "aria7",   "theo",    "juno42",  "kai9"};
 
 const std::int64_t kRivalDistances[51] = {
-    50,      100,     150,     1800,    3500,    4800,    9089,    12500,      15985,      18004,      26058,
-    31589,   49451,   57125,   59784,   64254,   66548,   73645,   77865,      86454,      89457,      91254,
-    96453,   99874,   99998,   102454,  112546,  123689,  134589,  157896,     185646,     258791,     284512,
-    298754,  345879,  425469,  485123,  571134,  598745,  684512,  787965,     1054879,    2546587,    3549875,
+    50,      100,     150,      1800,      3500,       4800,       9089,      12500,  15985,   18004,   26058,
+    31589,   49451,   57125,    59784,     64254,      66548,      73645,     77865,  86454,   89457,   91254,
+    96453,   99874,   99998,    102454,    112546,     123689,     134589,    157896, 185646,  258791,  284512,
+    298754,  345879,  425469,   485123,    571134,     598745,     684512,    787965, 1054879, 2546587, 3549875,
     5879541, 8451236, 11254789, 254698754, 1212332155, 9999999999, 1233654456};
 
 constexpr double kRestScale = 3.0;
@@ -97,8 +99,7 @@ void BeatPlayerScore::onFirstActive() {
 // them one frame at a time.
 void BeatPlayerScore::UpdateTargetScore(int distance) {
     if (pNames.empty()) return;  // before the first frame's set-up
-    if (static_cast<std::int64_t>(distance) >= targetScoreValue &&
-        iArrayValue + 1 < static_cast<int>(pNames.size())) {
+    if (static_cast<std::int64_t>(distance) >= targetScoreValue && iArrayValue + 1 < static_cast<int>(pNames.size())) {
         ++iArrayValue;
         targetScoreValue = top_Scores[iArrayValue];
         if (Text3D* t = topPLayerName.get()) t->text = pNames[iArrayValue];
@@ -110,9 +111,9 @@ void BeatPlayerScore::UpdateTargetScore(int distance) {
 void BeatPlayerScore::ShowNewHighScore() {
     GameObject* avatar = player_Avatar.get();
     if (!avatar) return;
-    Tweens::of(world()).scaleTo(*avatar, {kPulseScale, kPulseScale, kPulseScale},
-                                {.ease = Ease::ExpoOut, .target = &gameObject(),
-                                 .onComplete = "OnCompleteShowNewHighScore"});
+    Tweens::of(world()).scaleTo(
+        *avatar, {kPulseScale, kPulseScale, kPulseScale},
+        {.ease = Ease::ExpoOut, .target = &gameObject(), .onComplete = "OnCompleteShowNewHighScore"});
 }
 
 void BeatPlayerScore::OnCompleteShowNewHighScore() {

@@ -22,8 +22,8 @@ public:
     zel::Ref<zel::Text3D> topPlayerScoreText;
     zel::Ref<zel::GameObject> player_Avatar;  // rests at scale 3
 
-    std::vector<std::string> pNames;        // 50, filled on the first frame
-    std::vector<std::int64_t> top_Scores;   // 51, filled on the first frame
+    std::vector<std::string> pNames;       // 50, filled on the first frame
+    std::vector<std::int64_t> top_Scores;  // 51, filled on the first frame
 
     static void describe(zel::ClassInfo<BeatPlayerScore>& info);
     std::string contentFault() const override;

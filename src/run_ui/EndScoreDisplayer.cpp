@@ -9,10 +9,10 @@
 
 #include "menus/SavedKeys.h"
 #include "menus/TotalCoins.h"
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/text/Text3D.h"
@@ -52,7 +52,8 @@ void EndScoreDisplayer::describe(ClassInfo<EndScoreDisplayer>& info) {
 }
 
 std::string EndScoreDisplayer::contentFault() const {
-    if (!coinsText || !distancetext || !bestDistanceText) return "coinsText, distancetext and bestDistanceText: the three figures";
+    if (!coinsText || !distancetext || !bestDistanceText)
+        return "coinsText, distancetext and bestDistanceText: the three figures";
     if (!NewSticker) return "NewSticker: the new-best badge";
     return {};
 }
@@ -61,7 +62,10 @@ void EndScoreDisplayer::onEnable() {
     setText(coinsText, "coinsText", "0");
     setText(distancetext, "distancetext", "0");
     Tweens::of(world()).valueTo(gameObject(), 0, GamePlayController::collectedCoinsCounts,
-                                {.time = 1.0, .delay = 1.2, .ease = Ease::CubicInOut, .onUpdate = "changeCoinText",
+                                {.time = 1.0,
+                                 .delay = 1.2,
+                                 .ease = Ease::CubicInOut,
+                                 .onUpdate = "changeCoinText",
                                  .onComplete = "startDistanceCount"});
     creditAndSave();
     if (SoundController* s = SoundController::Static.get()) {
@@ -90,9 +94,9 @@ void EndScoreDisplayer::changeCoinText(float value) {
 }
 
 void EndScoreDisplayer::startDistanceCount() {
-    Tweens::of(world()).valueTo(gameObject(), 0, GamePlayController::distanceTravelled,
-                                {.time = 1.0, .ease = Ease::CubicInOut, .onUpdate = "changeDistanceText",
-                                 .onComplete = "BestDistance"});
+    Tweens::of(world()).valueTo(
+        gameObject(), 0, GamePlayController::distanceTravelled,
+        {.time = 1.0, .ease = Ease::CubicInOut, .onUpdate = "changeDistanceText", .onComplete = "BestDistance"});
 }
 
 void EndScoreDisplayer::changeDistanceText(float value) { setText(distancetext, "distancetext", metres(value)); }

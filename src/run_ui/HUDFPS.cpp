@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
+#include "platform/core/World.h"
 #include "platform/gui/Gui.h"
 
 using namespace zel;

@@ -32,6 +32,6 @@ private:
     int frames = 0;
     zel::Color color = zel::Color::white();
     std::string sFPS;
-    std::string label;  // sFPS + " FPS", made once per measurement
+    std::string label;   // sFPS + " FPS", made once per measurement
     bool style = false;  // the label style is made on the first draw
 };

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "menus/levelSelection.h"
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace zel;
@@ -25,8 +25,7 @@ Routine LoadingSpin::loadAfterASecond() {
     const std::string& name = levelSelection::levelName;
     // No location chosen, or one that is not a scene: stay where we are.
     if (name.empty() || world().scenes().canonicalName(name).empty()) {
-        Log::error("LoadingSpin: no scene named \"" + name + "\" to load; staying in " +
-                   world().scenes().activeName());
+        Log::error("LoadingSpin: no scene named \"" + name + "\" to load; staying in " + world().scenes().activeName());
         co_return;
     }
     world().scenes().loadAsync(name);

@@ -5,14 +5,14 @@
 #include "run_ui/BeatPlayerScore.h"
 #include "run_ui/EditorScriptCS.h"
 #include "run_ui/EndScoreDisplayer.h"
-#include "run_ui/floatTruncateTest.h"
 #include "run_ui/HUDFPS.h"
 #include "run_ui/LoadingSpin.h"
+#include "run_ui/TiltTuto.h"
+#include "run_ui/UIControl.h"
+#include "run_ui/floatTruncateTest.h"
 #include "run_ui/store.h"
 #include "run_ui/takeScreenShot.h"
-#include "run_ui/TiltTuto.h"
 #include "run_ui/tweens.h"
-#include "run_ui/UIControl.h"
 
 void registerRunUiBehaviours() {
     ZEL_REGISTER(BeatPlayerScore);

@@ -4,10 +4,10 @@
 #include "run_ui/TiltTuto.h"
 
 #include "menus/SavedKeys.h"
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "ride/GamePlayController.h"
 

@@ -10,11 +10,11 @@
 
 #include "menus/BIKESelection.h"
 #include "menus/SavedKeys.h"
-#include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDirectory.h"
@@ -90,8 +90,8 @@ std::vector<MenuPicker::Button> UIControl::buttons() {
         {"pauseIngame", "pauseButtonRenderer", &pauseButtonRenderer, &pauseButtonTex, true, true, true},
         {"BrakeButton", "brakeRenderer", &brakeRenderer, &brakeButtonTex, false, true, true},
         {"NitrousButton", "nitrousButtonRenderer", &nitrousButtonRenderer, &nitrousButton, false, false, false},
-        {"CameraChangeAngleBtn", "CameraChangeAngleRenderer", &CameraChangeAngleRenderer, &CameraChangeAngleText,
-         false, true, false},
+        {"CameraChangeAngleBtn", "CameraChangeAngleRenderer", &CameraChangeAngleRenderer, &CameraChangeAngleText, false,
+         true, false},
         {"resume", "reusmeBtnrender", &reusmeBtnrender, &reusmeBtnTex, true, true, true},
         // Both retry buttons, and both home buttons, share a name: both look pressed whichever was hit.
         {"PlayAgain", "replayBtnrender", &replayBtnrender, &replayBtnTex, true, true, true},
@@ -168,15 +168,22 @@ void UIControl::describe(ClassInfo<UIControl>& info) {
 std::string UIControl::contentFault() const {
     if (!UICamera) return "UICamera: expected an object with a Camera";
     const std::pair<const char*, const Ref<GameObject>*> objects[] = {
-        {"pauseMenu", &pauseMenu}, {"pauseButton", &pauseButton},
-        {"coinIngameCointainer", &coinIngameCointainer}, {"distanceInGameContainer", &distanceInGameContainer},
-        {"speedCanvasBar", &speedCanvasBar}, {"NitrousUiParent", &NitrousUiParent},
-        {"GlassBreak", &GlassBreak}, {"GameEndMenu", &GameEndMenu}, {"Loading", &Loading},
-        {"TutorialParent", &TutorialParent}, {"messageParent", &messageParent},
+        {"pauseMenu", &pauseMenu},
+        {"pauseButton", &pauseButton},
+        {"coinIngameCointainer", &coinIngameCointainer},
+        {"distanceInGameContainer", &distanceInGameContainer},
+        {"speedCanvasBar", &speedCanvasBar},
+        {"NitrousUiParent", &NitrousUiParent},
+        {"GlassBreak", &GlassBreak},
+        {"GameEndMenu", &GameEndMenu},
+        {"Loading", &Loading},
+        {"TutorialParent", &TutorialParent},
+        {"messageParent", &messageParent},
         {"speedoMeterNeedle", &speedoMeterNeedle}};
     for (const auto& [name, ref] : objects)
         if (!*ref) return std::string(name) + ": expected a scene object";
-    if (!coinMessageText || !coinMessageTextShadow) return "coinMessageText, coinMessageTextShadow: expected Text3D objects";
+    if (!coinMessageText || !coinMessageTextShadow)
+        return "coinMessageText, coinMessageTextShadow: expected Text3D objects";
     if (needleRotations.size() < 3)
         return "needleRotations: expected at least three angles (riding, braking, nitro), got " +
                std::to_string(needleRotations.size());
@@ -254,8 +261,8 @@ void UIControl::turnNeedle() {
         return;
     }
     if (neddleIndex < 0 || neddleIndex >= static_cast<int>(needleRotations.size())) {
-        Log::errorOnce("UIControl.neddleIndex", "UIControl: neddleIndex " + std::to_string(neddleIndex) +
-                                                    " has no entry in needleRotations");
+        Log::errorOnce("UIControl.neddleIndex",
+                       "UIControl: neddleIndex " + std::to_string(neddleIndex) + " has no entry in needleRotations");
         return;
     }
     double angle = needleRotations[neddleIndex] + BIKESelection::BIKEIndex + 5.0;
@@ -456,8 +463,9 @@ void UIControl::shareBestDistance() {
 // overridden from the data folder).
 void UIControl::openMoreGames() {
     Services* services = Services::find(world());
-    std::string link = services ? services->settings().links.moreGames
-                                : loadServiceSettings(world().scenes().contentDir(), dataDirectory().string()).links.moreGames;
+    std::string link =
+        services ? services->settings().links.moreGames
+                 : loadServiceSettings(world().scenes().contentDir(), dataDirectory().string()).links.moreGames;
     if (link.empty()) {
         Log::errorOnce("UIControl.moreGames", "UIControl: no more-games link in the settings");
         return;

@@ -4,17 +4,16 @@
 #include "run_ui/takeScreenShot.h"
 
 #include "menus/SavedKeys.h"
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/render/RenderModule.h"
 
 using namespace zel;
 
-namespace {
-}
+namespace {}
 
 void takeScreenShot::describe(ClassInfo<takeScreenShot>& info) { STATE(info, takeScreenShot, resolution); }
 

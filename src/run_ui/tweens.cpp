@@ -36,39 +36,39 @@ void tweens::lateDisable() {
 
 void tweens::slideBack(const Vec3& offset, double time, double delay) {
     transform().translate(offset);  // along the object's own axes
-    Tweens::of(world()).moveTo(gameObject(), startPos,
-                               {.time = time, .delay = delay, .ease = Ease::BackInOut, .local = true,
-                                .onComplete = "tweenComplete"});
+    Tweens::of(world()).moveTo(
+        gameObject(), startPos,
+        {.time = time, .delay = delay, .ease = Ease::BackInOut, .local = true, .onComplete = "tweenComplete"});
 }
 
 void tweens::startPreset() {
     Tweens& tw = Tweens::of(world());
     GameObject& self = gameObject();
     switch (buttonTween) {
-    case Tweenbuttons::inGameEndScroller:
-        tw.moveTo(self, Vec3::zero(),
-                  {.time = 0.5, .ease = Ease::BackInOut, .local = true, .onComplete = "tweenComplete"});
-        break;
-    case Tweenbuttons::slideToLeftSide: slideBack({-20, 0, 0}, 0.5, 0); break;
-    case Tweenbuttons::slideToRightSide: slideBack({20, 0, 0}, 0.5, 0); break;
-    case Tweenbuttons::bringToTop: slideBack({0, 40, 0}, 0.7, 0); break;
-    case Tweenbuttons::bringToDown: slideBack({0, -40, 0}, 0.7, 0); break;
-    case Tweenbuttons::alphaUpside:
-        tw.fadeFrom(self, 0.0f, {.time = 1.0, .ease = Ease::CubicInOut, .onComplete = "tweenComplete"});
-        tw.moveAxisTo(self, Axis::Y, 0.0,
-                      {.time = 1.0, .ease = Ease::BackInOut, .local = true, .onComplete = "tweenComplete"});
-        // A panel shown where no sound controller exists slides in silently.
-        if (SoundController::Static) SoundController::Static->playSound(SoundController::SFX_Sounds::menuSwipe);
-        break;
-    case Tweenbuttons::bringToTop_01: slideBack({0, 40, 0}, 0.7, 0); break;
-    case Tweenbuttons::bringToTop_02: slideBack({0, 40, 0}, 0.7, 0.1); break;
-    case Tweenbuttons::bringToTop_03: slideBack({0, 40, 0}, 0.7, 0.2); break;
-    case Tweenbuttons::bringToTop_04: slideBack({0, 40, 0}, 0.7, 0.3); break;
-    case Tweenbuttons::bringToTop_05: slideBack({0, 40, 0}, 0.7, 0.4); break;
-    case Tweenbuttons::slideToRightSide_01: slideBack({40, 0, 0}, 0.5, 1.2); break;
-    case Tweenbuttons::IconScaleLoop:
-        // Scales once and stays; no completion call, so it never hides itself.
-        tw.scaleTo(self, {3.5, 3.5, 3.5}, {.time = 1.0, .ease = Ease::ExpoOut});
-        break;
+        case Tweenbuttons::inGameEndScroller:
+            tw.moveTo(self, Vec3::zero(),
+                      {.time = 0.5, .ease = Ease::BackInOut, .local = true, .onComplete = "tweenComplete"});
+            break;
+        case Tweenbuttons::slideToLeftSide: slideBack({-20, 0, 0}, 0.5, 0); break;
+        case Tweenbuttons::slideToRightSide: slideBack({20, 0, 0}, 0.5, 0); break;
+        case Tweenbuttons::bringToTop: slideBack({0, 40, 0}, 0.7, 0); break;
+        case Tweenbuttons::bringToDown: slideBack({0, -40, 0}, 0.7, 0); break;
+        case Tweenbuttons::alphaUpside:
+            tw.fadeFrom(self, 0.0f, {.time = 1.0, .ease = Ease::CubicInOut, .onComplete = "tweenComplete"});
+            tw.moveAxisTo(self, Axis::Y, 0.0,
+                          {.time = 1.0, .ease = Ease::BackInOut, .local = true, .onComplete = "tweenComplete"});
+            // A panel shown where no sound controller exists slides in silently.
+            if (SoundController::Static) SoundController::Static->playSound(SoundController::SFX_Sounds::menuSwipe);
+            break;
+        case Tweenbuttons::bringToTop_01: slideBack({0, 40, 0}, 0.7, 0); break;
+        case Tweenbuttons::bringToTop_02: slideBack({0, 40, 0}, 0.7, 0.1); break;
+        case Tweenbuttons::bringToTop_03: slideBack({0, 40, 0}, 0.7, 0.2); break;
+        case Tweenbuttons::bringToTop_04: slideBack({0, 40, 0}, 0.7, 0.3); break;
+        case Tweenbuttons::bringToTop_05: slideBack({0, 40, 0}, 0.7, 0.4); break;
+        case Tweenbuttons::slideToRightSide_01: slideBack({40, 0, 0}, 0.5, 1.2); break;
+        case Tweenbuttons::IconScaleLoop:
+            // Scales once and stays; no completion call, so it never hides itself.
+            tw.scaleTo(self, {3.5, 3.5, 3.5}, {.time = 1.0, .ease = Ease::ExpoOut});
+            break;
     }
 }

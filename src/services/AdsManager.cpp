@@ -2,9 +2,9 @@
 // and a newly woken manager replaces the old one.
 #include "services/AdsManager.h"
 
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 using namespace zel;
 

@@ -3,10 +3,10 @@
 // build does not have yet, so Share() only says so.
 #include "services/FacebookLogin.h"
 
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 using namespace zel;
 

@@ -2,12 +2,12 @@
 // one line each. Called from registerBehaviours() (app/RegisterBehaviours.cpp).
 #include "services/RegisterServices.h"
 #include "platform/core/BehaviourRegistry.h"
-#include "services/SoundController.h"
 #include "services/AchivementUnlockCS.h"
 #include "services/AdsManager.h"
 #include "services/FacebookLogin.h"
 #include "services/RemoteAdSettings.h"
 #include "services/ShowInterstitialScript1.h"
+#include "services/SoundController.h"
 
 void registerServicesBehaviours() {
     ZEL_REGISTER(SoundController);

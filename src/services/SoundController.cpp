@@ -5,10 +5,10 @@
 #include "services/SoundController.h"
 
 #include "menus/SavedKeys.h"
-#include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace zel;
@@ -20,8 +20,9 @@ bool musicOn() { return SavedKeys::Music.get() != 0; }
 
 AudioSource* at(const std::vector<Ref<AudioSource>>& list, int index, const char* field) {
     AudioSource* s = index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
-    if (!s) Log::errorOnce(std::string("SoundController.") + field + std::to_string(index),
-                           std::string("SoundController: ") + field + "[" + std::to_string(index) + "] is missing");
+    if (!s)
+        Log::errorOnce(std::string("SoundController.") + field + std::to_string(index),
+                       std::string("SoundController: ") + field + "[" + std::to_string(index) + "] is missing");
     return s;
 }
 

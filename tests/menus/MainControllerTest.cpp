@@ -84,9 +84,14 @@ TEST_F(MainControllerTest, AStoredRecordThatIsNotFiveEntriesIsReplacedByTheSelec
         const char* what;
         void (*store)();
     } cases[] = {
-        {"four entries", [] { PrefsArrayCodec::SetStringArray("SelectedBike", std::vector<std::string>{"0", "1", "0", "0"}); }},
+        {"four entries",
+         [] {
+             PrefsArrayCodec::SetStringArray("SelectedBike", std::vector<std::string>{"0", "1", "0", "0"});
+         }},
         {"six entries",
-         [] { PrefsArrayCodec::SetStringArray("SelectedBike", std::vector<std::string>{"0", "1", "0", "0", "0", "0"}); }},
+         [] {
+             PrefsArrayCodec::SetStringArray("SelectedBike", std::vector<std::string>{"0", "1", "0", "0", "0", "0"});
+         }},
         {"empty array", [] { PrefsArrayCodec::SetStringArray("SelectedBike", std::vector<std::string>{}); }},
         {"absent", [] { Prefs::deleteKey("SelectedBike"); }},
         {"damaged text", [] { Prefs::setString("SelectedBike", "AwEBAQEB|10"); }},

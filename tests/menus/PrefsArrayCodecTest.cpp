@@ -96,8 +96,8 @@ TEST_F(PrefsArrayCodecTest, StringArraysAreAHeaderABarAndTheJoinedTexts) {
 }
 
 TEST_F(PrefsArrayCodecTest, ElementsUpTo255Utf16UnitsAreKeptAndLongerOnesRefuseTheWrite) {
-    const std::string e = "\xC3\xA9";              // one unit, two bytes
-    const std::string grin = "\xF0\x9F\x98\x80";   // two units, four bytes
+    const std::string e = "\xC3\xA9";             // one unit, two bytes
+    const std::string grin = "\xF0\x9F\x98\x80";  // two units, four bytes
     std::string wide255;
     for (int i = 0; i < 255; ++i) wide255 += e;
     std::string pairs254 = "x";
@@ -152,14 +152,14 @@ TEST_F(PrefsArrayCodecTest, DamagedIntegerArraysReadAsEmptyWithOneErrorLine) {
         std::string stored;
         std::string error;
     } cases[] = {
-        {"!!!!", corrupt},         // not Base64
-        {"AQ=", corrupt},          // not whole groups of four
-        {"A===", corrupt},         // padding where a digit must be
-        {"AQ=A", corrupt},         // padding inside
-        {"A Q=", corrupt},         // a blank
-        {"", corrupt},             // decodes to nothing
-        {"AQID", corrupt},         // 3 bytes: not 1 + 4n
-        {"AQAAAAA", corrupt},      // unpadded
+        {"!!!!", corrupt},                       // not Base64
+        {"AQ=", corrupt},                        // not whole groups of four
+        {"A===", corrupt},                       // padding where a digit must be
+        {"AQ=A", corrupt},                       // padding inside
+        {"A Q=", corrupt},                       // a blank
+        {"", corrupt},                           // decodes to nothing
+        {"AQID", corrupt},                       // 3 bytes: not 1 + 4n
+        {"AQAAAAA", corrupt},                    // unpadded
         {"AwAAAAA=", "k is not a Int32 array"},  // 5 bytes, type 3
     };
     PrefsArrayCodec::SetIntArray("good", std::vector<std::int32_t>{7, -7});
@@ -185,16 +185,16 @@ TEST_F(PrefsArrayCodecTest, DamagedStringArraysReadAsEmptyWithOneErrorLine) {
         std::string stored;
         std::string error;
     } cases[] = {
-        {"AwEBAQEB", corrupt},              // no bar
-        {"|10000", corrupt},                // bar at 0
-        {"Aw=|1", corrupt},                 // bar at 3
-        {"!!!!|1", corrupt},                // header not Base64
-        {"====|", corrupt},                 // header of padding only
-        {"AwEBAQEB|100", corrupt},          // two elements missing (those read are dropped)
-        {"AwI=|a", corrupt},                // one character short
-        {"AwE=|\xF0\x9F\x98\x80", corrupt},  // length 1 would split a two-unit character
-        {"AwE=|\xFF", corrupt},              // not UTF-8
-        {"AwE=|\xC3", corrupt},              // a character cut short by the end
+        {"AwEBAQEB", corrupt},                  // no bar
+        {"|10000", corrupt},                    // bar at 0
+        {"Aw=|1", corrupt},                     // bar at 3
+        {"!!!!|1", corrupt},                    // header not Base64
+        {"====|", corrupt},                     // header of padding only
+        {"AwEBAQEB|100", corrupt},              // two elements missing (those read are dropped)
+        {"AwI=|a", corrupt},                    // one character short
+        {"AwE=|\xF0\x9F\x98\x80", corrupt},     // length 1 would split a two-unit character
+        {"AwE=|\xFF", corrupt},                 // not UTF-8
+        {"AwE=|\xC3", corrupt},                 // a character cut short by the end
         {"AQE=|1", "k is not a string array"},  // header type 1
     };
     ASSERT_TRUE(PrefsArrayCodec::SetStringArray("good", std::vector<std::string>{"a", "bc"}));

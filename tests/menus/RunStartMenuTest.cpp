@@ -42,9 +42,7 @@ protected:
     GameObject* menu() { return tw.find("/UI/LocationMenu"); }
     GameObject* button() { return tw.find("/UI/LocationMenu/SeaCity"); }
     std::string face() { return button()->get<MeshRenderer>()->material(0).mainTexture->name(); }
-    bool clicked() {
-        return SoundController::Static->source(SoundController::SFX_Sounds::clickSound)->isPlaying();
-    }
+    bool clicked() { return SoundController::Static->source(SoundController::SFX_Sounds::clickSound)->isPlaying(); }
     bool picked() { return levelSelection::levelName == "SeaCity" && tw.find("/UI/Loading")->activeInHierarchy(); }
 
     test::TestWorld tw;

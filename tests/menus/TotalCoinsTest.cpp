@@ -71,7 +71,8 @@ TEST_F(TotalCoinsTest, ClearCoinsForgetsEverySavedKeyAndTheNextWakeGrantsAgain) 
     wallet.ClearCoins();
     EXPECT_EQ(shown(), "0");
     EXPECT_EQ(wallet.totalCoins, 0);
-    for (const char* key : {"TotalCoins", "InnitialCoins", "Sound", "BestDistance"}) EXPECT_FALSE(Prefs::hasKey(key)) << key;
+    for (const char* key : {"TotalCoins", "InnitialCoins", "Sound", "BestDistance"})
+        EXPECT_FALSE(Prefs::hasKey(key)) << key;
     openWallet();
     EXPECT_EQ(shown(), "1000");
 }

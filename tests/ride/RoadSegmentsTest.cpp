@@ -21,10 +21,12 @@ std::string roadScene(const char* cls, double blockDistance) {
     return R"({"objects": [
       {"name": "RoadA", "transform": {"position": [0, 0, 0]}, "behaviours": [
         {"class": "BoxCollider", "isTrigger": true, "size": [18, 4, 100]},
-        )" + seg + R"(, "otherRoadBlock": "/RoadB"}]},
+        )" +
+           seg + R"(, "otherRoadBlock": "/RoadB"}]},
       {"name": "RoadB", "transform": {"position": [3, 1, -100], "rotation": [0, 90, 0]}, "behaviours": [
         {"class": "BoxCollider", "isTrigger": true, "size": [18, 4, 100]},
-        )" + seg + R"(, "otherRoadBlock": "/RoadA"}]},
+        )" +
+           seg + R"(, "otherRoadBlock": "/RoadA"}]},
       {"name": "Bike", "tag": "Player", "transform": {"position": [0, 0, -500]}, "behaviours": [
         {"class": "RigidBody", "isKinematic": true, "useGravity": false},
         {"class": "BoxCollider", "size": [1, 1, 2]}]}

@@ -139,7 +139,8 @@ TEST_F(SeaCityNumbers, ATouchedCoinCatchesTheFastestBikeUnderNitroAtThirtyFrames
 TEST_F(SeaCityNumbers, TrafficGoingTheBikesWayIsSlowerThanTheSlowestBikeBraking) {
     double slowest = 1e9;
     for (std::size_t i = 0; i < gc->playerBIKEs.size(); ++i)
-        slowest = std::min(slowest, gc->playerBIKEs[i]->get<playerBIKEControl>()->carSpeed * needleFactor(1, static_cast<int>(i)) * 0.75);
+        slowest = std::min(slowest, gc->playerBIKEs[i]->get<playerBIKEControl>()->carSpeed *
+                                        needleFactor(1, static_cast<int>(i)) * 0.75);
     bool oncoming = false;
     for (const auto& t : gc->trafficCars) {
         double heading = zel::dot(t->transform().rotation() * zel::Vec3::forward(), zel::Vec3::forward());
@@ -162,7 +163,8 @@ TEST_F(SeaCityNumbers, LanesCoverEveryPlaceTheBikeCanRideAndTheSpareEntriesAreNe
     // Every x the bike can take is touched by some drawn lane's narrowest vehicle.
     std::vector<float> lanes(gc->trafficPositions.begin(), gc->trafficPositions.end() - 1);
     for (double x = bike->limits[0]; x <= bike->limits[1]; x += 0.05) {
-        bool covered = std::any_of(lanes.begin(), lanes.end(), [&](float l) { return std::abs(x - l) < narrowest + bikeHalf; });
+        bool covered =
+            std::any_of(lanes.begin(), lanes.end(), [&](float l) { return std::abs(x - l) < narrowest + bikeHalf; });
         EXPECT_TRUE(covered) << "x = " << x;
     }
     EXPECT_EQ(gc->powerPickups.size(), 3u);
@@ -188,7 +190,8 @@ TEST_F(SeaCityNumbers, CoinAndPickupTriggersReachTheRoadFromTheirSpawnHeights) {
     for (const auto& g : gc->coinsParent) EXPECT_LE(reach(*g, 3), 0) << g->name();
     for (const auto& p : gc->powerPickups) {
         EXPECT_LE(reach(*p, 5), 0) << p->name();
-        EXPECT_TRUE(p->name().find("Magnet") != std::string::npos || p->name().find("InstantNitrous") != std::string::npos);
+        EXPECT_TRUE(p->name().find("Magnet") != std::string::npos ||
+                    p->name().find("InstantNitrous") != std::string::npos);
     }
 }
 

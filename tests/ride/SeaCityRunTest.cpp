@@ -12,8 +12,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/picking/Picking.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/picking/Picking.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/text/Text3D.h"
 #include "ride/GamePlayController.h"
@@ -235,7 +235,8 @@ TEST_F(SeaCityRun, TouchedCoinsFlyInCountAndAddNitro) {
     Vec3 p = bikeAt();
     zel::Ref<zel::GameObject> group = spawn("CoinLine", {p.x, 3, p.z + 40});
     std::size_t coins = group->transform().childCount();
-    ASSERT_TRUE(until([&] { return GamePlayController::collectedCoinsCounts - before == static_cast<int>(coins); }, 4.0));
+    ASSERT_TRUE(
+        until([&] { return GamePlayController::collectedCoinsCounts - before == static_cast<int>(coins); }, 4.0));
     EXPECT_EQ(RunFigures::coinsTaken, static_cast<int>(coins));
     ASSERT_TRUE(until([&] { return !group || group->transform().childCount() == 0; }, 1.0));
     EXPECT_NEAR(NitrousIndicator::NitrousCount, 0.3 * static_cast<double>(coins), 1e-4);
@@ -276,7 +277,7 @@ TEST_F(SeaCityRun, AClosePassPaysNitroAndTenCoinsOncePerShownMessage) {
     EXPECT_EQ(RunFigures::closeCallsPaid, 1);
     EXPECT_EQ(GamePlayController::collectedCoinsCounts, coins + 10);
     EXPECT_EQ(RunFigures::coinsTaken, 0);
-    EXPECT_NEAR(NitrousIndicator::NitrousCount, nitro + 2, 1e-4);  // a point for each zone entered
+    EXPECT_NEAR(NitrousIndicator::NitrousCount, nitro + 2, 1e-4);                 // a point for each zone entered
     EXPECT_FALSE(tw.find("/UI/CoinAwardHolder/CoinAward")->activeInHierarchy());  // it hid itself
 }
 

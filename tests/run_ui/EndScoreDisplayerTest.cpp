@@ -100,9 +100,7 @@ protected:
     std::string distance() { return text("DistanceRow/DistanceFigure"); }
     std::string best() { return text("BestRow/BestFigure"); }
     bool badge() { return tw.find("/UI/GameEndMenu/BestRow/NewSticker")->activeInHierarchy(); }
-    bool punching() {
-        return Tweens::of(tw.world()).isRunning(*tw.find("/MainCamera"), TweenKind::Punch);
-    }
+    bool punching() { return Tweens::of(tw.world()).isRunning(*tw.find("/MainCamera"), TweenKind::Punch); }
     static std::string m(int metres) { return std::to_string(metres) + " m"; }
 
     test::TestWorld tw;
@@ -165,8 +163,10 @@ TEST_F(Results, OnlyAStrictlyGreaterDistanceIsANewBest) {
         int offset;  // the saved best minus the run's distance
         bool newBest;
     };
-    const Case cases[] = {{"first run", false, 0, true}, {"below", true, -1, true},
-                          {"equal", true, 0, false}, {"above", true, 25, false}};
+    const Case cases[] = {{"first run", false, 0, true},
+                          {"below", true, -1, true},
+                          {"equal", true, 0, false},
+                          {"above", true, 25, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         start(0);

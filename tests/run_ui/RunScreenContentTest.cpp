@@ -60,7 +60,10 @@ TEST_P(RunScreenFaults, ABrokenLimitIsAContentFault) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, RunScreenFaults,
     ::testing::Values(
-        Breakage{"two needle angles", [](json& ui) { behaviour(ui, "UIControl")["needleRotations"] = {60, 20}; },
+        Breakage{"two needle angles",
+                 [](json& ui) {
+                     behaviour(ui, "UIControl")["needleRotations"] = {60, 20};
+                 },
                  "needleRotations"},
         Breakage{"a needle the speedometer does not read",
                  [](json& ui) { behaviour(ui, "UIControl")["speedoMeterNeedle"] = "./HUD/SpeedCanvasBar/Dial"; },
@@ -68,12 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"a texture pair of one", [](json& ui) { behaviour(ui, "UIControl")["brakeButtonTex"] = {"ui.brake"}; },
                  "brakeRenderer"},
         Breakage{"a texture that does not exist",
-                 [](json& ui) { behaviour(ui, "UIControl")["moregamesTex"] = {"ui.more", "ui.nothing"}; },
+                 [](json& ui) {
+                     behaviour(ui, "UIControl")["moregamesTex"] = {"ui.more", "ui.nothing"};
+                 },
                  "ui.nothing"},
         Breakage{"no UI camera", [](json& ui) { behaviour(ui, "UIControl")["UICamera"] = nullptr; }, "UICamera"},
-        Breakage{"a tutorial without its run controller",
-                 [](json& ui) { behaviour(*find(ui, "TutorialParent/TiltTutorial"), "TiltTuto")["controller"] = nullptr; },
-                 "controller"},
+        Breakage{
+            "a tutorial without its run controller",
+            [](json& ui) { behaviour(*find(ui, "TutorialParent/TiltTutorial"), "TiltTuto")["controller"] = nullptr; },
+            "controller"},
         Breakage{"a second tutorial",
                  [](json& ui) {
                      json copy = *find(ui, "TutorialParent/TiltTutorial");
@@ -81,9 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                      find(ui, "TutorialParent")->at("children").push_back(copy);
                  },
                  "one TiltTuto per scene"},
-        Breakage{"too few sound sources",
-                 [](json& ui) { behaviour(*find(ui, "Sound"), "SoundController")["asBg_Musics"] = {"./Music0_music_run"}; },
-                 "asBg_Musics"}),
+        Breakage{
+            "too few sound sources",
+            [](json& ui) { behaviour(*find(ui, "Sound"), "SoundController")["asBg_Musics"] = {"./Music0_music_run"}; },
+            "asBg_Musics"}),
     [](const auto& p) {
         std::string n = p.param.what;
         std::replace(n.begin(), n.end(), ' ', '_');

@@ -19,8 +19,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/text/Text3D.h"
 #include "platform/render/Texture.h"
+#include "platform/render/text/Text3D.h"
 #include "platform/scene/SceneManager.h"
 #include "ride/BIKECamera.h"
 #include "ride/GamePlayController.h"
@@ -88,9 +88,7 @@ protected:
     float enginePitch() { return SoundController::Static->source(SFX::bikeEngine)->pitch; }
     bool playing(SFX s) { return SoundController::Static->source(s)->isPlaying(); }
     bool playing(BG m) { return SoundController::Static->source(m)->isPlaying(); }
-    std::string face(const std::string& path) {
-        return ui(path)->get<MeshRenderer>()->material(0).mainTexture->name();
-    }
+    std::string face(const std::string& path) { return ui(path)->get<MeshRenderer>()->material(0).mainTexture->name(); }
     template <class F>
     bool until(F done, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) tw.frame();
@@ -362,7 +360,7 @@ TEST_F(RunScreen, LosingFocusWhileRidingPausesAsThePauseButtonDoes) {
     tw->setFocus(true);
     tw.frame();
     EXPECT_EQ(tw->clock().timeScale(), 0.0);  // back to the pause panel
-    tw->setFocus(false);  // already paused: nothing stacks
+    tw->setFocus(false);                      // already paused: nothing stacks
     tw.frame();
     EXPECT_TRUE(shown("PauseMenu"));
     press("PauseMenu/resume");

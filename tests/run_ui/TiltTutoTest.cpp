@@ -88,7 +88,8 @@ TEST_F(Tutorial, ARetryWhileItShowsDoesNotStartTheRunBeingUnloaded) {
 
 TEST(TutorialContent, NeedsARunController) {
     test::TestWorld tw;
-    EXPECT_FALSE(tw.loadText(R"({"objects": [{"name": "T", "behaviours": [{"class": "TiltTuto", "description": "/T"}]}]})"));
+    EXPECT_FALSE(
+        tw.loadText(R"({"objects": [{"name": "T", "behaviours": [{"class": "TiltTuto", "description": "/T"}]}]})"));
     EXPECT_NE(tw.lastError().find("controller"), std::string::npos) << tw.lastError();
 }
 

@@ -50,11 +50,11 @@ TEST_F(TweensFixture, OffsetPresetsWaitAtTheirOffsetThenSlideBackToRest) {
         double time, delay;
     };
     const Case cases[] = {
-        {P::slideToLeftSide, {-20, 0, 0}, 0.5, 0},  {P::slideToRightSide, {20, 0, 0}, 0.5, 0},
-        {P::bringToTop, {0, 40, 0}, 0.7, 0},        {P::bringToDown, {0, -40, 0}, 0.7, 0},
-        {P::bringToTop_01, {0, 40, 0}, 0.7, 0},     {P::bringToTop_02, {0, 40, 0}, 0.7, 0.1},
-        {P::bringToTop_03, {0, 40, 0}, 0.7, 0.2},   {P::bringToTop_04, {0, 40, 0}, 0.7, 0.3},
-        {P::bringToTop_05, {0, 40, 0}, 0.7, 0.4},   {P::slideToRightSide_01, {40, 0, 0}, 0.5, 1.2},
+        {P::slideToLeftSide, {-20, 0, 0}, 0.5, 0}, {P::slideToRightSide, {20, 0, 0}, 0.5, 0},
+        {P::bringToTop, {0, 40, 0}, 0.7, 0},       {P::bringToDown, {0, -40, 0}, 0.7, 0},
+        {P::bringToTop_01, {0, 40, 0}, 0.7, 0},    {P::bringToTop_02, {0, 40, 0}, 0.7, 0.1},
+        {P::bringToTop_03, {0, 40, 0}, 0.7, 0.2},  {P::bringToTop_04, {0, 40, 0}, 0.7, 0.3},
+        {P::bringToTop_05, {0, 40, 0}, 0.7, 0.4},  {P::slideToRightSide_01, {40, 0, 0}, 0.5, 1.2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("preset " + std::to_string(static_cast<int>(c.preset)));

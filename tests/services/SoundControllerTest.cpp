@@ -23,17 +23,23 @@ std::string soundScene() {
     std::string children, sfx, music;
     for (int i = 0; i < 10; ++i) {
         std::string n = "sfx" + std::to_string(i);
-        children += R"({"name": ")" + n + R"(", "behaviours": [{"class": "AudioSource", "clip": "click", "loop": true, "playOnEnable": false}]},)";
+        children +=
+            R"({"name": ")" + n +
+            R"(", "behaviours": [{"class": "AudioSource", "clip": "click", "loop": true, "playOnEnable": false}]},)";
         sfx += std::string(i ? ", " : "") + "\"./" + n + "\"";
     }
     for (int i = 0; i < 4; ++i) {
         std::string n = "bg" + std::to_string(i);
-        children += R"({"name": ")" + n + R"(", "behaviours": [{"class": "AudioSource", "clip": "click", "loop": true, "playOnEnable": false}]},)";
+        children +=
+            R"({"name": ")" + n +
+            R"(", "behaviours": [{"class": "AudioSource", "clip": "click", "loop": true, "playOnEnable": false}]},)";
         music += std::string(i ? ", " : "") + "\"./" + n + "\"";
     }
-    children += R"({"name": "boost", "behaviours": [{"class": "AudioSource", "clip": "click", "loop": true, "enabled": false}]})";
+    children +=
+        R"({"name": "boost", "behaviours": [{"class": "AudioSource", "clip": "click", "loop": true, "enabled": false}]})";
     return R"({"objects": [{"name": "Sound", "behaviours": [{"class": "SoundController", "asSFX_Sounds": [)" + sfx +
-           R"(], "asBg_Musics": [)" + music + R"(], "boostAudioControl": "./boost"}], "children": [)" + children + "]}]}";
+           R"(], "asBg_Musics": [)" + music + R"(], "boostAudioControl": "./boost"}], "children": [)" + children +
+           "]}]}";
 }
 
 struct SoundFixture : ::testing::Test {
@@ -78,7 +84,7 @@ TEST_F(SoundFixture, ReEvaluationFollowsTheSettingsInMenuAndLocationScenes) {
         {1, 1, "MainMenu", true, false, false, false},
         {1, 1, "SeaCity", false, true, true, true},
         {1, 0, "MainMenu", false, false, false, false},
-        {1, 0, "SeaCity", false, false, false, true},  // no music, but the engine loop
+        {1, 0, "SeaCity", false, false, false, true},    // no music, but the engine loop
         {0, 1, "MainMenu", false, false, false, false},  // effects off: no music either
         {0, 1, "SeaCity", false, false, false, false},
         {0, 0, "SeaCity", false, false, false, false},

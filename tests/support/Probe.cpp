@@ -1,8 +1,8 @@
 // Test behaviours.
 #include "support/Probe.h"
 
-#include "platform/core/World.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/core/World.h"
 
 namespace zel::test {
 

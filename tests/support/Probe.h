@@ -17,9 +17,9 @@ void registerProbes();
 
 class Probe final : public Behaviour {
 public:
-    Ref<GameObject> activateOnEnable;      // shown from this probe's onEnable
+    Ref<GameObject> activateOnEnable;  // shown from this probe's onEnable
     bool deactivateSelfOnEnable = false;
-    Ref<GameObject> other;                 // any reference, for copy remapping
+    Ref<GameObject> other;  // any reference, for copy remapping
     Ref<Probe> otherProbe;
     int number = 0;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace zel::test {
 

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/World.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/device/Overlays.h"
 #include "platform/sdk/LocalAnalytics.h"
 #include "platform/sdk/ServiceQueue.h"
@@ -106,12 +106,19 @@ void freeRunningWorkers() {
             }
         });
     }
-    for (int i = 0; i < kTasks; i += 2) tasks[i].then([&, i](const Task<int>& t) { ++runs[i]; sum += t.result(); });
+    for (int i = 0; i < kTasks; i += 2)
+        tasks[i].then([&, i](const Task<int>& t) {
+            ++runs[i];
+            sum += t.result();
+        });
     go = true;
     for (int frame = 0; frame < 2000; ++frame) {
         if (frame < kTasks / 2) {
             int i = frame * 2 + 1;
-            tasks[i].then([&, i](const Task<int>& t) { ++runs[i]; sum += t.result(); });
+            tasks[i].then([&, i](const Task<int>& t) {
+                ++runs[i];
+                sum += t.result();
+            });
         }
         world.tick(kFrame);
         int done = 0;

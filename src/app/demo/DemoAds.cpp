@@ -1,9 +1,9 @@
 // Demo of the ads service: a load, then a show once loaded, on a key.
 #include "app/demo/DemoAds.h"
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/Services.h"

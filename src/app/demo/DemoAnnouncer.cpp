@@ -2,9 +2,9 @@
 #include "app/demo/DemoAnnouncer.h"
 
 #include "app/demo/DemoSpawner.h"
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 using namespace zel;
 

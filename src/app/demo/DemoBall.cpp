@@ -1,8 +1,8 @@
 // Demo ball: per-frame motion, a routine and a delayed removal.
 #include "app/demo/DemoBall.h"
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 using namespace zel;
 

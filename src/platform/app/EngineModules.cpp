@@ -39,7 +39,8 @@ void installEngineModules(World& world, const ModuleOptions& options) {
     world.addModule(std::make_unique<ArtLibrary>(world.scenes().contentDir()));
     // Scripted until a window's backend replaces it.
     world.addModule(std::make_unique<Input>());
-    Overlays& ov = world.addModule(std::make_unique<Overlays>([&world](std::function<void()> fn) { world.post(std::move(fn)); }));
+    Overlays& ov =
+        world.addModule(std::make_unique<Overlays>([&world](std::function<void()> fn) { world.post(std::move(fn)); }));
     world.addModule(std::make_unique<OverlayInput>());
     // The Device's popups are drawn as overlays and take all input while up.
     Device::install(std::make_unique<OverlayPopups>(ov));

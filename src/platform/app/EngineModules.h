@@ -12,8 +12,8 @@ class World;
 
 struct ModuleOptions {
     bool headless = true;
-    bool services = true;   // the outside services' local backends
-    std::string dataDir;    // where the services keep their files; empty: the data folder
+    bool services = true;  // the outside services' local backends
+    std::string dataDir;   // where the services keep their files; empty: the data folder
 };
 
 // Installs every engine module but the renderer, in the order written in

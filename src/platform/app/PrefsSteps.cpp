@@ -22,11 +22,17 @@ bool setStep(ScenarioContext&, const ScenarioStep& s, std::string& f) {
     } else if (type == "int") {
         long v = std::strtol(text.c_str(), &end, 10);
         bool ok = !text.empty() && *end == '\0' && v >= INT_MIN && v <= INT_MAX;
-        if (!ok) { f = "expected a whole number that fits an int, got " + text; return false; }
+        if (!ok) {
+            f = "expected a whole number that fits an int, got " + text;
+            return false;
+        }
         Prefs::setInt(key, static_cast<int>(v));
     } else if (type == "float") {
         float v = std::strtof(text.c_str(), &end);
-        if (text.empty() || *end != '\0') { f = "expected a number, got " + text; return false; }
+        if (text.empty() || *end != '\0') {
+            f = "expected a number, got " + text;
+            return false;
+        }
         Prefs::setFloat(key, v);
     } else {
         f = "expected int, float or string, got " + type;
@@ -63,10 +69,19 @@ bool expectStep(ScenarioContext&, const ScenarioStep& s, std::string& f) {
         return false;
     }
     const std::string &op = s.words[3], &word = s.words[4];
-    if (!Scenario::validOp(op)) { f = "expected an operator = != < <= > >="; return false; }
-    if (!v) { f = "expected " + key + " " + op + " " + word + ", saw no value"; return false; }
+    if (!Scenario::validOp(op)) {
+        f = "expected an operator = != < <= > >=";
+        return false;
+    }
+    if (!v) {
+        f = "expected " + key + " " + op + " " + word + ", saw no value";
+        return false;
+    }
     nlohmann::json seen, want;
-    if (!storedAndWanted(*v, word, seen, want)) { f = "expected a number to compare " + key + " with, got " + word; return false; }
+    if (!storedAndWanted(*v, word, seen, want)) {
+        f = "expected a number to compare " + key + " with, got " + word;
+        return false;
+    }
     if (Scenario::compare(seen, op, want)) return true;
     f = "expected " + key + " " + op + " " + show(want) + ", saw " + show(seen);
     return false;
@@ -75,14 +90,20 @@ bool expectStep(ScenarioContext&, const ScenarioStep& s, std::string& f) {
 // expect pref int|float|string KEY OP VALUE: absent keys read as the store's defaults.
 bool expectTypedStep(ScenarioContext&, const ScenarioStep& s, std::string& f) {
     const std::string &type = s.words[2], &key = s.words[3], &op = s.words[4], &word = s.words[5];
-    if (!Scenario::validOp(op)) { f = "expected an operator = != < <= > >="; return false; }
+    if (!Scenario::validOp(op)) {
+        f = "expected an operator = != < <= > >=";
+        return false;
+    }
     nlohmann::json seen, want;
     if (type == "string") {
         seen = Prefs::getString(key);
         want = word;
     } else if (type == "int" || type == "float") {
         want = nlohmann::json::parse(word, nullptr, false);
-        if (!want.is_number()) { f = "expected a number to compare " + key + " with, got " + word; return false; }
+        if (!want.is_number()) {
+            f = "expected a number to compare " + key + " with, got " + word;
+            return false;
+        }
         if (type == "int") seen = Prefs::getInt(key);
         else {
             seen = static_cast<double>(Prefs::getFloat(key));
@@ -104,13 +125,13 @@ void addPrefsSteps() {
     Scenario::addStepKind("expect pref", {6, 6, expectTypedStep});
     Scenario::addStepKind("prefs set", {5, 5, setStep});
     Scenario::addStepKind("prefs delete", {3, 3, [](ScenarioContext&, const ScenarioStep& s, std::string&) {
-        Prefs::deleteKey(s.words[2]);
-        return true;
-    }});
+                                               Prefs::deleteKey(s.words[2]);
+                                               return true;
+                                           }});
     Scenario::addStepKind("prefs clear", {2, 2, [](ScenarioContext&, const ScenarioStep&, std::string&) {
-        Prefs::deleteAll();
-        return true;
-    }});
+                                              Prefs::deleteAll();
+                                              return true;
+                                          }});
     Scenario::addStepKind("expect prefs", {4, 5, expectStep});
 }
 

@@ -11,24 +11,24 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/app/DeviceSteps.h"
 #include "platform/app/EngineModules.h"
+#include "platform/app/InputSteps.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/PrefsSteps.h"
 #include "platform/app/Scenario.h"
-#include "platform/core/World.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/render/gl/Display.h"
-#include "platform/render/RenderModule.h"
-#include "platform/render/gl/Window.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
-#include "platform/app/DeviceSteps.h"
 #include "platform/input/Input.h"
-#include "platform/app/InputSteps.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/app/PrefsSteps.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/gl/Display.h"
+#include "platform/render/gl/Window.h"
 #include "platform/scene/SceneManager.h"
 
 #ifndef ZEL_VERSION
@@ -104,21 +104,24 @@ void Runner::addSwitch(std::string flag, std::string help, std::function<void()>
 }
 
 std::string runUsage() {
-    std::string usage = "usage: zelvorin [flags]\n"
-           "  --headless        run without a window, frames of exactly 1/60 s\n"
-           "  --scene NAME      start in this scene (default: " + defaultScene() + ")\n"
-           "  --frames N        stop after N frames\n"
-           "  --seed N          seed the random source (runs repeat for the same seed)\n"
-           "  --report FILE     write a JSON summary of the run at exit\n"
-           "  --screenshot FILE write the last frame as a PNG at exit (with --headless: drawn off-screen)\n"
-           "  --size WxH        window size in pixels (default 540x960, portrait)\n"
-           "  --data-dir DIR    keep the preferences (prefs.sqlite) and other saved files in DIR\n"
-           "                    (default: $XDG_DATA_HOME/zelvorin, else ~/.local/share/zelvorin)\n"
-           "  --date YYYY-MM-DD the local date the game sees\n"
-           "  --offline         the network reports unreachable\n"
-           "  --script FILE     play a scenario script headless (docs/scenarios.md); exit 1 if an expectation fails\n"
-           "  --help            this text\n"
-           "  --version         the game's version\n";
+    std::string usage =
+        "usage: zelvorin [flags]\n"
+        "  --headless        run without a window, frames of exactly 1/60 s\n"
+        "  --scene NAME      start in this scene (default: " +
+        defaultScene() +
+        ")\n"
+        "  --frames N        stop after N frames\n"
+        "  --seed N          seed the random source (runs repeat for the same seed)\n"
+        "  --report FILE     write a JSON summary of the run at exit\n"
+        "  --screenshot FILE write the last frame as a PNG at exit (with --headless: drawn off-screen)\n"
+        "  --size WxH        window size in pixels (default 540x960, portrait)\n"
+        "  --data-dir DIR    keep the preferences (prefs.sqlite) and other saved files in DIR\n"
+        "                    (default: $XDG_DATA_HOME/zelvorin, else ~/.local/share/zelvorin)\n"
+        "  --date YYYY-MM-DD the local date the game sees\n"
+        "  --offline         the network reports unreachable\n"
+        "  --script FILE     play a scenario script headless (docs/scenarios.md); exit 1 if an expectation fails\n"
+        "  --help            this text\n"
+        "  --version         the game's version\n";
     for (const GameSwitch& s : gameSwitches()) {
         std::string flag = "  " + s.flag;
         flag.resize(std::max<std::size_t>(flag.size() + 1, 20), ' ');
@@ -132,7 +135,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) { err = a + " needs a value"; return false; }
+            if (i + 1 >= args.size()) {
+                err = a + " needs a value";
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -141,26 +147,41 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
-        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
-        else if (a == "--report") { if (!value(o.reportFile)) return std::nullopt; }
-        else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
-        else if (a == "--screenshot") { if (!value(o.screenshotFile)) return std::nullopt; }
-        else if (a == "--size") {
-            if (!value(v) || !parseSize(v, o.width, o.height)) { if (err.empty()) err = "--size needs WxH, e.g. 540x960"; return std::nullopt; }
-        }
-        else if (a == "--offline") o.offline = true;
+        else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--report") {
+            if (!value(o.reportFile)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--size") {
+            if (!value(v) || !parseSize(v, o.width, o.height)) {
+                if (err.empty()) err = "--size needs WxH, e.g. 540x960";
+                return std::nullopt;
+            }
+        } else if (a == "--offline") o.offline = true;
         else if (a == "--data-dir") {
-            if (!value(o.dataDir) || o.dataDir.empty()) { if (err.empty()) err = "--data-dir needs a folder"; return std::nullopt; }
+            if (!value(o.dataDir) || o.dataDir.empty()) {
+                if (err.empty()) err = "--data-dir needs a folder";
+                return std::nullopt;
+            }
         } else if (a == "--date") {
             if (!value(v) || !(o.date = Date::parse(v))) {
                 if (err.empty()) err = "--date needs a day that exists, as YYYY-MM-DD";
                 return std::nullopt;
             }
         } else if (a == "--frames") {
-            if (!value(v) || !parseInt(v, n) || n < 0) { if (err.empty()) err = "--frames needs a whole number >= 0"; return std::nullopt; }
+            if (!value(v) || !parseInt(v, n) || n < 0) {
+                if (err.empty()) err = "--frames needs a whole number >= 0";
+                return std::nullopt;
+            }
             o.frames = n;
         } else if (a == "--seed") {
-            if (!value(v) || !parseInt(v, n)) { if (err.empty()) err = "--seed needs a whole number"; return std::nullopt; }
+            if (!value(v) || !parseInt(v, n)) {
+                if (err.empty()) err = "--seed needs a whole number";
+                return std::nullopt;
+            }
             o.seed = static_cast<std::uint64_t>(n);
             o.seedGiven = true;
         } else if (findSwitch(a)) {
@@ -194,7 +215,9 @@ int Runner::run(int argc, char** argv) {
 }
 
 int Runner::runWith(const RunOptions& opts) {
-    Random::seed(opts.seedGiven ? opts.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::seed(opts.seedGiven
+                     ? opts.seed
+                     : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     PlatformSession session(opts);
     auto world = std::make_unique<World>();
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);

@@ -18,14 +18,14 @@ class World;
 
 struct RunOptions {
     bool headless = false;
-    std::string scene;           // empty: the default scene
-    long long frames = -1;       // -1: until the game quits
+    std::string scene;      // empty: the default scene
+    long long frames = -1;  // -1: until the game quits
     std::uint64_t seed = 0;
     bool seedGiven = false;
     std::string reportFile;
-    std::string dataDir;         // empty: the user's data folder
-    std::optional<Date> date;    // the local date the game sees
-    bool offline = false;        // the network reports unreachable
+    std::string dataDir;       // empty: the user's data folder
+    std::optional<Date> date;  // the local date the game sees
+    bool offline = false;      // the network reports unreachable
     std::string scriptFile;
     std::string screenshotFile;  // the last frame as a PNG, at exit
     int width = 540;             // --size WxH: the window (or virtual screen)

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "platform/app/MainLoop.h"
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/device/Overlays.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -33,7 +33,10 @@ std::vector<std::string> splitWords(const std::string& line, bool& unterminated)
         if (i >= line.size()) break;
         if (line[i] == '"') {
             std::size_t end = line.find('"', i + 1);
-            if (end == std::string::npos) { unterminated = true; return out; }
+            if (end == std::string::npos) {
+                unterminated = true;
+                return out;
+            }
             out.push_back(line.substr(i + 1, end - i - 1));
             i = end + 1;
         } else {
@@ -66,12 +69,18 @@ bool checkValue(ScenarioContext& c, const std::string& what, const std::string& 
     nlohmann::json seen;
     const void* opsPtr = nullptr;
     std::string why;
-    if (!c.readValue(what, seen, &opsPtr, why)) { failure = why; return false; }
+    if (!c.readValue(what, seen, &opsPtr, why)) {
+        failure = why;
+        return false;
+    }
     const auto* ops = static_cast<const FieldOps*>(opsPtr);
     nlohmann::json want = literal(lit);
     if (ops && ops->normalize) {
         nlohmann::json n;
-        if (!ops->normalize(want, n)) { failure = "a literal of type " + std::string(ops->typeName) + ", got " + lit; return false; }
+        if (!ops->normalize(want, n)) {
+            failure = "a literal of type " + std::string(ops->typeName) + ", got " + lit;
+            return false;
+        }
         want = n;
     }
     if (Scenario::compare(seen, op, want)) return true;
@@ -88,8 +97,14 @@ ScriptedInput* scriptedInput(ScenarioContext& c, std::string& f) {
 bool overlayPress(ScenarioContext& c, const std::string& name, bool down, bool up, std::string& f) {
     Overlays* ov = &Overlays::of(c.world);
     const Overlay* top = ov->top();
-    if (!top) { f = "expected an overlay with " + name + " on screen, saw none"; return false; }
-    if (!(down && up)) { f = "expected press for an overlay button"; return false; }
+    if (!top) {
+        f = "expected an overlay with " + name + " on screen, saw none";
+        return false;
+    }
+    if (!(down && up)) {
+        f = "expected press for an overlay button";
+        return false;
+    }
     if (!ov->press(name)) {
         std::string names;
         for (const auto& b : top->buttons) names += (names.empty() ? "" : ", ") + b.name;
@@ -103,7 +118,10 @@ bool overlayPress(ScenarioContext& c, const std::string& name, bool down, bool u
 bool aim(ScenarioContext& c, const std::string& name, double& x, double& y, std::string& f) {
     std::string why;
     GameObject* o = c.resolveObject(name, why);
-    if (!o) { f = why; return false; }
+    if (!o) {
+        f = why;
+        return false;
+    }
     if (!screenPointOf(c.world, *o, x, y)) {
         f = "expected " + name + " in view of a camera that draws its layer, saw none";
         return false;
@@ -132,7 +150,10 @@ bool dragStep(ScenarioContext& c, const ScenarioStep& s, std::string& f) {
     double dx = std::strtod(s.words[2].c_str(), &end);
     bool okX = end && *end == '\0';
     double dy = std::strtod(s.words[3].c_str(), &end);
-    if (!okX || !end || *end != '\0') { f = "expected drag NAME DX DY in pixels"; return false; }
+    if (!okX || !end || *end != '\0') {
+        f = "expected drag NAME DX DY in pixels";
+        return false;
+    }
     double x = 0, y = 0;
     ScriptedInput* si = scriptedInput(c, f);
     if (!si || !aim(c, s.words[1], x, y, f)) return false;
@@ -150,92 +171,117 @@ bool dragStep(ScenarioContext& c, const ScenarioStep& s, std::string& f) {
 
 void addCoreSteps() {
     Scenario::addStepKind("scene", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        std::string err;
-        if (c.world.scenes().loadNow(s.words[1], &err)) return true;
-        f = "expected scene " + s.words[1] + " to load, saw: " + err;
-        return false;
-    }});
+                                        std::string err;
+                                        if (c.world.scenes().loadNow(s.words[1], &err)) return true;
+                                        f = "expected scene " + s.words[1] + " to load, saw: " + err;
+                                        return false;
+                                    }});
     Scenario::addStepKind("frames", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        double n;
-        if (!readSeconds(s.words[1], n) || std::floor(n) != n) { f = "expected a whole number of frames"; return false; }
-        c.advanceFrames(static_cast<long long>(n));
-        return true;
-    }});
+                                         double n;
+                                         if (!readSeconds(s.words[1], n) || std::floor(n) != n) {
+                                             f = "expected a whole number of frames";
+                                             return false;
+                                         }
+                                         c.advanceFrames(static_cast<long long>(n));
+                                         return true;
+                                     }});
     Scenario::addStepKind("wait", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        double sec;
-        if (!readSeconds(s.words[1], sec)) { f = "expected a number of seconds"; return false; }
-        // Real frames, whatever the time scale: a script can wait on a paused run.
-        c.advanceFrames(std::llround(sec * 60.0));
-        return true;
-    }});
+                                       double sec;
+                                       if (!readSeconds(s.words[1], sec)) {
+                                           f = "expected a number of seconds";
+                                           return false;
+                                       }
+                                       // Real frames, whatever the time scale: a script can wait on a paused run.
+                                       c.advanceFrames(std::llround(sec * 60.0));
+                                       return true;
+                                   }});
     // wait until Class.field OP VALUE max SECONDS
     Scenario::addStepKind("wait until", {7, 7, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        double maxSec;
-        if (s.words[5] != "max" || !readSeconds(s.words[6], maxSec)) { f = "expected: wait until Class.field OP VALUE max SECONDS"; return false; }
-        long long limit = std::llround(maxSec * 60.0);
-        std::string last;
-        for (long long i = 0; i <= limit; ++i) {
-            if (checkValue(c, s.words[2], s.words[3], s.words[4], last)) return true;
-            if (i < limit) c.frame();
-        }
-        f = last + " (not reached within " + s.words[6] + " s)";
-        return false;
-    }});
+                                             double maxSec;
+                                             if (s.words[5] != "max" || !readSeconds(s.words[6], maxSec)) {
+                                                 f = "expected: wait until Class.field OP VALUE max SECONDS";
+                                                 return false;
+                                             }
+                                             long long limit = std::llround(maxSec * 60.0);
+                                             std::string last;
+                                             for (long long i = 0; i <= limit; ++i) {
+                                                 if (checkValue(c, s.words[2], s.words[3], s.words[4], last))
+                                                     return true;
+                                                 if (i < limit) c.frame();
+                                             }
+                                             f = last + " (not reached within " + s.words[6] + " s)";
+                                             return false;
+                                         }});
     Scenario::addStepKind("expect scene", {3, 3, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        const std::string& active = c.world.scenes().activeName();
-        if (active == s.words[2]) return true;
-        f = "expected scene " + s.words[2] + ", saw " + (active.empty() ? "none" : active);
-        return false;
-    }});
+                                               const std::string& active = c.world.scenes().activeName();
+                                               if (active == s.words[2]) return true;
+                                               f = "expected scene " + s.words[2] + ", saw " +
+                                                   (active.empty() ? "none" : active);
+                                               return false;
+                                           }});
     Scenario::addStepKind("expect active", {4, 4, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        if (s.words[3] != "true" && s.words[3] != "false") { f = "expected true or false"; return false; }
-        std::string why;
-        GameObject* o = c.resolveObject(s.words[2], why);
-        if (!o) { f = why; return false; }
-        bool want = s.words[3] == "true";
-        if (o->activeInHierarchy() == want) return true;
-        f = "expected " + s.words[2] + " active " + s.words[3] + ", saw " + (want ? "false" : "true");
-        return false;
-    }});
-    Scenario::addStepKind("expect text", {4, 4, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        std::string why;
-        GameObject* o = c.resolveObject(s.words[2], why);
-        if (!o) { f = why; return false; }
-        // Any behaviour on the object with a string field named "text" (3D text, labels).
-        for (const auto& b : o->behaviours()) {
-            const FieldInfo* fi = b->classInfo().findField("text");
-            if (!fi || fi->ops != &FieldTraits<std::string>::ops()) continue;
-            const std::string& text = *static_cast<const std::string*>(fi->address(b.get()));
-            if (text == s.words[3]) return true;
-            f = "expected text \"" + s.words[3] + "\" on " + s.words[2] + ", saw \"" + text + "\"";
-            return false;
-        }
-        f = "expected a text on " + s.words[2] + ", saw an object without one";
-        return false;
-    }});
+                                                if (s.words[3] != "true" && s.words[3] != "false") {
+                                                    f = "expected true or false";
+                                                    return false;
+                                                }
+                                                std::string why;
+                                                GameObject* o = c.resolveObject(s.words[2], why);
+                                                if (!o) {
+                                                    f = why;
+                                                    return false;
+                                                }
+                                                bool want = s.words[3] == "true";
+                                                if (o->activeInHierarchy() == want) return true;
+                                                f = "expected " + s.words[2] + " active " + s.words[3] + ", saw " +
+                                                    (want ? "false" : "true");
+                                                return false;
+                                            }});
+    Scenario::addStepKind(
+        "expect text", {4, 4, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+                            std::string why;
+                            GameObject* o = c.resolveObject(s.words[2], why);
+                            if (!o) {
+                                f = why;
+                                return false;
+                            }
+                            // Any behaviour on the object with a string field named "text" (3D text, labels).
+                            for (const auto& b : o->behaviours()) {
+                                const FieldInfo* fi = b->classInfo().findField("text");
+                                if (!fi || fi->ops != &FieldTraits<std::string>::ops()) continue;
+                                const std::string& text = *static_cast<const std::string*>(fi->address(b.get()));
+                                if (text == s.words[3]) return true;
+                                f = "expected text \"" + s.words[3] + "\" on " + s.words[2] + ", saw \"" + text + "\"";
+                                return false;
+                            }
+                            f = "expected a text on " + s.words[2] + ", saw an object without one";
+                            return false;
+                        }});
     Scenario::addStepKind("expect value", {5, 5, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        if (!Scenario::validOp(s.words[3])) { f = "expected an operator = != < <= > >="; return false; }
-        return checkValue(c, s.words[2], s.words[3], s.words[4], f);
-    }});
+                                               if (!Scenario::validOp(s.words[3])) {
+                                                   f = "expected an operator = != < <= > >=";
+                                                   return false;
+                                               }
+                                               return checkValue(c, s.words[2], s.words[3], s.words[4], f);
+                                           }});
     // Pointer steps on a NAME aim at the object's collider as the camera whose
     // culling layers include its layer sees it, and go through the scripted
     // input like a finger. overlay/Close, overlay/Yes and overlay/No press the
     // top overlay's button.
     Scenario::addStepKind("press", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        return pointerStep(c, s.words[1], true, true, f);
-    }});
+                                        return pointerStep(c, s.words[1], true, true, f);
+                                    }});
     Scenario::addStepKind("down", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        return pointerStep(c, s.words[1], true, false, f);
-    }});
+                                       return pointerStep(c, s.words[1], true, false, f);
+                                   }});
     Scenario::addStepKind("up", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-        return pointerStep(c, s.words[1], false, true, f);
-    }});
+                                     return pointerStep(c, s.words[1], false, true, f);
+                                 }});
     Scenario::addStepKind("drag", {4, 4, dragStep});
     Scenario::addStepKind("expect log", {3, 3, [](ScenarioContext&, const ScenarioStep& s, std::string& f) {
-        if (Log::contains(s.words[2])) return true;
-        f = "expected a log line containing \"" + s.words[2] + "\", saw none";
-        return false;
-    }});
+                                             if (Log::contains(s.words[2])) return true;
+                                             f = "expected a log line containing \"" + s.words[2] + "\", saw none";
+                                             return false;
+                                         }});
 }
 
 }  // namespace
@@ -310,14 +356,21 @@ bool Scenario::parse(const std::string& text, const std::string& file, std::stri
         s.text = line.substr(start);
         bool open = false;
         s.words = splitWords(s.text, open);
-        if (open) { err = file + ":" + std::to_string(n) + ": unterminated quote"; return false; }
+        if (open) {
+            err = file + ":" + std::to_string(n) + ": unterminated quote";
+            return false;
+        }
         std::string key;
         const StepKind* k = kindFor(s, &key);
-        if (!k) { err = file + ":" + std::to_string(n) + ": unknown step \"" + s.text + "\" (see docs/scenarios.md)"; return false; }
+        if (!k) {
+            err = file + ":" + std::to_string(n) + ": unknown step \"" + s.text + "\" (see docs/scenarios.md)";
+            return false;
+        }
         int words = static_cast<int>(s.words.size());
         if (words < k->minWords || words > k->maxWords) {
             err = file + ":" + std::to_string(n) + ": \"" + key + "\" takes " + std::to_string(k->minWords - 1) +
-                  (k->maxWords != k->minWords ? " to " + std::to_string(k->maxWords - 1) : "") + " words, got \"" + s.text + "\"";
+                  (k->maxWords != k->minWords ? " to " + std::to_string(k->maxWords - 1) : "") + " words, got \"" +
+                  s.text + "\"";
             return false;
         }
         steps_.push_back(std::move(s));
@@ -327,7 +380,10 @@ bool Scenario::parse(const std::string& text, const std::string& file, std::stri
 
 bool Scenario::parseFile(const std::string& path, std::string& err) {
     std::ifstream in(path);
-    if (!in) { err = path + ": cannot read the script"; return false; }
+    if (!in) {
+        err = path + ": cannot read the script";
+        return false;
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
     return parse(ss.str(), path, err);
@@ -379,16 +435,28 @@ Behaviour* firstLive(World& w, const ClassInfoBase& info) {
 bool ScenarioContext::readValue(const std::string& classDotField, nlohmann::json& out, const void** ops,
                                 std::string& why) const {
     std::size_t dot = classDotField.find('.');
-    if (dot == std::string::npos) { why = "expected Class.field, got " + classDotField; return false; }
+    if (dot == std::string::npos) {
+        why = "expected Class.field, got " + classDotField;
+        return false;
+    }
     std::string cls = classDotField.substr(0, dot), field = classDotField.substr(dot + 1);
     const ClassInfoBase* info = classNamed(cls);
-    if (!info) { why = "expected a class named " + cls + ", saw none"; return false; }
+    if (!info) {
+        why = "expected a class named " + cls + ", saw none";
+        return false;
+    }
     const FieldInfo* f = info->findField(field);
-    if (!f) { why = "expected " + cls + " to have a field " + field + ", saw none"; return false; }
+    if (!f) {
+        why = "expected " + cls + " to have a field " + field + ", saw none";
+        return false;
+    }
     Behaviour* inst = nullptr;
     if (f->kind != FieldKind::Static) {
         inst = firstLive(world, *info);
-        if (!inst) { why = "expected a live " + cls + ", saw none"; return false; }
+        if (!inst) {
+            why = "expected a live " + cls + ", saw none";
+            return false;
+        }
     }
     f->ops->encode(f->address(inst), out);
     if (ops) *ops = f->ops;
@@ -396,7 +464,10 @@ bool ScenarioContext::readValue(const std::string& classDotField, nlohmann::json
 }
 
 GameObject* ScenarioContext::resolveObject(const std::string& name, std::string& why) const {
-    if (name.empty()) { why = "expected an object name"; return nullptr; }
+    if (name.empty()) {
+        why = "expected an object name";
+        return nullptr;
+    }
     if (name[0] == '/') {
         if (GameObject* o = world.findPath(name)) return o;
         why = "expected an object at " + name + ", saw none";
@@ -406,7 +477,10 @@ GameObject* ScenarioContext::resolveObject(const std::string& name, std::string&
     if (dot != std::string::npos && classNamed(name.substr(0, dot))) {
         nlohmann::json v;
         if (!readValue(name, v, nullptr, why)) return nullptr;
-        if (!v.is_string()) { why = "expected " + name + " to reference an object, saw " + v.dump(); return nullptr; }
+        if (!v.is_string()) {
+            why = "expected " + name + " to reference an object, saw " + v.dump();
+            return nullptr;
+        }
         if (GameObject* o = world.findPath(v.get<std::string>())) return o;
         why = "expected " + name + " to reference a live object, saw " + v.dump();
         return nullptr;

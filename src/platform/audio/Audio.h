@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/WorldModule.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipDescription.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/core/WorldModule.h"
 
 namespace zel {
 

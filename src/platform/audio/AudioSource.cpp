@@ -3,10 +3,10 @@
 // no-op.
 #include "platform/audio/AudioSource.h"
 
-#include "platform/core/World.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace zel {
 

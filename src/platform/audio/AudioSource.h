@@ -48,11 +48,11 @@ private:
     friend class Audio;
     Audio* audio_ = nullptr;
     VoiceId voice_ = 0;
-    std::string label_;       // object path when attached
-    std::string boundClip_;   // the clip name the voice holds
+    std::string label_;      // object path when attached
+    std::string boundClip_;  // the clip name the voice holds
     const AudioClip* clipData_ = nullptr;
-    VoiceSettings applied_;   // what the voice was last given
-    bool playing = false;     // as of the last frame start, play or stop
+    VoiceSettings applied_;  // what the voice was last given
+    bool playing = false;    // as of the last frame start, play or stop
 };
 
 // Registers the audio behaviours under the names scene files use.

@@ -58,21 +58,24 @@ struct Reader {
 };
 
 bool parseWave(const std::string& s, Wave& w) {
-    static const std::pair<const char*, Wave> kWaves[] = {
-        {"sine", Wave::Sine}, {"square", Wave::Square}, {"saw", Wave::Saw},
-        {"triangle", Wave::Triangle}, {"noise", Wave::Noise}};
+    static const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                          {"square", Wave::Square},
+                                                          {"saw", Wave::Saw},
+                                                          {"triangle", Wave::Triangle},
+                                                          {"noise", Wave::Noise}};
     for (const auto& [name, wave] : kWaves)
-        if (s == name) { w = wave; return true; }
+        if (s == name) {
+            w = wave;
+            return true;
+        }
     return false;
 }
 
 bool parseEnvelope(Reader& r, const json& j, const std::string& path, Envelope& e) {
     return r.onlyKeys(j, path, {"attack", "decay", "sustain", "release", "curve"}) &&
            r.number(j, "attack", path, 0, kMaxSeconds, e.attack) &&
-           r.number(j, "decay", path, 0, kMaxSeconds, e.decay) &&
-           r.number(j, "sustain", path, 0, 1, e.sustain) &&
-           r.number(j, "release", path, 0, kMaxSeconds, e.release) &&
-           r.number(j, "curve", path, 0.1, 10, e.curve);
+           r.number(j, "decay", path, 0, kMaxSeconds, e.decay) && r.number(j, "sustain", path, 0, 1, e.sustain) &&
+           r.number(j, "release", path, 0, kMaxSeconds, e.release) && r.number(j, "curve", path, 0.1, 10, e.curve);
 }
 
 bool parseSweep(Reader& r, const json& j, const std::string& path, Sweep& s) {
@@ -107,7 +110,10 @@ bool parseFilter(Reader& r, const json& j, const std::string& path, FilterDesc& 
 // One token of a note line: a chord of note names, "x" (the layer's frequency).
 bool parseChord(const std::string& token, double layerFreq, std::vector<double>& freqs) {
     freqs.clear();
-    if (token == "x") { freqs.push_back(layerFreq); return true; }
+    if (token == "x") {
+        freqs.push_back(layerFreq);
+        return true;
+    }
     std::size_t from = 0;
     while (from <= token.size()) {
         std::size_t plus = token.find('+', from);
@@ -180,8 +186,7 @@ bool parseVoice(Reader& r, const json& j, const std::string& path, LayerDesc& l)
 }
 
 // When the layer sounds: its notes, a drone filling a loop, or one held note.
-bool parseTiming(Reader& r, const json& j, const std::string& path, const ClipDesc& clip, double tempo,
-                 LayerDesc& l) {
+bool parseTiming(Reader& r, const json& j, const std::string& path, const ClipDesc& clip, double tempo, LayerDesc& l) {
     const bool timed = j.contains("start") || j.contains("length");
     if (j.contains("notes")) {
         if (timed) return r.fail(path, "a layer with notes takes its timing from them (no start or length)");
@@ -205,10 +210,10 @@ bool parseTiming(Reader& r, const json& j, const std::string& path, const ClipDe
     return true;
 }
 
-bool parseLayer(Reader& r, const json& j, const std::string& path, const ClipDesc& clip, double tempo,
-                LayerDesc& l) {
-    return r.onlyKeys(j, path, {"wave", "freq", "note", "gain", "duty", "start", "length", "envelope", "sweep",
-                                "vibrato", "tremolo", "filter", "notes", "step", "tempo"}) &&
+bool parseLayer(Reader& r, const json& j, const std::string& path, const ClipDesc& clip, double tempo, LayerDesc& l) {
+    return r.onlyKeys(j, path,
+                      {"wave", "freq", "note", "gain", "duty", "start", "length", "envelope", "sweep", "vibrato",
+                       "tremolo", "filter", "notes", "step", "tempo"}) &&
            parseVoice(r, j, path, l) && parseTiming(r, j, path, clip, tempo, l);
 }
 
@@ -221,8 +226,13 @@ bool noteFrequency(const std::string& name, double& hz) {
     if (letter < 'A' || letter > 'G') return false;
     int semitone = kSemitone[letter - 'A'];
     std::size_t i = 1;
-    if (name[i] == '#') { ++semitone; ++i; }
-    else if (name[i] == 'b') { --semitone; ++i; }
+    if (name[i] == '#') {
+        ++semitone;
+        ++i;
+    } else if (name[i] == 'b') {
+        --semitone;
+        ++i;
+    }
     if (i >= name.size()) return false;
     bool negative = name[i] == '-';
     if (negative) ++i;

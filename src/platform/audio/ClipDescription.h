@@ -36,8 +36,8 @@ struct Envelope {
 };
 
 struct Sweep {
-    double ratio = 1.0;    // end frequency / start frequency
-    double time = -1.0;    // seconds; < 0: over the note's held length
+    double ratio = 1.0;  // end frequency / start frequency
+    double time = -1.0;  // seconds; < 0: over the note's held length
     bool exponential = true;
 };
 

@@ -118,8 +118,8 @@ struct LayerRender {
         for (std::size_t i = 0; i < out.size(); ++i) {
             double t = static_cast<double>(i) / kSr;
             double dt = l.freq * (1.0 + l.vibrato.depth * modulate(l.vibrato, t)) / kSr;
-            out[i] += static_cast<float>(l.gain * tremoloGain(l.tremolo, t) *
-                                         oscillator(l.wave, phase, dt, l.duty, noise));
+            out[i] +=
+                static_cast<float>(l.gain * tremoloGain(l.tremolo, t) * oscillator(l.wave, phase, dt, l.duty, noise));
             phase += dt;
         }
     }
@@ -135,7 +135,8 @@ struct LayerRender {
             if (!loop && first + i >= out.size()) break;
             double t = static_cast<double>(i) / kSr;
             double level = envelopeAt(env, t, e.gate);
-            double bend = sweepFactor(layer.sweep, t, e.gate) * (1.0 + layer.vibrato.depth * modulate(layer.vibrato, t));
+            double bend =
+                sweepFactor(layer.sweep, t, e.gate) * (1.0 + layer.vibrato.depth * modulate(layer.vibrato, t));
             double v = 0;
             if (layer.wave == Wave::Noise) {
                 v = oscillator(Wave::Noise, 0, 0, 0, noise);
@@ -198,7 +199,8 @@ std::size_t clipFrames(const ClipDesc& d) {
     if (d.length > 0) return std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(d.length * kSr)));
     double end = 0;
     for (const auto& l : d.layers)
-        for (const auto& e : l.events) end = std::max(end, e.start + e.gate + std::max(l.envelope.release, kMinRelease));
+        for (const auto& e : l.events)
+            end = std::max(end, e.start + e.gate + std::max(l.envelope.release, kMinRelease));
     return static_cast<std::size_t>(std::ceil(end * kSr)) + 1;
 }
 
@@ -212,8 +214,7 @@ void finish(std::vector<float>& s, const ClipDesc& d) {
         for (float& v : s) v *= kPeak / peak;
     if (d.loop || s.empty()) return;
     std::size_t fade = std::min(s.size(), static_cast<std::size_t>(kEndFade * kSr));
-    for (std::size_t i = 0; i < fade; ++i)
-        s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    for (std::size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
 }
 
 }  // namespace

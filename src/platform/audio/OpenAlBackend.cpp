@@ -33,8 +33,9 @@ OpenAlBackend::OpenAlBackend(ALCdevice* device, ALCcontext* context, bool loopba
 std::unique_ptr<OpenAlBackend> OpenAlBackend::openDevice(const char* deviceName, std::string& err) {
     ALCdevice* device = alcOpenDevice(deviceName);
     if (!device)
-        return failOpen(nullptr, err, std::string("cannot open the audio device") +
-                                          (deviceName ? std::string(" \"") + deviceName + "\"" : std::string()));
+        return failOpen(nullptr, err,
+                        std::string("cannot open the audio device") +
+                            (deviceName ? std::string(" \"") + deviceName + "\"" : std::string()));
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context) return failOpen(device, err, "cannot create an audio context on the device");
     return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context, false));
@@ -47,8 +48,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, std::
     if (!device) return failOpen(nullptr, err, "cannot open the loopback device");
     if (!alcIsRenderFormatSupportedSOFT(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))
         return failOpen(device, err, "the loopback device cannot render stereo float at this rate");
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                            ALC_FREQUENCY, sampleRate, 0};
+    const ALCint attrs[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
     ALCcontext* context = alcCreateContext(device, attrs);
     if (!context) return failOpen(device, err, "cannot create a context on the loopback device");
     return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context, true));

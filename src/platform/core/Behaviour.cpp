@@ -1,9 +1,9 @@
 // Behaviour: timers, copies, removal and routines, forwarded to the World.
 #include "platform/core/Behaviour.h"
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Routine.h"
 

@@ -67,14 +67,22 @@ public:
 
     // --- calls by method -------------------------------------------------------
     template <auto M>
-    void after(double delay) { schedule(&MethodKey<M>::tag, &trampoline<M>, delay, -1.0); }
+    void after(double delay) {
+        schedule(&MethodKey<M>::tag, &trampoline<M>, delay, -1.0);
+    }
     template <auto M>
-    void repeat(double first, double every) { schedule(&MethodKey<M>::tag, &trampoline<M>, first, every); }
+    void repeat(double first, double every) {
+        schedule(&MethodKey<M>::tag, &trampoline<M>, first, every);
+    }
     // Cancels every pending call of that method on this behaviour.
     template <auto M>
-    void cancel() { cancelKey(&MethodKey<M>::tag); }
+    void cancel() {
+        cancelKey(&MethodKey<M>::tag);
+    }
     template <auto M>
-    bool isPending() const { return pendingKey(&MethodKey<M>::tag); }
+    bool isPending() const {
+        return pendingKey(&MethodKey<M>::tag);
+    }
     // The behaviour's own delayed and repeating calls; never routines, tweens or removals.
     void cancelAll();
     // The same by registered method name (as data names them). False if unknown.

@@ -90,21 +90,42 @@ bool coerceArg(const MethodArg& in, ArgType want, MethodArg& out) {
     switch (want) {
         case ArgType::None: out = std::monostate{}; return true;
         case ArgType::Int:
-            if (auto* i = std::get_if<int>(&in)) { out = *i; return true; }
+            if (auto* i = std::get_if<int>(&in)) {
+                out = *i;
+                return true;
+            }
             return false;
         case ArgType::Float:
-            if (auto* f = std::get_if<float>(&in)) { out = *f; return true; }
-            if (auto* i = std::get_if<int>(&in)) { out = static_cast<float>(*i); return true; }
+            if (auto* f = std::get_if<float>(&in)) {
+                out = *f;
+                return true;
+            }
+            if (auto* i = std::get_if<int>(&in)) {
+                out = static_cast<float>(*i);
+                return true;
+            }
             return false;
         case ArgType::Bool:
-            if (auto* b = std::get_if<bool>(&in)) { out = *b; return true; }
+            if (auto* b = std::get_if<bool>(&in)) {
+                out = *b;
+                return true;
+            }
             return false;
         case ArgType::String:
-            if (auto* s = std::get_if<std::string>(&in)) { out = *s; return true; }
+            if (auto* s = std::get_if<std::string>(&in)) {
+                out = *s;
+                return true;
+            }
             return false;
         case ArgType::Object:
-            if (auto* r = std::get_if<Ref<GameObject>>(&in)) { out = *r; return true; }
-            if (std::holds_alternative<std::monostate>(in)) { out = Ref<GameObject>(); return true; }
+            if (auto* r = std::get_if<Ref<GameObject>>(&in)) {
+                out = *r;
+                return true;
+            }
+            if (std::holds_alternative<std::monostate>(in)) {
+                out = Ref<GameObject>();
+                return true;
+            }
             return false;
     }
     return false;

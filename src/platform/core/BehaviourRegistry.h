@@ -17,7 +17,9 @@
 namespace zel {
 
 template <class T>
-concept Describable = requires(ClassInfo<T>& info) { T::describe(info); };
+concept Describable = requires(ClassInfo<T>& info) {
+    T::describe(info);
+};
 
 class BehaviourRegistry {
 public:

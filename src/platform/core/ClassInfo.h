@@ -145,9 +145,13 @@ public:
     std::unique_ptr<Behaviour> create() const override { return std::make_unique<T>(); }
 
     template <auto M>
-    void field(const char* name) { addMember<M>(name, FieldKind::Configured); }
+    void field(const char* name) {
+        addMember<M>(name, FieldKind::Configured);
+    }
     template <auto M>
-    void state(const char* name) { addMember<M>(name, FieldKind::State); }
+    void state(const char* name) {
+        addMember<M>(name, FieldKind::State);
+    }
 
     template <auto P>
     void staticField(const char* name) {
@@ -166,8 +170,8 @@ private:
     template <auto M>
     void addMember(const char* name, FieldKind kind) {
         using F = typename MemberTraits<decltype(M)>::Type;
-        fields_.push_back({name, kind, &FieldTraits<F>::ops(),
-                           [](Behaviour* b) -> void* { return &(static_cast<T*>(b)->*M); }});
+        fields_.push_back(
+            {name, kind, &FieldTraits<F>::ops(), [](Behaviour* b) -> void* { return &(static_cast<T*>(b)->*M); }});
     }
 
     template <auto M>

@@ -28,7 +28,10 @@ bool jsonGetString(const Json& j, std::string& out) {
     return true;
 }
 bool jsonToInt(const Json& j, long long& out) {
-    if (j.is_number_integer()) { out = j.get<long long>(); return true; }
+    if (j.is_number_integer()) {
+        out = j.get<long long>();
+        return true;
+    }
     if (j.is_number_float()) {
         double d = j.get<double>();
         if (std::floor(d) != d) return false;
@@ -76,20 +79,21 @@ bool normalizeSame(const Json& lit, Json& out) {
 }  // namespace
 
 const FieldOps& FieldTraits<bool>::ops() {
-    static const FieldOps o{
-        "bool",
-        [](void* f, const Json& j, DecodeContext&, std::string& err) {
-            if (!j.is_boolean()) { err = "true or false, got " + jsonDescribe(j); return false; }
-            *static_cast<bool*>(f) = j.get<bool>();
-            return true;
-        },
-        [](const void* f, Json& out) { out = *static_cast<const bool*>(f); },
-        copyPlain<bool>,
-        [](const Json& lit, Json& out) {
-            if (!lit.is_boolean()) return false;
-            out = lit;
-            return true;
-        }};
+    static const FieldOps o{"bool",
+                            [](void* f, const Json& j, DecodeContext&, std::string& err) {
+                                if (!j.is_boolean()) {
+                                    err = "true or false, got " + jsonDescribe(j);
+                                    return false;
+                                }
+                                *static_cast<bool*>(f) = j.get<bool>();
+                                return true;
+                            },
+                            [](const void* f, Json& out) { out = *static_cast<const bool*>(f); }, copyPlain<bool>,
+                            [](const Json& lit, Json& out) {
+                                if (!lit.is_boolean()) return false;
+                                out = lit;
+                                return true;
+                            }};
     return o;
 }
 
@@ -105,8 +109,7 @@ const FieldOps& FieldTraits<int>::ops() {
             *static_cast<int*>(f) = static_cast<int>(v);
             return true;
         },
-        [](const void* f, Json& out) { out = *static_cast<const int*>(f); },
-        copyPlain<int>,
+        [](const void* f, Json& out) { out = *static_cast<const int*>(f); }, copyPlain<int>,
         [](const Json& lit, Json& out) {
             long long v;
             if (!jsonToInt(lit, v)) return false;
@@ -117,75 +120,82 @@ const FieldOps& FieldTraits<int>::ops() {
 }
 
 const FieldOps& FieldTraits<float>::ops() {
-    static const FieldOps o{
-        "float",
-        [](void* f, const Json& j, DecodeContext&, std::string& err) {
-            double d;
-            if (!readNumber(j, d)) { err = "a number, got " + jsonDescribe(j); return false; }
-            *static_cast<float*>(f) = static_cast<float>(d);
-            return true;
-        },
-        [](const void* f, Json& out) { out = static_cast<double>(*static_cast<const float*>(f)); },
-        copyPlain<float>,
-        // Read in the field's own type: "1.8" becomes 1.8f, then widened like encode does.
-        [](const Json& lit, Json& out) {
-            double d;
-            if (!readNumber(lit, d)) return false;
-            out = static_cast<double>(static_cast<float>(d));
-            return true;
-        }};
+    static const FieldOps o{"float",
+                            [](void* f, const Json& j, DecodeContext&, std::string& err) {
+                                double d;
+                                if (!readNumber(j, d)) {
+                                    err = "a number, got " + jsonDescribe(j);
+                                    return false;
+                                }
+                                *static_cast<float*>(f) = static_cast<float>(d);
+                                return true;
+                            },
+                            [](const void* f, Json& out) { out = static_cast<double>(*static_cast<const float*>(f)); },
+                            copyPlain<float>,
+                            // Read in the field's own type: "1.8" becomes 1.8f, then widened like encode does.
+                            [](const Json& lit, Json& out) {
+                                double d;
+                                if (!readNumber(lit, d)) return false;
+                                out = static_cast<double>(static_cast<float>(d));
+                                return true;
+                            }};
     return o;
 }
 
 const FieldOps& FieldTraits<double>::ops() {
-    static const FieldOps o{
-        "number",
-        [](void* f, const Json& j, DecodeContext&, std::string& err) {
-            double d;
-            if (!readNumber(j, d)) { err = "a number, got " + jsonDescribe(j); return false; }
-            *static_cast<double*>(f) = d;
-            return true;
-        },
-        [](const void* f, Json& out) { out = *static_cast<const double*>(f); },
-        copyPlain<double>,
-        [](const Json& lit, Json& out) {
-            double d;
-            if (!readNumber(lit, d)) return false;
-            out = d;
-            return true;
-        }};
+    static const FieldOps o{"number",
+                            [](void* f, const Json& j, DecodeContext&, std::string& err) {
+                                double d;
+                                if (!readNumber(j, d)) {
+                                    err = "a number, got " + jsonDescribe(j);
+                                    return false;
+                                }
+                                *static_cast<double*>(f) = d;
+                                return true;
+                            },
+                            [](const void* f, Json& out) { out = *static_cast<const double*>(f); }, copyPlain<double>,
+                            [](const Json& lit, Json& out) {
+                                double d;
+                                if (!readNumber(lit, d)) return false;
+                                out = d;
+                                return true;
+                            }};
     return o;
 }
 
 const FieldOps& FieldTraits<std::string>::ops() {
-    static const FieldOps o{
-        "string",
-        [](void* f, const Json& j, DecodeContext&, std::string& err) {
-            if (!j.is_string()) { err = "a string, got " + jsonDescribe(j); return false; }
-            *static_cast<std::string*>(f) = j.get<std::string>();
-            return true;
-        },
-        [](const void* f, Json& out) { out = *static_cast<const std::string*>(f); },
-        copyPlain<std::string>,
-        [](const Json& lit, Json& out) {
-            out = lit.is_string() ? lit : Json(lit.dump());
-            return true;
-        }};
+    static const FieldOps o{"string",
+                            [](void* f, const Json& j, DecodeContext&, std::string& err) {
+                                if (!j.is_string()) {
+                                    err = "a string, got " + jsonDescribe(j);
+                                    return false;
+                                }
+                                *static_cast<std::string*>(f) = j.get<std::string>();
+                                return true;
+                            },
+                            [](const void* f, Json& out) { out = *static_cast<const std::string*>(f); },
+                            copyPlain<std::string>,
+                            [](const Json& lit, Json& out) {
+                                out = lit.is_string() ? lit : Json(lit.dump());
+                                return true;
+                            }};
     return o;
 }
 
 const FieldOps& FieldTraits<Vec3>::ops() {
-    static const FieldOps o{
-        "vector [x, y, z]",
-        [](void* f, const Json& j, DecodeContext&, std::string& err) {
-            if (!readVec3(j, *static_cast<Vec3*>(f))) { err = "[x, y, z], got " + jsonDescribe(j); return false; }
-            return true;
-        },
-        [](const void* f, Json& out) {
-            const Vec3& v = *static_cast<const Vec3*>(f);
-            out = Json::array({v.x, v.y, v.z});
-        },
-        copyPlain<Vec3>, normalizeSame};
+    static const FieldOps o{"vector [x, y, z]",
+                            [](void* f, const Json& j, DecodeContext&, std::string& err) {
+                                if (!readVec3(j, *static_cast<Vec3*>(f))) {
+                                    err = "[x, y, z], got " + jsonDescribe(j);
+                                    return false;
+                                }
+                                return true;
+                            },
+                            [](const void* f, Json& out) {
+                                const Vec3& v = *static_cast<const Vec3*>(f);
+                                out = Json::array({v.x, v.y, v.z});
+                            },
+                            copyPlain<Vec3>, normalizeSame};
     return o;
 }
 
@@ -199,7 +209,10 @@ const FieldOps& FieldTraits<Quat>::ops() {
                     Quat{j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()}.normalized();
                 return true;
             }
-            if (!readVec3(j, e)) { err = "Euler degrees [x, y, z], got " + jsonDescribe(j); return false; }
+            if (!readVec3(j, e)) {
+                err = "Euler degrees [x, y, z], got " + jsonDescribe(j);
+                return false;
+            }
             *static_cast<Quat*>(f) = Quat::fromEuler(e);
             return true;
         },
@@ -223,7 +236,8 @@ bool readColor(const Json& j, Color& c) {
     }
     if (j.is_object() && j.contains("r") && j.contains("g") && j.contains("b") && num(j["r"]) && num(j["g"]) &&
         num(j["b"]) && (!j.contains("a") || num(j["a"]))) {
-        c = {j["r"].get<float>(), j["g"].get<float>(), j["b"].get<float>(), j.contains("a") ? j["a"].get<float>() : 1.0f};
+        c = {j["r"].get<float>(), j["g"].get<float>(), j["b"].get<float>(),
+             j.contains("a") ? j["a"].get<float>() : 1.0f};
         return true;
     }
     return false;
@@ -231,26 +245,28 @@ bool readColor(const Json& j, Color& c) {
 }  // namespace
 
 const FieldOps& FieldTraits<Color>::ops() {
-    static const FieldOps o{
-        "colour [r, g, b, a]",
-        [](void* f, const Json& j, DecodeContext&, std::string& err) {
-            if (!readColor(j, *static_cast<Color*>(f))) { err = "[r, g, b] or [r, g, b, a], got " + jsonDescribe(j); return false; }
-            return true;
-        },
-        [](const void* f, Json& out) {
-            const Color& c = *static_cast<const Color*>(f);
-            out = Json::array({static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b),
-                               static_cast<double>(c.a)});
-        },
-        copyPlain<Color>,
-        // Read as floats like the field, then widened like encode does.
-        [](const Json& lit, Json& out) {
-            Color c;
-            if (!readColor(lit, c)) return false;
-            out = Json::array({static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b),
-                               static_cast<double>(c.a)});
-            return true;
-        }};
+    static const FieldOps o{"colour [r, g, b, a]",
+                            [](void* f, const Json& j, DecodeContext&, std::string& err) {
+                                if (!readColor(j, *static_cast<Color*>(f))) {
+                                    err = "[r, g, b] or [r, g, b, a], got " + jsonDescribe(j);
+                                    return false;
+                                }
+                                return true;
+                            },
+                            [](const void* f, Json& out) {
+                                const Color& c = *static_cast<const Color*>(f);
+                                out = Json::array({static_cast<double>(c.r), static_cast<double>(c.g),
+                                                   static_cast<double>(c.b), static_cast<double>(c.a)});
+                            },
+                            copyPlain<Color>,
+                            // Read as floats like the field, then widened like encode does.
+                            [](const Json& lit, Json& out) {
+                                Color c;
+                                if (!readColor(lit, c)) return false;
+                                out = Json::array({static_cast<double>(c.r), static_cast<double>(c.g),
+                                                   static_cast<double>(c.b), static_cast<double>(c.a)});
+                                return true;
+                            }};
     return o;
 }
 
@@ -258,11 +274,26 @@ const FieldOps& FieldTraits<Color>::ops() {
 
 namespace {
 bool argFromJson(const Json& j, MethodArg& out) {
-    if (j.is_null()) { out = std::monostate{}; return true; }
-    if (j.is_boolean()) { out = j.get<bool>(); return true; }
-    if (j.is_number_integer()) { out = j.get<int>(); return true; }
-    if (j.is_number_float()) { out = static_cast<float>(j.get<double>()); return true; }
-    if (j.is_string()) { out = j.get<std::string>(); return true; }
+    if (j.is_null()) {
+        out = std::monostate{};
+        return true;
+    }
+    if (j.is_boolean()) {
+        out = j.get<bool>();
+        return true;
+    }
+    if (j.is_number_integer()) {
+        out = j.get<int>();
+        return true;
+    }
+    if (j.is_number_float()) {
+        out = static_cast<float>(j.get<double>());
+        return true;
+    }
+    if (j.is_string()) {
+        out = j.get<std::string>();
+        return true;
+    }
     return false;
 }
 
@@ -273,8 +304,8 @@ bool resolveBinding(void* slot, GameObject* target, std::string& err) {
         if (!m) continue;
         MethodArg coerced;
         if (!coerceArg(b.arg, m->arg, coerced)) {
-            err = "an argument of type " + std::string(argTypeName(m->arg)) + " for " + beh->className() + "." +
-                  b.method;
+            err =
+                "an argument of type " + std::string(argTypeName(m->arg)) + " for " + beh->className() + "." + b.method;
             return false;
         }
         b.arg = coerced;
@@ -287,37 +318,40 @@ bool resolveBinding(void* slot, GameObject* target, std::string& err) {
 }  // namespace
 
 const FieldOps& FieldTraits<Binding>::ops() {
-    static const FieldOps o{
-        "binding {target, method, arg}",
-        [](void* f, const Json& j, DecodeContext& ctx, std::string& err) {
-            auto& b = *static_cast<Binding*>(f);
-            b = Binding{};
-            if (j.is_null()) return true;
-            if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["target"].is_string() ||
-                !j["method"].is_string()) {
-                err = "{\"target\": path, \"method\": name[, \"arg\": value]}, got " + jsonDescribe(j);
-                return false;
-            }
-            b.target = j["target"].get<std::string>();
-            b.method = j["method"].get<std::string>();
-            if (j.contains("arg") && !argFromJson(j["arg"], b.arg)) {
-                err = "an argument that is a number, bool or string";
-                return false;
-            }
-            ctx.addReference(f, b.target, &resolveBinding);
-            return true;
-        },
-        [](const void* f, Json& out) {
-            const auto& b = *static_cast<const Binding*>(f);
-            if (b.empty()) { out = nullptr; return; }
-            out = Json{{"target", b.target}, {"method", b.method}};
-        },
-        [](void* d, const void* s, const RemapContext& r) {
-            auto& dst = *static_cast<Binding*>(d);
-            dst = *static_cast<const Binding*>(s);
-            dst.targetObject = r.mapObject(dst.targetObject.get());
-        },
-        nullptr};
+    static const FieldOps o{"binding {target, method, arg}",
+                            [](void* f, const Json& j, DecodeContext& ctx, std::string& err) {
+                                auto& b = *static_cast<Binding*>(f);
+                                b = Binding{};
+                                if (j.is_null()) return true;
+                                if (!j.is_object() || !j.contains("target") || !j.contains("method") ||
+                                    !j["target"].is_string() || !j["method"].is_string()) {
+                                    err = "{\"target\": path, \"method\": name[, \"arg\": value]}, got " +
+                                          jsonDescribe(j);
+                                    return false;
+                                }
+                                b.target = j["target"].get<std::string>();
+                                b.method = j["method"].get<std::string>();
+                                if (j.contains("arg") && !argFromJson(j["arg"], b.arg)) {
+                                    err = "an argument that is a number, bool or string";
+                                    return false;
+                                }
+                                ctx.addReference(f, b.target, &resolveBinding);
+                                return true;
+                            },
+                            [](const void* f, Json& out) {
+                                const auto& b = *static_cast<const Binding*>(f);
+                                if (b.empty()) {
+                                    out = nullptr;
+                                    return;
+                                }
+                                out = Json{{"target", b.target}, {"method", b.method}};
+                            },
+                            [](void* d, const void* s, const RemapContext& r) {
+                                auto& dst = *static_cast<Binding*>(d);
+                                dst = *static_cast<const Binding*>(s);
+                                dst.targetObject = r.mapObject(dst.targetObject.get());
+                            },
+                            nullptr};
     return o;
 }
 

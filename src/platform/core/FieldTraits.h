@@ -30,10 +30,10 @@ std::string objectPath(const GameObject* obj);
 GameObject* ownerObject(Behaviour* b);
 Behaviour* findBehaviour(GameObject* obj, bool (*match)(Behaviour*));
 
-#define ZEL_PLAIN_FIELD(T)              \
-    template <>                         \
-    struct FieldTraits<T> {             \
-        static const FieldOps& ops();   \
+#define ZEL_PLAIN_FIELD(T)            \
+    template <>                       \
+    struct FieldTraits<T> {           \
+        static const FieldOps& ops(); \
     };
 ZEL_PLAIN_FIELD(bool)
 ZEL_PLAIN_FIELD(int)
@@ -53,7 +53,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             "enumeration (whole number)",
             [](void* f, const Json& j, DecodeContext&, std::string& err) {
                 long long v;
-                if (!jsonToInt(j, v)) { err = "a whole number, got " + jsonDescribe(j); return false; }
+                if (!jsonToInt(j, v)) {
+                    err = "a whole number, got " + jsonDescribe(j);
+                    return false;
+                }
                 *static_cast<E*>(f) = static_cast<E>(v);
                 return true;
             },
@@ -71,33 +74,36 @@ template <class E>
 struct FieldTraits<std::vector<E>> {
     static const FieldOps& ops() {
         static const std::string name = std::string("list of ") + FieldTraits<E>::ops().typeName;
-        static const FieldOps o{
-            name.c_str(),
-            [](void* f, const Json& j, DecodeContext& ctx, std::string& err) {
-                if (!jsonIsArray(j)) { err = "a list, got " + jsonDescribe(j); return false; }
-                auto& v = *static_cast<std::vector<E>*>(f);
-                v.clear();
-                v.resize(jsonSize(j));  // sized once: reference slots stay put
-                for (std::size_t i = 0; i < v.size(); ++i) {
-                    if (!FieldTraits<E>::ops().decode(&v[i], jsonAt(j, i), ctx, err)) {
-                        err = "element " + std::to_string(i) + ": " + err;
-                        return false;
-                    }
-                }
-                return true;
-            },
-            [](const void* f, Json& out) {
-                jsonSetArray(out);
-                for (const E& e : *static_cast<const std::vector<E>*>(f))
-                    FieldTraits<E>::ops().encode(&e, jsonAppend(out));
-            },
-            [](void* d, const void* s, const RemapContext& r) {
-                auto& dv = *static_cast<std::vector<E>*>(d);
-                const auto& sv = *static_cast<const std::vector<E>*>(s);
-                dv.resize(sv.size());
-                for (std::size_t i = 0; i < sv.size(); ++i) FieldTraits<E>::ops().copy(&dv[i], &sv[i], r);
-            },
-            nullptr};
+        static const FieldOps o{name.c_str(),
+                                [](void* f, const Json& j, DecodeContext& ctx, std::string& err) {
+                                    if (!jsonIsArray(j)) {
+                                        err = "a list, got " + jsonDescribe(j);
+                                        return false;
+                                    }
+                                    auto& v = *static_cast<std::vector<E>*>(f);
+                                    v.clear();
+                                    v.resize(jsonSize(j));  // sized once: reference slots stay put
+                                    for (std::size_t i = 0; i < v.size(); ++i) {
+                                        if (!FieldTraits<E>::ops().decode(&v[i], jsonAt(j, i), ctx, err)) {
+                                            err = "element " + std::to_string(i) + ": " + err;
+                                            return false;
+                                        }
+                                    }
+                                    return true;
+                                },
+                                [](const void* f, Json& out) {
+                                    jsonSetArray(out);
+                                    for (const E& e : *static_cast<const std::vector<E>*>(f))
+                                        FieldTraits<E>::ops().encode(&e, jsonAppend(out));
+                                },
+                                [](void* d, const void* s, const RemapContext& r) {
+                                    auto& dv = *static_cast<std::vector<E>*>(d);
+                                    const auto& sv = *static_cast<const std::vector<E>*>(s);
+                                    dv.resize(sv.size());
+                                    for (std::size_t i = 0; i < sv.size(); ++i)
+                                        FieldTraits<E>::ops().copy(&dv[i], &sv[i], r);
+                                },
+                                nullptr};
         return o;
     }
 };
@@ -111,34 +117,43 @@ struct FieldTraits<Ref<T>> {
             return true;
         } else {
             Behaviour* b = findBehaviour(target, [](Behaviour* c) { return dynamic_cast<T*>(c) != nullptr; });
-            if (!b) { err = "an object with the referenced behaviour"; return false; }
+            if (!b) {
+                err = "an object with the referenced behaviour";
+                return false;
+            }
             ref = static_cast<T*>(b);
             return true;
         }
     }
     static const FieldOps& ops() {
-        static const FieldOps o{
-            "object reference (path)",
-            [](void* f, const Json& j, DecodeContext& ctx, std::string& err) {
-                *static_cast<Ref<T>*>(f) = nullptr;
-                if (jsonIsNull(j)) return true;
-                std::string path;
-                if (!jsonGetString(j, path)) { err = "a path string or null, got " + jsonDescribe(j); return false; }
-                if (!path.empty()) ctx.addReference(f, path, &resolve);
-                return true;
-            },
-            [](const void* f, Json& out) {
-                T* t = static_cast<const Ref<T>*>(f)->get();
-                if (!t) { jsonSetNull(out); return; }
-                if constexpr (std::is_same_v<T, GameObject>) jsonSetString(out, objectPath(t));
-                else jsonSetString(out, objectPath(ownerObject(t)));
-            },
-            [](void* d, const void* s, const RemapContext& r) {
-                T* t = static_cast<const Ref<T>*>(s)->get();
-                if constexpr (std::is_same_v<T, GameObject>) *static_cast<Ref<T>*>(d) = r.mapObject(t);
-                else *static_cast<Ref<T>*>(d) = t ? static_cast<T*>(r.mapBehaviour(t)) : nullptr;
-            },
-            nullptr};
+        static const FieldOps o{"object reference (path)",
+                                [](void* f, const Json& j, DecodeContext& ctx, std::string& err) {
+                                    *static_cast<Ref<T>*>(f) = nullptr;
+                                    if (jsonIsNull(j)) return true;
+                                    std::string path;
+                                    if (!jsonGetString(j, path)) {
+                                        err = "a path string or null, got " + jsonDescribe(j);
+                                        return false;
+                                    }
+                                    if (!path.empty()) ctx.addReference(f, path, &resolve);
+                                    return true;
+                                },
+                                [](const void* f, Json& out) {
+                                    T* t = static_cast<const Ref<T>*>(f)->get();
+                                    if (!t) {
+                                        jsonSetNull(out);
+                                        return;
+                                    }
+                                    if constexpr (std::is_same_v<T, GameObject>) jsonSetString(out, objectPath(t));
+                                    else jsonSetString(out, objectPath(ownerObject(t)));
+                                },
+                                [](void* d, const void* s, const RemapContext& r) {
+                                    T* t = static_cast<const Ref<T>*>(s)->get();
+                                    if constexpr (std::is_same_v<T, GameObject>)
+                                        *static_cast<Ref<T>*>(d) = r.mapObject(t);
+                                    else *static_cast<Ref<T>*>(d) = t ? static_cast<T*>(r.mapBehaviour(t)) : nullptr;
+                                },
+                                nullptr};
         return o;
     }
 };

@@ -30,8 +30,8 @@ void Log::write(LogLevel level, std::string_view text) {
     s.lines.push_back({level, std::string(text)});
     bool echo = level == LogLevel::Error ? s.echoError : s.echoDebug;
     if (echo) {
-        std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
-                     static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(text.size()),
+                     text.data());
     }
 }
 

@@ -99,18 +99,22 @@ Quat slerp(const Quat& from, const Quat& to, double t) {
     // from's hemisphere.
     Quat b = to;
     double c = from.dot(to);
-    if (c < 0) { b = {-to.x, -to.y, -to.z, -to.w}; c = -c; }
+    if (c < 0) {
+        b = {-to.x, -to.y, -to.z, -to.w};
+        c = -c;
+    }
     double ka, kb;
     if (c > 0.9995) {
-        ka = 1 - t; kb = t;
+        ka = 1 - t;
+        kb = t;
     } else {
         double th = std::acos(std::clamp(c, -1.0, 1.0));
         double s = std::sin(th);
         ka = std::sin((1 - t) * th) / s;
         kb = std::sin(t * th) / s;
     }
-    return Quat{from.x * ka + b.x * kb, from.y * ka + b.y * kb, from.z * ka + b.z * kb,
-                from.w * ka + b.w * kb}.normalized();
+    return Quat{from.x * ka + b.x * kb, from.y * ka + b.y * kb, from.z * ka + b.z * kb, from.w * ka + b.w * kb}
+        .normalized();
 }
 
 double angleBetween(const Quat& a, const Quat& b) {

@@ -22,9 +22,15 @@ Mat4 Mat4::translation(const Vec3& t) {
 Mat4 Mat4::rotation(const Quat& q) {
     Vec3 c0 = q * Vec3{1, 0, 0}, c1 = q * Vec3{0, 1, 0}, c2 = q * Vec3{0, 0, 1};
     Mat4 r = identity();
-    r.m[0][0] = c0.x; r.m[0][1] = c0.y; r.m[0][2] = c0.z;
-    r.m[1][0] = c1.x; r.m[1][1] = c1.y; r.m[1][2] = c1.z;
-    r.m[2][0] = c2.x; r.m[2][1] = c2.y; r.m[2][2] = c2.z;
+    r.m[0][0] = c0.x;
+    r.m[0][1] = c0.y;
+    r.m[0][2] = c0.z;
+    r.m[1][0] = c1.x;
+    r.m[1][1] = c1.y;
+    r.m[1][2] = c1.z;
+    r.m[2][0] = c2.x;
+    r.m[2][1] = c2.y;
+    r.m[2][2] = c2.z;
     return r;
 }
 

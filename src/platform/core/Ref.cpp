@@ -13,9 +13,7 @@ std::vector<std::uint32_t>& HandleTable::freeList() {
     return list;
 }
 
-std::size_t HandleTable::liveCount() {
-    return table().size() - freeList().size();
-}
+std::size_t HandleTable::liveCount() { return table().size() - freeList().size(); }
 
 Object::Object() {
     auto& slots = HandleTable::table();

@@ -59,8 +59,7 @@ public:
         }
     }
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
         if (generation_ == 0) return nullptr;
@@ -71,7 +70,10 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool empty() const { return get() == nullptr; }
-    void reset() { index_ = 0; generation_ = 0; }
+    void reset() {
+        index_ = 0;
+        generation_ = 0;
+    }
 
     // Same target (two empty refs are equal).
     template <class U>

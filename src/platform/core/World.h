@@ -40,10 +40,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/core/Screen.h"
-#include "platform/core/WorldModule.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Screen.h"
+#include "platform/core/WorldModule.h"
 #include "platform/time/Clock.h"
 #include "platform/time/RoutineRunner.h"
 #include "platform/time/Scheduler.h"
@@ -178,8 +178,8 @@ private:
     RoutineRunner routines_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<WorldModule>> modules_;  // in installation order
-    std::vector<std::size_t> installedSlots_;             // each one's slot, same order
-    std::vector<WorldModule*> slots_;                     // by moduleSlot<M>()
+    std::vector<std::size_t> installedSlots_;            // each one's slot, same order
+    std::vector<WorldModule*> slots_;                    // by moduleSlot<M>()
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

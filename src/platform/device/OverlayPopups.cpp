@@ -35,7 +35,7 @@ int OverlayPopups::show(Popup p) {
         *id = overlays_->showMessage(p.title, p.text, [id] { Device::answerPopup(*id, true); });
     } else {
         *id = overlays_->showDialog(p.title, p.text, p.yesLabel, p.noLabel, p.link,
-                                   [id](bool yes) { Device::answerPopup(*id, yes); });
+                                    [id](bool yes) { Device::answerPopup(*id, yes); });
     }
     p.id = *id;
     open_.push_back(std::move(p));

@@ -32,9 +32,7 @@ struct OverlayRect {
     int y = 0;
     int width = 0;
     int height = 0;
-    bool contains(double px, double py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
+    bool contains(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
 struct OverlayButton {
@@ -90,8 +88,8 @@ public:
     // A message with one dismiss button (overlay/Close).
     int showMessage(std::string title, std::string text, std::function<void()> closed = {});
     // A yes/no dialog (overlay/Yes, overlay/No); link may be empty.
-    int showDialog(std::string title, std::string message, std::string yesLabel, std::string noLabel,
-                   std::string link, std::function<void(bool yes)> answered = {});
+    int showDialog(std::string title, std::string message, std::string yesLabel, std::string noLabel, std::string link,
+                   std::function<void(bool yes)> answered = {});
     // Any overlay. onButton hears which button closed it; countdownDone fires once
     // when a countdown runs out while the overlay is still up.
     int push(OverlaySpec spec, ButtonHandler onButton = {}, std::function<void()> countdownDone = {});

@@ -16,9 +16,9 @@ struct Popup {
     Kind kind = Kind::Message;
     std::string title;
     std::string text;
-    std::string yesLabel;  // a message's only button
-    std::string noLabel;   // dialogs only
-    std::string link;      // dialogs only, may be empty: opened when yes is pressed
+    std::string yesLabel;                    // a message's only button
+    std::string noLabel;                     // dialogs only
+    std::string link;                        // dialogs only, may be empty: opened when yes is pressed
     std::function<void(bool yes)> callback;  // dialogs only, may be empty
 };
 

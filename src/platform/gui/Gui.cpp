@@ -45,8 +45,9 @@ void Gui::beginWindow(std::string_view title, float x, float y, float width, flo
     ImGui::SetNextWindowPos(ImVec2(x, y));
     if (width > 0 && height > 0) ImGui::SetNextWindowSize(ImVec2(width, height));
     ImGui::SetNextWindowBgAlpha(0.55f);
-    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
-                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                             ImGuiWindowFlags_NoNav;
     if (width <= 0 || height <= 0) flags |= ImGuiWindowFlags_AlwaysAutoResize;
     ImGui::Begin(w.title.c_str(), nullptr, flags);
 }

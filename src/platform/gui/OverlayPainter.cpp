@@ -26,7 +26,8 @@ void centred(ImDrawList* dl, float size, const OverlayRect& r, float y, ImU32 co
 void button(ImDrawList* dl, float size, const OverlayButton& b, bool primary) {
     ImU32 face = primary ? IM_COL32(46, 140, 230, 255) : IM_COL32(90, 96, 110, 255);
     float rounding = b.rect.height * 0.3f;
-    dl->AddRectFilled({at(b.rect).x, at(b.rect).y + b.rect.height * 0.06f}, end(b.rect), IM_COL32(0, 0, 0, 110), rounding);
+    dl->AddRectFilled({at(b.rect).x, at(b.rect).y + b.rect.height * 0.06f}, end(b.rect), IM_COL32(0, 0, 0, 110),
+                      rounding);
     dl->AddRectFilled(at(b.rect), {end(b.rect).x, end(b.rect).y - b.rect.height * 0.04f}, face, rounding);
     centred(dl, size, b.rect, b.rect.y + (b.rect.height - size) / 2 - b.rect.height * 0.02f, IM_COL32_WHITE, b.label);
 }

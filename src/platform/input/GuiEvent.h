@@ -15,8 +15,8 @@ namespace zel {
 struct GuiEvent {
     enum class Type : std::uint8_t { PointerDown, PointerUp, Drag, KeyDown, KeyUp };
     Type type = Type::PointerDown;
-    Vec2 position;     // pointer events: pixels from the bottom-left, y up
-    Vec2 guiPosition;  // the same point from the top-left, y down (GUI rectangles)
+    Vec2 position;         // pointer events: pixels from the bottom-left, y up
+    Vec2 guiPosition;      // the same point from the top-left, y down (GUI rectangles)
     std::string_view key;  // key events: the key's name (see InputControls.h)
 };
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/core/World.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 
 namespace zel {
@@ -31,7 +31,8 @@ ScriptedInput* Input::scripted() { return dynamic_cast<ScriptedInput*>(backend_.
 const Input::ButtonState* Input::buttonNamed(std::string_view name) const {
     auto id = findControl(name);
     if (!id || !isButton(inputControls()[*id].kind)) {
-        Log::errorOnce("input-name:" + std::string(name), "input: \"" + std::string(name) + "\" is not a key or button name");
+        Log::errorOnce("input-name:" + std::string(name),
+                       "input: \"" + std::string(name) + "\" is not a key or button name");
         return nullptr;
     }
     return &buttons_[*id];
@@ -55,7 +56,8 @@ bool Input::keyHeld(std::string_view name) const {
 float Input::axis(std::string_view name) const {
     auto id = findControl(name);
     if (!id || inputControls()[*id].kind != ControlKind::GamepadAxis) {
-        Log::errorOnce("input-name:" + std::string(name), "input: \"" + std::string(name) + "\" is not a gamepad axis name");
+        Log::errorOnce("input-name:" + std::string(name),
+                       "input: \"" + std::string(name) + "\" is not a gamepad axis name");
         return 0.f;
     }
     return blocked_ ? 0.f : axes_[*id];

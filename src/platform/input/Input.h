@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/WorldModule.h"
 #include "platform/core/Vec2.h"
+#include "platform/core/WorldModule.h"
 #include "platform/input/GuiEvent.h"
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputControls.h"

@@ -1,8 +1,8 @@
 // Key, axis and screen-button bindings.
 #include "platform/input/KeyBinding.h"
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/input/GuiEvent.h"
 #include "platform/input/Input.h"
 
@@ -16,7 +16,8 @@ void KeyBinding::describe(ClassInfo<KeyBinding>& info) {
 
 std::string KeyBinding::contentFault() const {
     auto id = findControl(control);
-    if (!id || !isButton(inputControls()[*id].kind)) return "control set to a key or gamepad button name, got \"" + control + "\"";
+    if (!id || !isButton(inputControls()[*id].kind))
+        return "control set to a key or gamepad button name, got \"" + control + "\"";
     return {};
 }
 
@@ -38,7 +39,8 @@ void AxisBinding::describe(ClassInfo<AxisBinding>& info) {
 
 std::string AxisBinding::contentFault() const {
     auto id = findControl(axis);
-    if (!id || inputControls()[*id].kind != ControlKind::GamepadAxis) return "axis set to a gamepad axis name, got \"" + axis + "\"";
+    if (!id || inputControls()[*id].kind != ControlKind::GamepadAxis)
+        return "axis set to a gamepad axis name, got \"" + axis + "\"";
     if (threshold <= 0 || threshold >= 1) return "threshold between 0 and 1";
     return {};
 }
@@ -68,7 +70,8 @@ void ScreenButton::describe(ClassInfo<ScreenButton>& info) {
 }
 
 std::string ScreenButton::contentFault() const {
-    if (rect.size() != 4 || rect[2] <= 0 || rect[3] <= 0) return "rect as [x, y, width, height] fractions of the screen";
+    if (rect.size() != 4 || rect[2] <= 0 || rect[3] <= 0)
+        return "rect as [x, y, width, height] fractions of the screen";
     return {};
 }
 

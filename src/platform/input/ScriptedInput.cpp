@@ -17,21 +17,27 @@ InputEvent pointerEvent(InputEvent::Type type, double x, double y) {
 }
 }  // namespace
 
-void ScriptedInput::pointerDown(double x, double y) { queue_.push_back(pointerEvent(InputEvent::Type::PointerDown, x, y)); }
-void ScriptedInput::pointerMove(double x, double y) { queue_.push_back(pointerEvent(InputEvent::Type::PointerMove, x, y)); }
+void ScriptedInput::pointerDown(double x, double y) {
+    queue_.push_back(pointerEvent(InputEvent::Type::PointerDown, x, y));
+}
+void ScriptedInput::pointerMove(double x, double y) {
+    queue_.push_back(pointerEvent(InputEvent::Type::PointerMove, x, y));
+}
 void ScriptedInput::pointerUp(double x, double y) { queue_.push_back(pointerEvent(InputEvent::Type::PointerUp, x, y)); }
 
 bool ScriptedInput::keyDown(std::string_view name) { return button(name, InputEvent::Type::ButtonDown, false); }
 bool ScriptedInput::keyUp(std::string_view name) { return button(name, InputEvent::Type::ButtonUp, false); }
-bool ScriptedInput::gamepadButtonDown(std::string_view name) { return button(name, InputEvent::Type::ButtonDown, true); }
+bool ScriptedInput::gamepadButtonDown(std::string_view name) {
+    return button(name, InputEvent::Type::ButtonDown, true);
+}
 bool ScriptedInput::gamepadButtonUp(std::string_view name) { return button(name, InputEvent::Type::ButtonUp, true); }
 
 bool ScriptedInput::button(std::string_view name, InputEvent::Type type, bool gamepadOnly) {
     auto id = findControl(name);
     ControlKind kind = id ? inputControls()[*id].kind : ControlKind::GamepadAxis;
     if (!id || !isButton(kind) || (gamepadOnly && kind != ControlKind::GamepadButton)) {
-        Log::error("input: \"" + std::string(name) + "\" is not a " + (gamepadOnly ? "gamepad button" : "key or button") +
-                   " name");
+        Log::error("input: \"" + std::string(name) + "\" is not a " +
+                   (gamepadOnly ? "gamepad button" : "key or button") + " name");
         return false;
     }
     InputEvent e;

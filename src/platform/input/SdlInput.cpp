@@ -115,9 +115,13 @@ void SdlInput::addPad(int deviceIndex) {
     }
     SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
     for (auto& p : pads_)
-        if (p.instance == id) { SDL_GameControllerClose(c); return; }
+        if (p.instance == id) {
+            SDL_GameControllerClose(c);
+            return;
+        }
     pads_.push_back({id, c});
-    Log::debug(std::string("input: game controller connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+    Log::debug(std::string("input: game controller connected: ") +
+               (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
 }
 
 void SdlInput::removePad(std::int32_t instance) {
@@ -211,7 +215,8 @@ void SdlInput::handle(const SDL_Event& e, int screenWidth, int screenHeight, flo
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) releaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                releaseAll();
             break;
         default: break;
     }

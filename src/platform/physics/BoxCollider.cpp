@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -19,9 +19,7 @@ void BoxCollider::describe(ClassInfo<BoxCollider>& info) {
     FIELD(info, BoxCollider, contactMask);
 }
 
-void BoxCollider::onEnable() {
-    PhysicsWorld::of(world()).addCollider(*this);
-}
+void BoxCollider::onEnable() { PhysicsWorld::of(world()).addCollider(*this); }
 
 void BoxCollider::onDisable() {
     if (physics_) physics_->removeCollider(*this);

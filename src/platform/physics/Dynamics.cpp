@@ -62,7 +62,7 @@ struct Dynamics::Impl {
 
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
-        broadphase.m_deferedcollide = true;  // most bodies move every step
+        broadphase.m_deferedcollide = true;    // most bodies move every step
         world.setGravity(btVector3(0, 0, 0));  // each simulated body carries its own
     }
     ~Impl() {
@@ -72,7 +72,8 @@ struct Dynamics::Impl {
             if (s && s->object) world.removeCollisionObject(s->object.get());
     }
     BodyEntry* body(int id) const {
-        return id >= 0 && static_cast<std::size_t>(id) < bodies.size() ? bodies[static_cast<std::size_t>(id)].get() : nullptr;
+        return id >= 0 && static_cast<std::size_t>(id) < bodies.size() ? bodies[static_cast<std::size_t>(id)].get()
+                                                                       : nullptr;
     }
 };
 
@@ -98,7 +99,8 @@ void Dynamics::setBody(int id, const std::vector<Part>& parts, bool simulated, d
     }
     if (static_cast<std::size_t>(id) >= impl_->bodies.size()) impl_->bodies.resize(static_cast<std::size_t>(id) + 1);
     auto& slot = impl_->bodies[static_cast<std::size_t>(id)];
-    if (slot && slot->parts == parts && slot->tag.simulated == simulated && slot->mass == mass && slot->tag.filter == filter)
+    if (slot && slot->parts == parts && slot->tag.simulated == simulated && slot->mass == mass &&
+        slot->tag.filter == filter)
         return;
     // Something changed: rebuild, keeping the pose and speed it had.
     btTransform keep = btTransform::getIdentity();

@@ -10,7 +10,7 @@ namespace zel {
 struct Obb {
     Vec3 center;
     Quat rotation;
-    Vec3 half;   // half sizes along the box's own axes (world units)
+    Vec3 half;                                      // half sizes along the box's own axes (world units)
     Vec3 axis[3]{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // rotation applied to x, y, z
 
     static Obb make(const Vec3& center, const Quat& rotation, const Vec3& half);

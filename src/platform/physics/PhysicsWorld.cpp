@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Dynamics.h"
@@ -154,9 +154,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b.body) b.body->physics_ = nullptr, b.body->slot_ = -1;
 }
 
-std::size_t PhysicsWorld::colliderCount() const {
-    return impl_->colliders.size() - impl_->freeColliders.size();
-}
+std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size() - impl_->freeColliders.size(); }
 
 // --- registration ----------------------------------------------------------------
 
@@ -331,7 +329,8 @@ void PhysicsWorld::moveBodies(double step) {
         if (!rb.simulated()) {
             // Moved as told: by its target, or by its velocity, never by the physics.
             Vec3 to = rb.hasMoveTarget_ ? rb.moveTarget_ : cur + rb.maskVelocity(rb.velocity_) * step;
-            Quat toRot = rb.hasRotateTarget_ ? rb.rotateTarget_ : spin(curRot, maskAngular(rb, rb.angularVelocity_), step);
+            Quat toRot =
+                rb.hasRotateTarget_ ? rb.rotateTarget_ : spin(curRot, maskAngular(rb, rb.angularVelocity_), step);
             if (!(to == cur)) t.setPosition(to);
             if (!(toRot == curRot)) t.setRotation(toRot);
             if (bullet) {
@@ -356,7 +355,8 @@ void PhysicsWorld::moveBodies(double step) {
             rb.velocity_ = rb.maskVelocity(rb.velocity_);
             Vec3 to = rb.hasMoveTarget_ ? rb.moveTarget_ : cur + rb.velocity_ * step;
             if (!(to == cur)) t.setPosition(to);
-            Quat toRot = rb.hasRotateTarget_ ? rb.rotateTarget_ : spin(curRot, maskAngular(rb, rb.angularVelocity_), step);
+            Quat toRot =
+                rb.hasRotateTarget_ ? rb.rotateTarget_ : spin(curRot, maskAngular(rb, rb.angularVelocity_), step);
             if (!(toRot == curRot)) t.setRotation(toRot);
         }
         rb.hasMoveTarget_ = rb.hasRotateTarget_ = false;
@@ -518,7 +518,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, double maxDistan
 
 bool PhysicsWorld::touching(const BoxCollider& a, const BoxCollider& b) const {
     if (a.slot_ < 0 || b.slot_ < 0) return false;
-    auto i = static_cast<std::uint32_t>(std::min(a.slot_, b.slot_)), j = static_cast<std::uint32_t>(std::max(a.slot_, b.slot_));
+    auto i = static_cast<std::uint32_t>(std::min(a.slot_, b.slot_)),
+         j = static_cast<std::uint32_t>(std::max(a.slot_, b.slot_));
     return impl_->wasTouching(i, j);
 }
 

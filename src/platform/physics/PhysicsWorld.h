@@ -24,8 +24,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/WorldModule.h"
 #include "platform/core/Math.h"
+#include "platform/core/WorldModule.h"
 
 namespace zel {
 

@@ -2,8 +2,8 @@
 // world while enabled on an active object.
 #include "platform/physics/RigidBody.h"
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace zel {
@@ -21,9 +21,7 @@ void RigidBody::describe(ClassInfo<RigidBody>& info) {
     info.template state<&RigidBody::velocity_>("velocity");
 }
 
-void RigidBody::onEnable() {
-    PhysicsWorld::of(world()).addBody(*this);
-}
+void RigidBody::onEnable() { PhysicsWorld::of(world()).addBody(*this); }
 
 void RigidBody::onDisable() {
     if (physics_) physics_->removeBody(*this);

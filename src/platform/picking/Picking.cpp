@@ -1,8 +1,8 @@
 // Picking through cameras, on the physics world's ray casts.
 #include "platform/picking/Picking.h"
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"

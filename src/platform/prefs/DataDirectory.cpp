@@ -28,14 +28,11 @@ std::filesystem::path homeDirectory() {
 
 std::filesystem::path defaultDataDirectory() {
     // An empty XDG_DATA_HOME would otherwise put the folder at the root.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "zelvorin";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "zelvorin";
     return homeDirectory() / ".local" / "share" / "zelvorin";
 }
 
-std::filesystem::path dataDirectory() {
-    return overrideDir().empty() ? defaultDataDirectory() : overrideDir();
-}
+std::filesystem::path dataDirectory() { return overrideDir().empty() ? defaultDataDirectory() : overrideDir(); }
 
 void setDataDirectory(const std::filesystem::path& dir) {
     std::error_code ec;

@@ -15,7 +15,7 @@ namespace {
 struct PrefsState {
     std::unique_ptr<PrefsStore> store = std::make_unique<MemoryPrefsStore>();
     int depth = 0;
-    bool doomed = false;     // an inner scope ended without commit
+    bool doomed = false;      // an inner scope ended without commit
     unsigned generation = 0;  // bumped by install: scopes of an old store do nothing
 };
 PrefsState& state() {

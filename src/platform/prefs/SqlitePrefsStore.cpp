@@ -125,8 +125,8 @@ void loadRow(sqlite3_stmt* stmt, MemoryPrefsStore& into) {
             const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
             const sqlite3_int64 kept = v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v;
             if (kept != v)
-                Log::error("prefs: \"" + key + "\" holds " + std::to_string(v) + ", beyond a whole number's range; it reads as " +
-                           std::to_string(kept));
+                Log::error("prefs: \"" + key + "\" holds " + std::to_string(v) +
+                           ", beyond a whole number's range; it reads as " + std::to_string(kept));
             into.set(key, static_cast<int>(kept));
             break;
         }
@@ -156,7 +156,8 @@ Found readWith(sqlite3* db, MemoryPrefsStore& into, std::string& why) {
     std::string check = queryText(db, "PRAGMA quick_check", rc);
     if (rc != SQLITE_OK) return fail(rc, {});
     if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
-    std::string tables = queryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", rc);
+    std::string tables =
+        queryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", rc);
     if (rc != SQLITE_OK) return fail(rc, {});
     if (tables == "0") return Found::Read;
     // The table must take the game's reads and writes: a prefs table of
@@ -218,7 +219,8 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::open(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
-        Log::error("prefs: cannot make the data folder " + dir.string() + "; starting on defaults, nothing will be saved");
+        Log::error("prefs: cannot make the data folder " + dir.string() +
+                   "; starting on defaults, nothing will be saved");
         return std::make_unique<MemoryPrefsStore>();
     }
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(dir / kFileName));
@@ -296,9 +298,13 @@ bool SqlitePrefsStore::connect(std::string& why) {
     std::string journal = queryText(db_, "PRAGMA journal_mode=WAL", code);
     if (code == SQLITE_OK) queryText(db_, "PRAGMA synchronous=FULL", code);
     if (code == SQLITE_OK)
-        code = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-                            nullptr, nullptr, nullptr);
-    struct { sqlite3_stmt** slot; const char* sql; } statements[] = {
+        code =
+            sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                         nullptr, nullptr, nullptr);
+    struct {
+        sqlite3_stmt** slot;
+        const char* sql;
+    } statements[] = {
         {&upsert_, kUpsertSql},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
@@ -314,7 +320,8 @@ bool SqlitePrefsStore::connect(std::string& why) {
         disconnect();
         return false;
     }
-    if (journal != "wal") Log::debug("prefs: " + file_.string() + " runs in journal mode " + journal + " (no WAL here)");
+    if (journal != "wal")
+        Log::debug("prefs: " + file_.string() + " runs in journal mode " + journal + " (no WAL here)");
     return true;
 }
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace zel {
 
@@ -29,23 +29,27 @@ bool readRect(const Json& j, ViewRect& r) {
 }  // namespace
 
 const FieldOps& FieldTraits<ViewRect>::ops() {
-    static const FieldOps o{
-        "rectangle [x, y, width, height]",
-        [](void* f, const Json& j, DecodeContext&, std::string& err) {
-            if (!readRect(j, *static_cast<ViewRect*>(f))) { err = "[x, y, width, height], got " + jsonDescribe(j); return false; }
-            return true;
-        },
-        [](const void* f, Json& out) {
-            const ViewRect& r = *static_cast<const ViewRect*>(f);
-            out = Json::array({r.x, r.y, r.width, r.height});
-        },
-        [](void* d, const void* s, const RemapContext&) { *static_cast<ViewRect*>(d) = *static_cast<const ViewRect*>(s); },
-        [](const Json& lit, Json& out) {
-            ViewRect r;
-            if (!readRect(lit, r)) return false;
-            out = Json::array({r.x, r.y, r.width, r.height});
-            return true;
-        }};
+    static const FieldOps o{"rectangle [x, y, width, height]",
+                            [](void* f, const Json& j, DecodeContext&, std::string& err) {
+                                if (!readRect(j, *static_cast<ViewRect*>(f))) {
+                                    err = "[x, y, width, height], got " + jsonDescribe(j);
+                                    return false;
+                                }
+                                return true;
+                            },
+                            [](const void* f, Json& out) {
+                                const ViewRect& r = *static_cast<const ViewRect*>(f);
+                                out = Json::array({r.x, r.y, r.width, r.height});
+                            },
+                            [](void* d, const void* s, const RemapContext&) {
+                                *static_cast<ViewRect*>(d) = *static_cast<const ViewRect*>(s);
+                            },
+                            [](const Json& lit, Json& out) {
+                                ViewRect r;
+                                if (!readRect(lit, r)) return false;
+                                out = Json::array({r.x, r.y, r.width, r.height});
+                                return true;
+                            }};
     return o;
 }
 

@@ -41,8 +41,8 @@ public:
     float orthographicSize = 5.0f;  // half the view's height, world units
     float nearClip = 0.3f;
     float farClip = 1000.0f;
-    ViewRect viewport;  // fractions of the screen, from the bottom-left
-    float depth = 0.0f;  // lower draws first
+    ViewRect viewport;     // fractions of the screen, from the bottom-left
+    float depth = 0.0f;    // lower draws first
     int cullingMask = -1;  // one bit per layer
     CameraClear clearMode = CameraClear::Color;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -60,7 +60,9 @@ public:
     static std::vector<Camera*> allEnabled(World& world);
     static void allEnabled(World& world, std::vector<Camera*>& out);
 
-    bool seesLayer(int layer) const { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u); }
+    bool seesLayer(int layer) const {
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u);
+    }
 
     // The viewport in pixels of this screen (from the bottom-left).
     ViewRect pixelRect(const Screen& screen) const;

@@ -3,11 +3,11 @@
 
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/gui/FrameRateDisplay.h"
-#include "platform/render/anim/Animator.h"
 #include "platform/render/FilledImage.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ScreenAnchor.h"
+#include "platform/render/anim/Animator.h"
 #include "platform/render/text/Text3D.h"
 
 namespace zel {

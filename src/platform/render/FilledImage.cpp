@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/art/ArtLibrary.h"
-#include "platform/render/frame/DrawList.h"
 #include "platform/render/Image.h"
 #include "platform/render/Material.h"
-#include "platform/render/gl/RenderDevice.h"
 #include "platform/render/Texture.h"
+#include "platform/render/art/ArtLibrary.h"
+#include "platform/render/frame/DrawList.h"
+#include "platform/render/gl/RenderDevice.h"
 
 namespace zel {
 
@@ -27,7 +27,10 @@ void pushVertex(std::vector<Vertex>& out, P2 p, const FillShape& s, const Pixel&
     v.nz = -1;
     v.u = static_cast<float>(p.x / s.width + 0.5);
     v.v = static_cast<float>(p.y / s.height + 0.5);
-    v.r = c.r; v.g = c.g; v.b = c.b; v.a = c.a;
+    v.r = c.r;
+    v.g = c.g;
+    v.b = c.b;
+    v.a = c.a;
     out.push_back(v);
 }
 
@@ -63,7 +66,10 @@ P2 edgePoint(const FillShape& s, double a) {
 }
 
 void radial(const FillShape& s, double t, const Pixel& c, std::vector<Vertex>& v, std::vector<std::uint32_t>& idx) {
-    double start = s.origin == FillOrigin::Top ? 90 : s.origin == FillOrigin::Left ? 180 : s.origin == FillOrigin::Bottom ? 270 : 0;
+    double start = s.origin == FillOrigin::Top      ? 90
+                   : s.origin == FillOrigin::Left   ? 180
+                   : s.origin == FillOrigin::Bottom ? 270
+                                                    : 0;
     double dir = s.clockwise ? -1 : 1;  // clockwise on screen = decreasing angle (x right, y up)
     double sweep = t * 360;
     // The boundary: start ray, the corners inside the sweep in order, end ray.
@@ -80,7 +86,8 @@ void radial(const FillShape& s, double t, const Pixel& c, std::vector<Vertex>& v
     auto centre = static_cast<std::uint32_t>(v.size());
     pushVertex(v, {0, 0}, s, c);
     for (int i = 0; i < n; ++i) pushVertex(v, edgePoint(s, (start + dir * rel[i]) * kDegToRad), s, c);
-    for (std::uint32_t i = 1; i < static_cast<std::uint32_t>(n); ++i) faceTowardsCamera(idx, v, centre, centre + i, centre + i + 1);
+    for (std::uint32_t i = 1; i < static_cast<std::uint32_t>(n); ++i)
+        faceTowardsCamera(idx, v, centre, centre + i, centre + i + 1);
 }
 
 }  // namespace
@@ -97,8 +104,10 @@ void buildFill(const FillShape& s, const Color& color, std::vector<Vertex>& v, s
     }
     FillShape bs = s;
     // A horizontal bar grows from left or right; a vertical one from bottom or top.
-    if (s.method == FillMethod::Horizontal && (s.origin == FillOrigin::Bottom || s.origin == FillOrigin::Top)) bs.origin = FillOrigin::Left;
-    if (s.method == FillMethod::Vertical && (s.origin == FillOrigin::Left || s.origin == FillOrigin::Right)) bs.origin = FillOrigin::Bottom;
+    if (s.method == FillMethod::Horizontal && (s.origin == FillOrigin::Bottom || s.origin == FillOrigin::Top))
+        bs.origin = FillOrigin::Left;
+    if (s.method == FillMethod::Vertical && (s.origin == FillOrigin::Left || s.origin == FillOrigin::Right))
+        bs.origin = FillOrigin::Bottom;
     bar(bs, t, c, v, idx);
 }
 
@@ -115,7 +124,8 @@ void FilledImage::describe(ClassInfo<FilledImage>& info) {
 }
 
 std::string FilledImage::contentFault() const {
-    if (!ArtLibrary::of(world()).hasTexture(texture)) return "texture naming a texture of content/art (no \"" + texture + "\")";
+    if (!ArtLibrary::of(world()).hasTexture(texture))
+        return "texture naming a texture of content/art (no \"" + texture + "\")";
     return {};
 }
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/render/RenderFields.h"
 #include "platform/render/frame/Drawable.h"
 #include "platform/tween/ColorTarget.h"
-#include "platform/render/RenderFields.h"
 
 namespace zel {
 

@@ -10,8 +10,8 @@ namespace zel {
 
 struct GpuSlot {
     std::shared_ptr<void> handle;
-    std::uint64_t device = 0;      // serial of the device that made the handle
-    std::uint64_t uploaded = 0;    // version last uploaded
+    std::uint64_t device = 0;    // serial of the device that made the handle
+    std::uint64_t uploaded = 0;  // version last uploaded
 };
 
 // A process-wide counter so ids never repeat, even across worlds.

@@ -18,7 +18,8 @@ Pixel toPixel(const Color& c) { return {toByte(c.r), toByte(c.g), toByte(c.b), t
 Color toColor(const Pixel& p) { return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f}; }
 
 Image::Image(int width, int height, const Color& fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_, toPixel(fill)) {}
 
 void Image::blend(int x, int y, const Color& c, float coverage) {
@@ -54,7 +55,10 @@ Color Image::average(int x0, int y0, int x1, int y1) const {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x, ++n) {
             const Pixel& p = at(x, y);
-            s[0] += p.r; s[1] += p.g; s[2] += p.b; s[3] += p.a;
+            s[0] += p.r;
+            s[1] += p.g;
+            s[2] += p.b;
+            s[3] += p.a;
         }
     if (n == 0) return Color::clear();
     auto f = [&](int i) { return static_cast<float>(s[i] / n / 255.0); };
@@ -62,7 +66,10 @@ Color Image::average(int x0, int y0, int x1, int y1) const {
 }
 
 bool Image::writePng(const std::string& path, std::string& err) const {
-    if (empty()) { err = "nothing to write (empty image)"; return false; }
+    if (empty()) {
+        err = "nothing to write (empty image)";
+        return false;
+    }
     if (!stbi_write_png(path.c_str(), width_, height_, 4, data(), width_ * 4)) {
         err = "cannot write " + path;
         return false;
@@ -131,8 +138,10 @@ void Canvas::fillPolygon(const std::vector<Point2>& pts, const Color& c) {
     if (pts.size() < 3) return;
     double x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
     for (const Point2& p : pts) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     }
     cover(x0, y0, x1, y1, c, [&](double x, double y) {
         bool in = false;

@@ -26,9 +26,16 @@ bool shaderKindFromName(std::string_view name, ShaderKind& out) {
 Material::Material(std::string name, ShaderKind kind) : shader(kind), name_(std::move(name)), id_(nextResourceId()) {}
 
 Material::Material(const Material& o)
-    : shader(o.shader), color(o.color), mainTexture(o.mainTexture), doubleSided(o.doubleSided),
-      renderQueue(o.renderQueue), name_(o.name_ + " (Instance)"), id_(nextResourceId()), offsets_(o.offsets_),
-      scales_(o.scales_), floats_(o.floats_) {}
+    : shader(o.shader),
+      color(o.color),
+      mainTexture(o.mainTexture),
+      doubleSided(o.doubleSided),
+      renderQueue(o.renderQueue),
+      name_(o.name_ + " (Instance)"),
+      id_(nextResourceId()),
+      offsets_(o.offsets_),
+      scales_(o.scales_),
+      floats_(o.floats_) {}
 
 Material::Entry* Material::find(std::vector<Entry>& v, std::string_view n) {
     for (Entry& e : v)
@@ -43,8 +50,10 @@ const Material::Entry* Material::find(const std::vector<Entry>& v, std::string_v
 }
 
 void Material::setTextureOffset(std::string_view p, Uv o) {
-    if (Entry* e = find(offsets_, p)) { e->a = o.u; e->b = o.v; }
-    else offsets_.push_back({std::string(p), o.u, o.v});
+    if (Entry* e = find(offsets_, p)) {
+        e->a = o.u;
+        e->b = o.v;
+    } else offsets_.push_back({std::string(p), o.u, o.v});
 }
 
 Uv Material::textureOffset(std::string_view p) const {
@@ -53,8 +62,10 @@ Uv Material::textureOffset(std::string_view p) const {
 }
 
 void Material::setTextureScale(std::string_view p, Uv s) {
-    if (Entry* e = find(scales_, p)) { e->a = s.u; e->b = s.v; }
-    else scales_.push_back({std::string(p), s.u, s.v});
+    if (Entry* e = find(scales_, p)) {
+        e->a = s.u;
+        e->b = s.v;
+    } else scales_.push_back({std::string(p), s.u, s.v});
 }
 
 Uv Material::textureScale(std::string_view p) const {
@@ -83,26 +94,45 @@ bool readUv(const nlohmann::json& j, Uv& out) {
 }  // namespace
 
 bool readMaterial(const nlohmann::json& d, Material& m, std::string& textureName, std::string& err) {
-    if (!d.is_object()) { err = "a material description is an object"; return false; }
-    if (d.contains("shader") && (!d["shader"].is_string() || !shaderKindFromName(d["shader"].get<std::string>(), m.shader))) {
+    if (!d.is_object()) {
+        err = "a material description is an object";
+        return false;
+    }
+    if (d.contains("shader") &&
+        (!d["shader"].is_string() || !shaderKindFromName(d["shader"].get<std::string>(), m.shader))) {
         err = "\"shader\" is one of lit, unlit, cutout, transparent";
         return false;
     }
-    if (d.contains("color") && !colorFromJson(d["color"], m.color)) { err = "\"color\" is not a colour"; return false; }
+    if (d.contains("color") && !colorFromJson(d["color"], m.color)) {
+        err = "\"color\" is not a colour";
+        return false;
+    }
     textureName = d.contains("texture") && d["texture"].is_string() ? d["texture"].get<std::string>() : std::string();
     Uv uv;
     if (d.contains("offset")) {
-        if (!readUv(d["offset"], uv)) { err = "\"offset\" is [u, v]"; return false; }
+        if (!readUv(d["offset"], uv)) {
+            err = "\"offset\" is [u, v]";
+            return false;
+        }
         m.setTextureOffset("_MainTex", uv);
     }
     if (d.contains("scale")) {
-        if (!readUv(d["scale"], uv)) { err = "\"scale\" is [u, v]"; return false; }
+        if (!readUv(d["scale"], uv)) {
+            err = "\"scale\" is [u, v]";
+            return false;
+        }
         m.setTextureScale("_MainTex", uv);
     }
     if (d.contains("floats")) {
-        if (!d["floats"].is_object()) { err = "\"floats\" is an object of numbers"; return false; }
+        if (!d["floats"].is_object()) {
+            err = "\"floats\" is an object of numbers";
+            return false;
+        }
         for (auto it = d["floats"].begin(); it != d["floats"].end(); ++it) {
-            if (!it.value().is_number()) { err = "float \"" + it.key() + "\" is not a number"; return false; }
+            if (!it.value().is_number()) {
+                err = "float \"" + it.key() + "\" is not a number";
+                return false;
+            }
             m.setFloat(it.key(), it.value().get<float>());
         }
     }

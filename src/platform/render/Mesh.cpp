@@ -44,7 +44,8 @@ void Mesh::beginSubMesh() {
 }
 
 void Mesh::changed() {
-    if (!subMeshes.empty()) subMeshes.back().count = static_cast<std::uint32_t>(indices.size()) - subMeshes.back().first;
+    if (!subMeshes.empty())
+        subMeshes.back().count = static_cast<std::uint32_t>(indices.size()) - subMeshes.back().first;
     bounds_ = {};
     for (const Vertex& v : vertices) bounds_.add(Vec3{v.px, v.py, v.pz});
     ++version_;

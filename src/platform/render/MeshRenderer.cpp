@@ -2,12 +2,12 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/art/ArtLibrary.h"
-#include "platform/render/frame/DrawList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/gl/RenderDevice.h"
 #include "platform/render/Texture.h"
+#include "platform/render/art/ArtLibrary.h"
+#include "platform/render/frame/DrawList.h"
+#include "platform/render/gl/RenderDevice.h"
 
 namespace zel {
 

@@ -12,7 +12,10 @@ namespace {
 bool hexDigits(std::string_view s, float& out) {
     int v = 0;
     for (char c : s) {
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (d < 0) return false;
         v = v * 16 + d;
     }
@@ -57,10 +60,16 @@ bool enumFromJson(const Json& j, const char* const* names, int count, int& out, 
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         for (int i = 0; i < count; ++i)
-            if (s == names[i]) { out = i; return true; }
+            if (s == names[i]) {
+                out = i;
+                return true;
+            }
     } else if (j.is_number_integer()) {
         long long v = j.get<long long>();
-        if (v >= 0 && v < count) { out = static_cast<int>(v); return true; }
+        if (v >= 0 && v < count) {
+            out = static_cast<int>(v);
+            return true;
+        }
     }
     err = "one of " + namesList(names, count) + ", got " + jsonDescribe(j);
     return false;

@@ -25,7 +25,7 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-    requires requires { EnumNames<E>::names; }
+requires requires { EnumNames<E>::names; }
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr int kCount = static_cast<int>(EnumNames<E>::names.size());
     static const FieldOps& ops() {

@@ -3,14 +3,14 @@
 
 #include <SDL.h>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/device/Overlays.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/ImGuiLayer.h"
 #include "platform/gui/OverlayPainter.h"
-#include "platform/render/frame/Drawable.h"
 #include "platform/render/Image.h"
+#include "platform/render/frame/Drawable.h"
 #include "platform/render/gl/RenderDevice.h"
 #include "platform/render/gl/Window.h"
 #include "platform/scene/SceneManager.h"
@@ -67,7 +67,8 @@ void RenderModule::guiEvents(World&) {
 
 void RenderModule::prepareScene(World& world) {
     for (Renderer* r : Renderer::all())
-        if (auto* d = dynamic_cast<Drawable*>(r); d && &d->world() == &world && !d->isRemoved()) d->prepare(device_.get());
+        if (auto* d = dynamic_cast<Drawable*>(r); d && &d->world() == &world && !d->isRemoved())
+            d->prepare(device_.get());
 }
 
 void RenderModule::gather(void* self, const RenderView& view, DrawSink& sink) {

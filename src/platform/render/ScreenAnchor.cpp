@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 
 namespace zel {
@@ -22,8 +22,9 @@ Camera* ScreenAnchor::target() const { return camera ? camera.get() : Camera::ma
 
 ScreenAnchor::Key ScreenAnchor::keyOf(const Camera& c) const {
     const Screen& s = world().screen();
-    return {s.width, s.height, c.orthographic ? c.orthographicSize : c.fieldOfView,
-            c.viewport.x, c.viewport.y, c.viewport.width, c.viewport.height, c.position(), c.rotation()};
+    return {s.width,           s.height,     c.orthographic ? c.orthographicSize : c.fieldOfView,
+            c.viewport.x,      c.viewport.y, c.viewport.width,
+            c.viewport.height, c.position(), c.rotation()};
 }
 
 void ScreenAnchor::onEnable() { apply(); }

@@ -10,7 +10,8 @@ std::uint64_t nextResourceId() {
     return next++;
 }
 
-Texture::Texture(Image image, std::string name) : name_(std::move(name)), image_(std::move(image)), id_(nextResourceId()) {}
+Texture::Texture(Image image, std::string name)
+    : name_(std::move(name)), image_(std::move(image)), id_(nextResourceId()) {}
 
 void Texture::setImage(Image image) {
     image_ = std::move(image);

@@ -21,8 +21,8 @@ public:
     // Replaces the picture; the device uploads it again before it is next drawn.
     void setImage(Image image);
 
-    bool repeat = true;    // wrap (scrolling offsets need it) or clamp to the edge
-    bool smooth = true;    // linear filtering, else nearest
+    bool repeat = true;  // wrap (scrolling offsets need it) or clamp to the edge
+    bool smooth = true;  // linear filtering, else nearest
     bool mipmaps = true;
 
     std::uint64_t id() const { return id_; }

@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace zel {
 
@@ -26,7 +26,8 @@ bool readFile(const std::string& path, std::string& out) {
 bool safeContentName(const std::string& n) {
     if (n.empty() || n.front() == '/' || n.find("..") != std::string::npos) return false;
     for (char c : n)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' || c == ' ')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' || c == ' '))
+            return false;
     return true;
 }
 
@@ -58,8 +59,8 @@ std::string childPath(const std::string& parent, const nlohmann::json& obj) {
 // Each override entry of a class takes the next behaviour of that class in the
 // template: counting per class keeps an entry on its behaviour whatever order
 // the template lists its classes in.
-bool mergeBehaviours(nlohmann::json& tpl, const nlohmann::json& over, const std::string& file,
-                     const std::string& path, const std::string& tplName, std::string& err) {
+bool mergeBehaviours(nlohmann::json& tpl, const nlohmann::json& over, const std::string& file, const std::string& path,
+                     const std::string& tplName, std::string& err) {
     if (!over.is_array()) return includeFault(err, file, path, "behaviours", "a list");
     nlohmann::json& mine = tpl["behaviours"];
     if (mine.is_null()) mine = nlohmann::json::array();
@@ -83,11 +84,13 @@ bool mergeBehaviours(nlohmann::json& tpl, const nlohmann::json& over, const std:
         if (n >= count)
             return includeFault(err, file, path, cls,
                                 "at most " + std::to_string(count) + " " + cls + " entries (template \"" + tplName +
-                                    "\" has " + std::to_string(count) +
-                                    "; only a class it lacks is added)");
+                                    "\" has " + std::to_string(count) + "; only a class it lacks is added)");
         nlohmann::json* match = nullptr;
         for (auto& b : mine)
-            if (classOf(b) == cls && n-- == 0) { match = &b; break; }
+            if (classOf(b) == cls && n-- == 0) {
+                match = &b;
+                break;
+            }
         for (auto it = entry.begin(); it != entry.end(); ++it) (*match)[it.key()] = it.value();
     }
     return true;
@@ -117,7 +120,10 @@ bool expandIncludes(nlohmann::json& obj, const std::string& dir, const std::stri
                     int depth, std::string& err) {
     if (!obj.is_object()) return true;
     if (obj.contains("include")) {
-        if (depth >= kMaxIncludeDepth) { err = file + ": includes nested too deep (a cycle?)"; return false; }
+        if (depth >= kMaxIncludeDepth) {
+            err = file + ": includes nested too deep (a cycle?)";
+            return false;
+        }
         if (!obj["include"].is_string() || !safeContentName(obj["include"].get<std::string>())) {
             err = file + ": include: expected a template name, got " + obj["include"].dump();
             return false;
@@ -125,9 +131,15 @@ bool expandIncludes(nlohmann::json& obj, const std::string& dir, const std::stri
         std::string name = obj["include"].get<std::string>();
         std::string path = dir + "/templates/" + name + ".json";
         std::string text;
-        if (!readFile(path, text)) { err = file + ": include \"" + name + "\": expected the file " + path; return false; }
+        if (!readFile(path, text)) {
+            err = file + ": include \"" + name + "\": expected the file " + path;
+            return false;
+        }
         nlohmann::json tpl = nlohmann::json::parse(text, nullptr, false);
-        if (tpl.is_discarded() || !tpl.is_object()) { err = path + ": expected one JSON object (malformed JSON)"; return false; }
+        if (tpl.is_discarded() || !tpl.is_object()) {
+            err = path + ": expected one JSON object (malformed JSON)";
+            return false;
+        }
         // The object's path is the one it ends up with, renamed or not.
         std::string here = childPath(parent, obj.contains("name") ? obj : tpl);
         // The template is expanded on its own first, so the override lands on
@@ -144,7 +156,10 @@ bool expandIncludes(nlohmann::json& obj, const std::string& dir, const std::stri
 
 std::shared_ptr<ParsedScene> finishParse(nlohmann::json doc, const std::string& name, const std::string& file,
                                          const std::string& dir, std::string& err) {
-    if (doc.is_discarded()) { err = file + ": malformed JSON"; return nullptr; }
+    if (doc.is_discarded()) {
+        err = file + ": malformed JSON";
+        return nullptr;
+    }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         err = file + ": expected an object with an \"objects\" list";
         return nullptr;
@@ -179,7 +194,8 @@ public:
         const auto& doc = scene_.doc;
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             const std::string& k = it.key();
-            if (k != "objects" && k != "name" && k != "layers") return fail(err, "", "", "unknown key \"" + k + "\" (expected objects, name or layers)");
+            if (k != "objects" && k != "name" && k != "layers")
+                return fail(err, "", "", "unknown key \"" + k + "\" (expected objects, name or layers)");
         }
         if (doc.contains("layers")) {
             if (!doc["layers"].is_object()) return fail(err, "", "layers", "an object of name: number");
@@ -210,33 +226,56 @@ private:
     }
 
     GameObject* buildObject(const nlohmann::json& j, GameObject* parent, std::string& err) {
-        std::string here = pathOf(parent, j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?");
-        if (!j.is_object()) { fail(err, here, "", "an object"); return nullptr; }
-        if (!j.contains("name") || !j["name"].is_string()) { fail(err, here, "name", "a string"); return nullptr; }
+        std::string here = pathOf(
+            parent, j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?");
+        if (!j.is_object()) {
+            fail(err, here, "", "an object");
+            return nullptr;
+        }
+        if (!j.contains("name") || !j["name"].is_string()) {
+            fail(err, here, "name", "a string");
+            return nullptr;
+        }
         static const char* kKeys[] = {"name", "tag", "layer", "active", "transform", "children", "behaviours"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known |= it.key() == k;
-            if (!known) { fail(err, here, it.key(), "one of name, tag, layer, active, transform, children, behaviours (unknown key)"); return nullptr; }
+            if (!known) {
+                fail(err, here, it.key(),
+                     "one of name, tag, layer, active, transform, children, behaviours (unknown key)");
+                return nullptr;
+            }
         }
         GameObject& obj = world_.createStaged(j["name"].get<std::string>(), parent);
         if (j.contains("tag")) {
-            if (!j["tag"].is_string()) { fail(err, here, "tag", "a string"); return nullptr; }
+            if (!j["tag"].is_string()) {
+                fail(err, here, "tag", "a string");
+                return nullptr;
+            }
             obj.setTag(j["tag"].get<std::string>());
         }
         if (j.contains("layer") && !readLayer(obj, j["layer"], here, err)) return nullptr;
         if (j.contains("active")) {
-            if (!j["active"].is_boolean()) { fail(err, here, "active", "true or false"); return nullptr; }
+            if (!j["active"].is_boolean()) {
+                fail(err, here, "active", "true or false");
+                return nullptr;
+            }
             obj.setActive(j["active"].get<bool>());  // staged: only the flag changes
         }
         if (j.contains("transform") && !readTransform(obj, j["transform"], here, err)) return nullptr;
         if (j.contains("behaviours")) {
-            if (!j["behaviours"].is_array()) { fail(err, here, "behaviours", "a list"); return nullptr; }
+            if (!j["behaviours"].is_array()) {
+                fail(err, here, "behaviours", "a list");
+                return nullptr;
+            }
             for (const auto& b : j["behaviours"])
                 if (!buildBehaviour(obj, b, here, err)) return nullptr;
         }
         if (j.contains("children")) {
-            if (!j["children"].is_array()) { fail(err, here, "children", "a list"); return nullptr; }
+            if (!j["children"].is_array()) {
+                fail(err, here, "children", "a list");
+                return nullptr;
+            }
             for (const auto& c : j["children"])
                 if (!buildObject(c, &obj, err)) return nullptr;
         }
@@ -246,11 +285,20 @@ private:
     bool readLayer(GameObject& obj, const nlohmann::json& v, const std::string& here, std::string& err) {
         static const std::map<std::string, int> kBuiltIn = {
             {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
-        if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31) { obj.setLayer(v.get<int>()); return true; }
+        if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31) {
+            obj.setLayer(v.get<int>());
+            return true;
+        }
         if (v.is_string()) {
             std::string n = v.get<std::string>();
-            if (auto it = layers_.find(n); it != layers_.end()) { obj.setLayer(it->second); return true; }
-            if (auto it = kBuiltIn.find(n); it != kBuiltIn.end()) { obj.setLayer(it->second); return true; }
+            if (auto it = layers_.find(n); it != layers_.end()) {
+                obj.setLayer(it->second);
+                return true;
+            }
+            if (auto it = kBuiltIn.find(n); it != kBuiltIn.end()) {
+                obj.setLayer(it->second);
+                return true;
+            }
         }
         return fail(err, here, "layer", "a layer number 0-31 or a known layer name, got " + v.dump());
     }
@@ -292,7 +340,9 @@ private:
                 continue;
             }
             const FieldInfo* f = info->findField(key);
-            if (!f) return fail(err, here, cls + "." + key, "a field of " + cls + " (unknown field; it has: " + fieldList(*info) + ")");
+            if (!f)
+                return fail(err, here, cls + "." + key,
+                            "a field of " + cls + " (unknown field; it has: " + fieldList(*info) + ")");
             if (f->kind != FieldKind::Configured)
                 return fail(err, here, cls + "." + key, "a configured field (this one is run state, set by the game)");
             current_ = &obj;
@@ -329,13 +379,16 @@ private:
 
     bool resolveAll(std::string& err) {
         for (auto& r : refs_) {
-            bool relative = r.path.rfind("./", 0) == 0 || r.path.rfind("../", 0) == 0 || r.path == "." || r.path == "..";
+            bool relative =
+                r.path.rfind("./", 0) == 0 || r.path.rfind("../", 0) == 0 || r.path == "." || r.path == "..";
             if (!relative && r.path[0] != '/')
                 return fail(err, objectPath(r.from), r.where, "a path starting with / or ./, got \"" + r.path + "\"");
             GameObject* target = lookup(r.from, r.path);
-            if (!target) return fail(err, objectPath(r.from), r.where, "an object at \"" + r.path + "\" (dangling reference)");
+            if (!target)
+                return fail(err, objectPath(r.from), r.where, "an object at \"" + r.path + "\" (dangling reference)");
             std::string why;
-            if (!r.resolve(r.slot, target, why)) return fail(err, objectPath(r.from), r.where, why + " at \"" + r.path + "\"");
+            if (!r.resolve(r.slot, target, why))
+                return fail(err, objectPath(r.from), r.where, why + " at \"" + r.path + "\"");
         }
         return true;
     }

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <fstream>
 
-#include "platform/core/World.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace zel {
@@ -137,7 +137,10 @@ void SceneManager::finishPending() {
     std::shared_ptr<ParsedScene> asyncReady;
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         Job& j = **it;
-        if (j.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) { ++it; continue; }
+        if (j.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
         ParseResult r = j.result.get();
         if (j.load == pendingAsync_) {
             if (!r.scene) {

@@ -78,7 +78,8 @@ LocalAnalytics::~LocalAnalytics() = default;
 Task<DependencyStatus> LocalAnalytics::checkAndFixDependencies() {
     TaskSource<DependencyStatus> source(queue_.post());
     // The settings loader has vetted the name; an unknown one reads as "other".
-    DependencyStatus status = dependencyStatusFromName(settings_.dependencyStatus).value_or(DependencyStatus::UnavailableOther);
+    DependencyStatus status =
+        dependencyStatusFromName(settings_.dependencyStatus).value_or(DependencyStatus::UnavailableOther);
     queue_.work(settings_.checkLatency, [this, source, status]() mutable {
         ServiceQueue::onWorker([&] {
             if (status == DependencyStatus::Available) {

@@ -105,14 +105,15 @@ struct LocalGameServices::Store {
             if (openAt(path)) return;
             close();
         } else if (exists && openReadOnly(path)) {
-            Log::errorOnce("gameservices.readonly:" + path,
-                           path + (state == DataFolderLock::State::TakenByAnotherGame
-                                       ? ": another game is using the data folder"
-                                       : ": the game-services store cannot be written") +
-                               "; showing what it holds, nothing will be saved");
+            Log::errorOnce("gameservices.readonly:" + path, path +
+                                                                (state == DataFolderLock::State::TakenByAnotherGame
+                                                                     ? ": another game is using the data folder"
+                                                                     : ": the game-services store cannot be written") +
+                                                                "; showing what it holds, nothing will be saved");
             return;
         }
-        Log::errorOnce("gameservices.open:" + path, path + ": cannot open the game-services store; keeping it in memory");
+        Log::errorOnce("gameservices.open:" + path,
+                       path + ": cannot open the game-services store; keeping it in memory");
         openAt(":memory:");
     }
     ~Store() { close(); }
@@ -168,7 +169,10 @@ struct LocalGameServices::Store {
 
 LocalGameServices::LocalGameServices(const GameServicesSettings& settings, ServiceQueue& queue, Overlays& overlays,
                                      std::function<bool()> reachable, std::string databasePath)
-    : settings_(settings), queue_(queue), overlays_(overlays), reachable_(std::move(reachable)),
+    : settings_(settings),
+      queue_(queue),
+      overlays_(overlays),
+      reachable_(std::move(reachable)),
       store_(std::make_unique<Store>(databasePath)) {
     if (!reachable_) reachable_ = [] { return true; };
 }
@@ -206,7 +210,11 @@ void LocalGameServices::signIn(SignInMode mode, std::function<void(bool)> done) 
 void LocalGameServices::reportScore(std::int64_t score, const std::string& leaderboardId,
                                     std::function<void(bool)> done) {
     bool ok = signedIn_ && !leaderboardId.empty() && !settings_.reportFails;
-    if (ok) ok = Statement(store_->db, "INSERT INTO scores(board, score) VALUES (?, ?)").bind(leaderboardId).bind(score).run();
+    if (ok)
+        ok = Statement(store_->db, "INSERT INTO scores(board, score) VALUES (?, ?)")
+                 .bind(leaderboardId)
+                 .bind(score)
+                 .run();
     finish(std::move(done), ok, settings_.reportLatency);
 }
 
@@ -275,7 +283,7 @@ void LocalGameServices::showAchievements() {
         Log::error("Game services: the achievements screen needs a signed-in player");
         return;
     }
-    OverlaySpec spec{OverlayKind::Screen, "Achievements", playerName(), "", achievementLines(), 0,
+    OverlaySpec spec{OverlayKind::Screen,          "Achievements", playerName(), "", achievementLines(), 0,
                      {{Overlays::kClose, "Close"}}};
     overlays_.push(std::move(spec));
 }
@@ -285,7 +293,7 @@ void LocalGameServices::showLeaderboard() {
         Log::error("Game services: the leaderboard screen needs a signed-in player");
         return;
     }
-    OverlaySpec spec{OverlayKind::Screen, "Leaderboard", playerName(), "", leaderboardLines(), 0,
+    OverlaySpec spec{OverlayKind::Screen,          "Leaderboard", playerName(), "", leaderboardLines(), 0,
                      {{Overlays::kClose, "Close"}}};
     overlays_.push(std::move(spec));
 }

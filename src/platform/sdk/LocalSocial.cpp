@@ -52,7 +52,10 @@ std::vector<std::string> splitPath(const std::string& path) {
 
 LocalSocial::LocalSocial(const SocialSettings& settings, ServiceQueue& queue, Overlays& overlays,
                          std::function<bool()> reachable, std::string dataDir)
-    : settings_(settings), queue_(queue), overlays_(overlays), reachable_(std::move(reachable)),
+    : settings_(settings),
+      queue_(queue),
+      overlays_(overlays),
+      reachable_(std::move(reachable)),
       dataDir_(std::move(dataDir)) {
     if (!reachable_) reachable_ = [] { return true; };
 }
@@ -91,8 +94,7 @@ void LocalSocial::loadSession() {
                                j.value("permissions", std::vector<std::string>{})};
             return;
         }
-    } catch (const nlohmann::json::exception&) {
-    }
+    } catch (const nlohmann::json::exception&) {}
     Log::error(path + ": not a social session; starting logged out");
 }
 
@@ -104,8 +106,8 @@ void LocalSocial::saveSession() const {
         std::filesystem::remove(path, ec);
         return;
     }
-    nlohmann::json j{{"userId", session_->userId}, {"accessToken", session_->accessToken},
-                     {"permissions", session_->permissions}};
+    nlohmann::json j{
+        {"userId", session_->userId}, {"accessToken", session_->accessToken}, {"permissions", session_->permissions}};
     std::ofstream(path, std::ios::trunc) << j.dump() << "\n";
 }
 
@@ -134,7 +136,8 @@ LoginResult LocalSocial::logInNow(const std::vector<std::string>& permissions) {
     for (const auto& p : permissions)
         if (std::find(session_->permissions.begin(), session_->permissions.end(), p) == session_->permissions.end())
             session_->permissions.push_back(p);
-    session_->accessToken = "local-" + hex(fnv1a(session_->userId + "/" + nlohmann::json(session_->permissions).dump()));
+    session_->accessToken =
+        "local-" + hex(fnv1a(session_->userId + "/" + nlohmann::json(session_->permissions).dump()));
     saveSession();
     r.userId = session_->userId;
     r.accessToken = session_->accessToken;
@@ -194,8 +197,12 @@ void LocalSocial::shareLink(const ShareContent& content, std::function<void(cons
         });
         return;
     }
-    OverlaySpec spec{OverlayKind::Screen, "Share a link", content.title, "",
-                     {content.description, content.contentLink, content.pictureLink}, 0,
+    OverlaySpec spec{OverlayKind::Screen,
+                     "Share a link",
+                     content.title,
+                     "",
+                     {content.description, content.contentLink, content.pictureLink},
+                     0,
                      {{Overlays::kNo, "Cancel"}, {Overlays::kYes, "Post"}}};
     // The share screen covers the game until it is answered.
     queue_.postNow([this] {
@@ -228,8 +235,10 @@ ShareResult LocalSocial::postShare(const ShareContent& content) {
         for (std::string line; std::getline(in, line);) count += !line.empty();
     }
     r.postId = accountId() + "_" + std::to_string(count + 1);
-    nlohmann::json record{{"postId", r.postId},         {"contentLink", content.contentLink},
-                          {"title", content.title},      {"description", content.description},
+    nlohmann::json record{{"postId", r.postId},
+                          {"contentLink", content.contentLink},
+                          {"title", content.title},
+                          {"description", content.description},
                           {"pictureLink", content.pictureLink}};
     if (!path.empty()) std::ofstream(path, std::ios::app) << record.dump() << "\n";
     r.rawResult = nlohmann::json{{"postId", r.postId}}.dump();

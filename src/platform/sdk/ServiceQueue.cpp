@@ -36,10 +36,8 @@ void ServiceQueue::update(double realDt) {
     jobs_.erase(jobs_.begin(), end);
     // Jobs added by a running job wait for a later update.
     for (auto& j : due_) {
-        if (j.direct)
-            j.fn();
-        else
-            postNow(std::move(j.fn));
+        if (j.direct) j.fn();
+        else postNow(std::move(j.fn));
     }
     due_.clear();
 }

@@ -61,8 +61,8 @@ void eachField(ServiceSettings& s, F&& f) {
     f("links", "moreGames", Kind::Link, s.links.moreGames);
 }
 
-constexpr const char* kStatuses[] = {"Available", "UnavailableDisabled", "UnavailableInvalid",
-                                     "UnavailableMissing", "UnavailablePermission", "UnavailableUpdateRequired",
+constexpr const char* kStatuses[] = {"Available",           "UnavailableDisabled",   "UnavailableInvalid",
+                                     "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdateRequired",
                                      "UnavailableUpdating", "UnavailableOther"};
 
 bool isHttpLink(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
@@ -70,22 +70,22 @@ bool isHttpLink(const std::string& s) { return s.rfind("http://", 0) == 0 || s.r
 // Why the value does not fit, or empty when it does.
 std::string misfit(Kind kind, const nlohmann::json& v) {
     switch (kind) {
-    case Kind::Number:
-        if (!v.is_number()) return "a number";
-        if (v.get<double>() < 0) return "a number of at least 0";
-        return {};
-    case Kind::Flag: return v.is_boolean() ? std::string() : "true or false";
-    case Kind::Text: return v.is_string() ? std::string() : "a string";
-    case Kind::Link:
-        // Only web links are ever opened; an empty one means "none".
-        if (!v.is_string()) return "an http(s) link";
-        return v.get<std::string>().empty() || isHttpLink(v.get<std::string>()) ? std::string() : "an http(s) link";
-    case Kind::Status:
-        if (v.is_string())
-            for (const char* s : kStatuses)
-                if (v.get<std::string>() == s) return {};
-        return "one of Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, "
-               "UnavailablePermission, UnavailableUpdateRequired, UnavailableUpdating, UnavailableOther";
+        case Kind::Number:
+            if (!v.is_number()) return "a number";
+            if (v.get<double>() < 0) return "a number of at least 0";
+            return {};
+        case Kind::Flag: return v.is_boolean() ? std::string() : "true or false";
+        case Kind::Text: return v.is_string() ? std::string() : "a string";
+        case Kind::Link:
+            // Only web links are ever opened; an empty one means "none".
+            if (!v.is_string()) return "an http(s) link";
+            return v.get<std::string>().empty() || isHttpLink(v.get<std::string>()) ? std::string() : "an http(s) link";
+        case Kind::Status:
+            if (v.is_string())
+                for (const char* s : kStatuses)
+                    if (v.get<std::string>() == s) return {};
+            return "one of Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, "
+                   "UnavailablePermission, UnavailableUpdateRequired, UnavailableUpdating, UnavailableOther";
     }
     return {};
 }

@@ -23,9 +23,9 @@ struct AdsSettings {
     std::string targetingKeyword;
     double initLatency = 0.5;
     double loadLatency = 1.0;
-    bool fill = true;          // false: every load fails with "no fill"
-    bool loadFails = false;    // every load fails with an internal error
-    bool showFails = false;    // every show fails
+    bool fill = true;                // false: every load fails with "no fill"
+    bool loadFails = false;          // every load fails with an internal error
+    bool showFails = false;          // every show fails
     double rewardedSeconds = 5;      // a rewarded ad's countdown; the reward comes when it runs out
     double interstitialSeconds = 3;  // an interstitial's countdown
     double rewardedAmount = 0;       // what the ad network reports as earned

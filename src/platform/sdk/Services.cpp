@@ -19,7 +19,9 @@ std::string inData(const std::string& dataDir, const char* name) {
 }  // namespace
 
 Services::Services(World& world, Overlays& overlays, Options o)
-    : world_(world), overlays_(overlays), settings_(loadServiceSettings(o.contentDir, o.dataDir)),
+    : world_(world),
+      overlays_(overlays),
+      settings_(loadServiceSettings(o.contentDir, o.dataDir)),
       queue_([&world](std::function<void()> fn) { world.post(std::move(fn)); }) {
     if (!o.reachable) o.reachable = [] { return true; };
     std::string db = o.dataDir.empty() ? ":memory:" : inData(o.dataDir, kGameServicesFile);

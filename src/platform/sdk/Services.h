@@ -42,8 +42,8 @@ public:
     static constexpr const char* kAnalyticsLogFile = "analytics.log";
 
     struct Options {
-        std::string contentDir;  // holds settings.json and the default remote values
-        std::string dataDir;     // the game's data folder: overrides and the services' files
+        std::string contentDir;           // holds settings.json and the default remote values
+        std::string dataDir;              // the game's data folder: overrides and the services' files
         std::function<bool()> reachable;  // network reachability; empty: always reachable
     };
 

@@ -40,12 +40,20 @@ public:
     explicit Task(std::shared_ptr<detail::TaskState<T>> s) : s_(std::move(s)) {}
 
     bool valid() const { return s_ != nullptr; }
-    bool completed() const { return read([](auto& s) { return s.done; }); }
+    bool completed() const {
+        return read([](auto& s) { return s.done; });
+    }
     // Finished without a result (error() says why).
-    bool faulted() const { return read([](auto& s) { return s.faulted; }); }
-    std::string error() const { return read([](auto& s) { return s.error; }); }
+    bool faulted() const {
+        return read([](auto& s) { return s.faulted; });
+    }
+    std::string error() const {
+        return read([](auto& s) { return s.error; });
+    }
     // The result once completed (a default value while pending or faulted).
-    T result() const { return read([](auto& s) { return s.value; }); }
+    T result() const {
+        return read([](auto& s) { return s.value; });
+    }
 
     // fn runs on the main thread after the task completes, successful or not.
     void then(std::function<void(const Task<T>&)> fn) const {

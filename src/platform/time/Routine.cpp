@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/time/RoutineRunner.h"
 
 namespace zel {

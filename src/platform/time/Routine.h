@@ -33,8 +33,8 @@ struct RoutinePromise {
 
     Behaviour* owner;
     std::uint64_t id = nextId();  // tells a routine from a later one at the same address
-    bool running = false;        // between a resume and the next suspension
-    bool stopRequested = false;  // stopped while running: destroyed at its next suspension
+    bool running = false;         // between a resume and the next suspension
+    bool stopRequested = false;   // stopped while running: destroyed at its next suspension
 
     Routine get_return_object();  // registers the routine with its owner
     auto initial_suspend() noexcept {

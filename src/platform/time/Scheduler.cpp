@@ -75,7 +75,8 @@ void Scheduler::run(double now) {
     deferred_.clear();
     // Drop cancelled entries now and then so the heap does not grow with them.
     if (heap_.size() > 64) {
-        std::size_t dead = static_cast<std::size_t>(std::count_if(heap_.begin(), heap_.end(), [](const Entry& x) { return x.dead; }));
+        std::size_t dead =
+            static_cast<std::size_t>(std::count_if(heap_.begin(), heap_.end(), [](const Entry& x) { return x.dead; }));
         if (dead * 2 > heap_.size()) {
             std::erase_if(heap_, [](const Entry& x) { return x.dead; });
             std::make_heap(heap_.begin(), heap_.end(), later);

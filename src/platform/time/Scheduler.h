@@ -44,9 +44,7 @@ private:
         std::uint64_t pass;  // pass in which it was added or last fired (interval 0)
         bool dead;
     };
-    static bool later(const Entry& a, const Entry& b) {
-        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-    }
+    static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     std::vector<Entry> heap_;
     std::vector<Entry> deferred_;
     std::uint64_t seq_ = 0;

@@ -12,7 +12,7 @@ namespace zel {
 
 namespace {
 
-constexpr double kBack = 1.70158;            // about 10 % overshoot
+constexpr double kBack = 1.70158;  // about 10 % overshoot
 constexpr double kBackInOut = kBack * 1.525;
 constexpr double kElasticPeriod = 0.3;
 constexpr double kElasticInOutPeriod = 0.45;
@@ -20,8 +20,14 @@ constexpr double kElasticInOutPeriod = 0.45;
 double bounceOut(double t) {
     constexpr double n = 7.5625, d = 2.75;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5 / d; return n * t * t + 0.75; }
-    if (t < 2.5 / d) { t -= 2.25 / d; return n * t * t + 0.9375; }
+    if (t < 2 / d) {
+        t -= 1.5 / d;
+        return n * t * t + 0.75;
+    }
+    if (t < 2.5 / d) {
+        t -= 2.25 / d;
+        return n * t * t + 0.9375;
+    }
     t -= 2.625 / d;
     return n * t * t + 0.984375;
 }
@@ -65,12 +71,10 @@ double curve(Ease e, double t) {
         case Ease::CircInOut: return inOut(t, [](double x) { return 1 - std::sqrt(1 - x * x); });
         case Ease::BackIn: return t * t * ((kBack + 1) * t - kBack);
         case Ease::BackOut: return 1 - curve(Ease::BackIn, 1 - t);
-        case Ease::BackInOut:
-            return inOut(t, [](double x) { return x * x * ((kBackInOut + 1) * x - kBackInOut); });
+        case Ease::BackInOut: return inOut(t, [](double x) { return x * x * ((kBackInOut + 1) * x - kBackInOut); });
         case Ease::ElasticIn: return 1 - elasticOut(1 - t, kElasticPeriod);
         case Ease::ElasticOut: return elasticOut(t, kElasticPeriod);
-        case Ease::ElasticInOut:
-            return inOut(t, [](double x) { return 1 - elasticOut(1 - x, kElasticInOutPeriod); });
+        case Ease::ElasticInOut: return inOut(t, [](double x) { return 1 - elasticOut(1 - x, kElasticInOutPeriod); });
         case Ease::BounceIn: return 1 - bounceOut(1 - t);
         case Ease::BounceOut: return bounceOut(t);
         case Ease::BounceInOut: return inOut(t, [](double x) { return 1 - bounceOut(1 - x); });
@@ -79,17 +83,12 @@ double curve(Ease e, double t) {
 }
 
 constexpr std::array<const char*, kEaseCount> kNames = {
-    "linear",
-    "easeInQuad", "easeOutQuad", "easeInOutQuad",
-    "easeInCubic", "easeOutCubic", "easeInOutCubic",
-    "easeInQuart", "easeOutQuart", "easeInOutQuart",
-    "easeInQuint", "easeOutQuint", "easeInOutQuint",
-    "easeInSine", "easeOutSine", "easeInOutSine",
-    "easeInExpo", "easeOutExpo", "easeInOutExpo",
-    "easeInCirc", "easeOutCirc", "easeInOutCirc",
-    "easeInBack", "easeOutBack", "easeInOutBack",
-    "easeInElastic", "easeOutElastic", "easeInOutElastic",
-    "easeInBounce", "easeOutBounce", "easeInOutBounce",
+    "linear",          "easeInQuad",    "easeOutQuad",    "easeInOutQuad",    "easeInCubic",  "easeOutCubic",
+    "easeInOutCubic",  "easeInQuart",   "easeOutQuart",   "easeInOutQuart",   "easeInQuint",  "easeOutQuint",
+    "easeInOutQuint",  "easeInSine",    "easeOutSine",    "easeInOutSine",    "easeInExpo",   "easeOutExpo",
+    "easeInOutExpo",   "easeInCirc",    "easeOutCirc",    "easeInOutCirc",    "easeInBack",   "easeOutBack",
+    "easeInOutBack",   "easeInElastic", "easeOutElastic", "easeInOutElastic", "easeInBounce", "easeOutBounce",
+    "easeInOutBounce",
 };
 
 }  // namespace

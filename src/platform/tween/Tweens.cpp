@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Messages.h"
+#include "platform/core/World.h"
 #include "platform/tween/ColorTarget.h"
 
 namespace zel {
@@ -315,7 +315,6 @@ void Tweens::apply(Tween& t, GameObject& obj, double p, double e, bool done) {
             break;
     }
 }
-
 
 // --- draw offsets --------------------------------------------------------------
 

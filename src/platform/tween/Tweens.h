@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/WorldModule.h"
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
 #include "platform/core/Matrix.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
+#include "platform/core/WorldModule.h"
 #include "platform/tween/Easing.h"
 
 namespace zel {
@@ -42,13 +42,13 @@ enum class TweenKind : std::uint8_t { Move, Rotate, Scale, Color, Value, Shake, 
 enum class Axis : std::uint8_t { X, Y, Z };
 
 struct TweenOptions {
-    double time = 1.0;        // seconds of game time
-    double delay = 0.0;       // seconds before it starts; the start pose is taken then
+    double time = 1.0;          // seconds of game time
+    double delay = 0.0;         // seconds before it starts; the start pose is taken then
     Ease ease = Ease::ExpoOut;  // shake and punch have their own decay and ignore it
-    bool local = false;       // moves and rotations: the local pose instead of the world pose
-    Ref<GameObject> target{};  // receives the callbacks; empty: the tweened object
-    std::string onUpdate{};   // method name, called every frame the tween moves
-    std::string onComplete{};  // method name, called once at the end
+    bool local = false;         // moves and rotations: the local pose instead of the world pose
+    Ref<GameObject> target{};   // receives the callbacks; empty: the tweened object
+    std::string onUpdate{};     // method name, called every frame the tween moves
+    std::string onComplete{};   // method name, called once at the end
 };
 
 class Tweens final : public WorldModule {

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestUtil.h"
-#include "platform/core/World.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Messages.h"
+#include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 
 namespace zel {
@@ -33,7 +33,8 @@ protected:
         audio = a.get();
         world.addModule(std::move(a));
         audio->addClip(audiotest::makeClip(R"({"layers":[{"wave":"sine","freq":880,"length":0.49}]})", "blip"));
-        audio->addClip(audiotest::makeClip(R"({"loop":true,"length":0.25,"layers":[{"wave":"saw","freq":55}]})", "hum"));
+        audio->addClip(
+            audiotest::makeClip(R"({"loop":true,"length":0.25,"layers":[{"wave":"saw","freq":55}]})", "hum"));
     }
     void load(const char* text = kScene) {
         std::string err;
@@ -144,8 +145,8 @@ TEST_F(AudioSourceTest, FieldsWrittenDirectlyApplyAtTheNextFrame) {
     engine.volume = 0.5f;
     engine.loop = false;
     advance(1.0 / 60.0);
-    EXPECT_EQ(events(), (Lines{"pitch hum@/Sound/engine 1.2", "volume hum@/Sound/engine 0.5",
-                               "loop hum@/Sound/engine 0"}));
+    EXPECT_EQ(events(),
+              (Lines{"pitch hum@/Sound/engine 1.2", "volume hum@/Sound/engine 0.5", "loop hum@/Sound/engine 0"}));
     // A new clip name is picked up the same way; the voice stops as it changes.
     engine.clip = "blip";
     advance(1.0 / 60.0);

@@ -42,7 +42,8 @@ TEST(ClipDescription, FaultsNameTheValueThatIsWrong) {
         {R"({"layers":[{"wave":"sine"}]})", "layers[0]: a one-shot layer needs a \"length\""},
         {R"({"layers":[{"notes":"A4 H2 -"}]})", "layers[0].notes: token 2 \"H2\""},
         {R"({"layers":[{"notes":"_ A4"}]})", "layers[0].notes: \"_\" holds a note"},
-        {R"({"layers":[{"length":0.1,"envelope":{"sustain":2}}]})", "layers[0].envelope.sustain: expected a number from 0 to 1"},
+        {R"({"layers":[{"length":0.1,"envelope":{"sustain":2}}]})",
+         "layers[0].envelope.sustain: expected a number from 0 to 1"},
         {R"({"layers":[{"length":0.1,"filter":[{"type":"lowpass","cutoff":300},{"type":"band","cutoff":100}]}]})",
          "layers[0].filter[1].type"},
         {R"({"loop":true,"layers":[{"wave":"saw"}]})", "loop: a loop needs a \"length\" or \"beats\""},
@@ -59,8 +60,8 @@ TEST(ClipDescription, FaultsNameTheValueThatIsWrong) {
 }
 
 TEST(ClipDescription, NoteNames) {
-    const std::pair<const char*, double> good[] = {
-        {"A4", 440.0}, {"A3", 220.0}, {"C4", 261.6256}, {"C#4", 277.1826}, {"Eb5", 622.2540}, {"B-1", 15.4339}};
+    const std::pair<const char*, double> good[] = {{"A4", 440.0},     {"A3", 220.0},     {"C4", 261.6256},
+                                                   {"C#4", 277.1826}, {"Eb5", 622.2540}, {"B-1", 15.4339}};
     for (auto [name, hz] : good) {
         double got = 0;
         EXPECT_TRUE(noteFrequency(name, got)) << name;

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestUtil.h"
-#include "platform/core/World.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace zel {
 namespace {
@@ -31,7 +31,8 @@ protected:
         audio->addClip(makeClip(R"({"loop":true,"length":1,"layers":[{"wave":"sine","freq":440}]})", "tone"));
         audio->addClip(makeClip(R"({"loop":true,"length":0.1,"layers":[{"wave":"sine","freq":441.3}]})", "short_loop"));
         audio->addClip(makeClip(R"({"layers":[{"wave":"sine","freq":440,"length":0.095,
-                                     "envelope":{"release":0.005}}]})", "blip"));
+                                     "envelope":{"release":0.005}}]})",
+                                "blip"));
     }
     AudioSource& makeSource(const char* clip, bool loop) {
         AudioSource* s = world.createObject(clip).add<AudioSource>();

@@ -25,7 +25,8 @@ TEST(Lifecycle, LoadWakesEveryActiveObjectBeforeAnyEnable) {
             {"name": "A1", "behaviours": [{"class": "Probe"}]}]},
         {"name": "Hidden", "active": false, "behaviours": [{"class": "Probe"}]},
         {"name": "B", "behaviours": [{"class": "Probe", "enabled": false}]}
-    ]})")) << tw.lastError();
+    ]})"))
+        << tw.lastError();
     EXPECT_EQ(take(), (V{"A:wake", "A1:wake", "B:wake", "A:enable", "A1:enable"}));
     tw.frame();
     EXPECT_EQ(take(), (V{"A:first", "A1:first"}));
@@ -42,7 +43,8 @@ TEST(Lifecycle, ObjectShownByAnEnableDuringLoadIsEnabledOnce) {
     ASSERT_TRUE(tw.loadText(R"({"objects": [
         {"name": "Shower", "behaviours": [{"class": "Probe", "activateOnEnable": "/Later"}]},
         {"name": "Later", "active": false, "behaviours": [{"class": "Probe"}]}
-    ]})")) << tw.lastError();
+    ]})"))
+        << tw.lastError();
     EXPECT_EQ(take(), (V{"Shower:wake", "Shower:enable", "Later:wake", "Later:enable"}));
 }
 
@@ -52,7 +54,8 @@ TEST(Lifecycle, DeactivatingInsideOwnEnableEndsThePassForItsSubtree) {
         {"name": "P", "behaviours": [{"class": "Probe", "deactivateSelfOnEnable": true}, {"class": "Probe"}],
          "children": [{"name": "C", "behaviours": [{"class": "Probe"}]}]},
         {"name": "Q", "behaviours": [{"class": "Probe"}]}
-    ]})")) << tw.lastError();
+    ]})"))
+        << tw.lastError();
     // P's first probe turns P off in its enable: its disable runs, P's second probe and C
     // are never enabled; Q is unaffected.
     EXPECT_EQ(take(), (V{"P:wake", "P:wake", "C:wake", "Q:wake", "P:enable", "P:disable", "Q:enable"}));
@@ -64,7 +67,8 @@ TEST(Lifecycle, RemovalRunsDisableThenDestroyAtFrameEndAndHandlesReadEmpty) {
     ASSERT_TRUE(tw.loadText(R"({"objects": [
         {"name": "R", "behaviours": [{"class": "Probe"}], "children": [{"name": "R1", "behaviours": [{"class": "Probe"}]}]},
         {"name": "Off", "active": false, "behaviours": [{"class": "Probe"}]}
-    ]})")) << tw.lastError();
+    ]})"))
+        << tw.lastError();
     tw.frame();
     take();
     GameObject* r = tw.find("/R");
@@ -122,7 +126,8 @@ TEST(Lifecycle, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
                 {"class": "Probe", "other": "./Wheel", "otherProbe": "./Wheel", "number": 7}],
              "children": [
                 {"name": "Wheel", "behaviours": [{"class": "Probe", "other": "/Outside"}]}]}]}
-    ]})")) << tw.lastError();
+    ]})"))
+        << tw.lastError();
     take();
     GameObject* tpl = tw.find("/Templates/Car");
     Probe* orig = tpl->get<Probe>();

@@ -26,7 +26,8 @@ TEST(Math, PositiveYawTurnsForwardTowardsRight) {
 
 TEST(Math, EulerAppliesZThenXThenY) {
     Quat q = Quat::fromEuler(30, 40, 50);
-    Quat manual = Quat::angleAxis(40, Vec3::up()) * Quat::angleAxis(30, Vec3::right()) * Quat::angleAxis(50, Vec3::forward());
+    Quat manual =
+        Quat::angleAxis(40, Vec3::up()) * Quat::angleAxis(30, Vec3::right()) * Quat::angleAxis(50, Vec3::forward());
     EXPECT_NEAR(std::abs(q.dot(manual)), 1.0, 1e-12);
     double h = 25 * kDegToRad;
     Quat z = Quat::fromEuler(0, 0, 50);

@@ -48,7 +48,8 @@ TEST(ModulesDeathTest, ASecondOfOneTypeOrAMissingOneIsAFaultInOneLine) {
     gone = &log;
     World world;
     world.addModule(std::make_unique<First>());
-    EXPECT_DEATH(world.addModule(std::make_unique<First>()), "^zelvorin: a second First module was installed in one world\n$");
+    EXPECT_DEATH(world.addModule(std::make_unique<First>()),
+                 "^zelvorin: a second First module was installed in one world\n$");
     EXPECT_DEATH(world.requireModule<NeverInstalled>(), "^zelvorin: this world has no NeverInstalled module");
 }
 

@@ -27,17 +27,23 @@ struct FaultCase {
 TEST(SceneLoader, EveryFaultFailsTheLoadWithOneClearLine) {
     const FaultCase cases[] = {
         {"malformed JSON", R"({"objects": [ {"name": "A", ] })", {"<Bad>", "malformed JSON"}},
-        {"unknown class", R"({"objects": [{"name": "A", "behaviours": [{"class": "Nope"}]}]})", {"/A", "Nope", "unknown class"}},
-        {"unknown field", R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "numbr": 1}]}]})",
+        {"unknown class",
+         R"({"objects": [{"name": "A", "behaviours": [{"class": "Nope"}]}]})",
+         {"/A", "Nope", "unknown class"}},
+        {"unknown field",
+         R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "numbr": 1}]}]})",
          {"/A", "Probe.numbr", "unknown field", "number"}},
-        {"wrong type", R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "number": "seven"}]}]})",
+        {"wrong type",
+         R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "number": "seven"}]}]})",
          {"/A", "Probe.number", "a whole number", "\"seven\""}},
         {"dangling reference",
          R"({"objects": [{"name": "A", "children": [{"name": "B", "behaviours": [{"class": "Probe", "other": "/Gone"}]}]}]})",
          {"/A/B", "Probe.other", "dangling", "/Gone"}},
-        {"run state set", R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "frames": 3}]}]})",
+        {"run state set",
+         R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "frames": 3}]}]})",
          {"Probe.frames", "run state"}},
-        {"a limit the class checks", R"({"objects": [{"name": "A", "behaviours": [{"class": "DemoSpawner"}]}]})",
+        {"a limit the class checks",
+         R"({"objects": [{"name": "A", "behaviours": [{"class": "DemoSpawner"}]}]})",
          {"/A", "DemoSpawner", "ballTemplate"}},
         {"binding to a missing method",
          R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe"}]}, {"name": "K", "behaviours": [{"class": "BindingProbe", "onPress": {"target": "/A", "method": "pong"}}]}]})",
@@ -88,7 +94,8 @@ TEST_F(Includes, AnEntryMergesOntoTheNthBehaviourOfItsClassAndTheTransformPerFie
     const auto& u = s->doc["objects"][0];
     EXPECT_EQ(u["name"], "U");
     EXPECT_EQ(u["tag"], "t");
-    EXPECT_EQ(u["transform"], nlohmann::json::parse(R"({"position": [9, 9, 9], "rotation": [0, 90, 0], "scale": [2, 2, 2]})"));
+    EXPECT_EQ(u["transform"],
+              nlohmann::json::parse(R"({"position": [9, 9, 9], "rotation": [0, 90, 0], "scale": [2, 2, 2]})"));
     // The first Probe keeps every field, the second changes its number only,
     // the collider between them is untouched and the Light is added.
     EXPECT_EQ(u["behaviours"], nlohmann::json::parse(R"([

@@ -1,10 +1,10 @@
 // The popup steps of scenario scripts: a script sees a popup and answers it.
 #include <gtest/gtest.h>
 
+#include "platform/app/DeviceSteps.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
-#include "platform/app/DeviceSteps.h"
 
 namespace zel {
 namespace {
@@ -18,9 +18,10 @@ TEST(DeviceSteps, ScriptSeesAndAnswersPopups) {
     Device::showDialog("Enjoying the ride?", "", "Rate", "Later", "", [&](bool yes) { answers.push_back(yes); });
     Scenario script;
     std::string err;
-    ASSERT_TRUE(script.parse("expect popups 2\nexpect popup \"Enjoying the ride?\"\nanswer popup yes\n"
-                             "answer popup no\nexpect popups 0\n",
-                             "popups.scn", err))
+    ASSERT_TRUE(
+        script.parse("expect popups 2\nexpect popup \"Enjoying the ride?\"\nanswer popup yes\n"
+                     "answer popup no\nexpect popups 0\n",
+                     "popups.scn", err))
         << err;
     ScenarioResult r = script.run(world);
     ASSERT_TRUE(r.ok) << r.message;

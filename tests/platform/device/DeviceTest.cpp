@@ -31,18 +31,18 @@ TEST(DateText, OnlyDaysThatExistParse) {
         std::optional<Date> want;
     };
     const Case cases[] = {
-        {"2024-02-29", Date{2024, 2, 29}}, {"2000-02-29", Date{2000, 2, 29}}, {"1999-12-31", Date{1999, 12, 31}},
-        {"2023-02-29", std::nullopt},      {"1900-02-29", std::nullopt},      {"2024-04-31", std::nullopt},
-        {"2024-13-01", std::nullopt},      {"2024-00-10", std::nullopt},      {"2024-01-00", std::nullopt},
-        {"2024-1-01", std::nullopt},       {"2024-01-01x", std::nullopt},     {"2024/01/01", std::nullopt},
-        {"+024-01-01", std::nullopt},      {"", std::nullopt},
+        {"2024-02-29", Date{2024, 2, 29}},  {"2000-02-29", Date{2000, 2, 29}},
+        {"1999-12-31", Date{1999, 12, 31}}, {"2023-02-29", std::nullopt},
+        {"1900-02-29", std::nullopt},       {"2024-04-31", std::nullopt},
+        {"2024-13-01", std::nullopt},       {"2024-00-10", std::nullopt},
+        {"2024-01-00", std::nullopt},       {"2024-1-01", std::nullopt},
+        {"2024-01-01x", std::nullopt},      {"2024/01/01", std::nullopt},
+        {"+024-01-01", std::nullopt},       {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Date::parse(c.text), c.want);
-        if (c.want) {
-            EXPECT_EQ(c.want->toString(), c.text);
-        }
+        if (c.want) { EXPECT_EQ(c.want->toString(), c.text); }
     }
 }
 
@@ -106,8 +106,8 @@ TEST_F(DeviceTest, DialogAnsweredNoOpensNothingAndMayShowTheNext) {
 
 TEST_F(DeviceTest, OnlyWebLinksAreOpened) {
     const char* good[] = {"https://example.org/a?b=c", "http://example.org", "HTTPS://Example.org"};
-    const char* bad[] = {"ftp://example.org",  "javascript:alert(1)", "file:///etc/passwd", "https://",
-                         "http:///path",       "https://exa mple.org", "example.org",       "",
+    const char* bad[] = {"ftp://example.org", "javascript:alert(1)",  "file:///etc/passwd", "https://",
+                         "http:///path",      "https://exa mple.org", "example.org",        "",
                          "https://x.org/\n"};
     for (const char* url : good) EXPECT_TRUE(Device::openLink(url)) << url;
     EXPECT_EQ(links_->opened().size(), std::size(good));

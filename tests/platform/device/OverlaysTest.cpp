@@ -73,7 +73,8 @@ TEST_F(OverlayFixture, PointerInputGoesToTheOverlayAndOnlyAClickOnAButtonPresses
     EXPECT_FALSE(ov.pointerDown(10, 10)) << "no overlay: the game gets the pointer";
     EXPECT_FALSE(ov.pointerUp(10, 10));
 
-    ov.showDialog("Quit", "Leave the game?", "Yes", "No", "", [this](bool yes) { heard.push_back(yes ? "yes" : "no"); });
+    ov.showDialog("Quit", "Leave the game?", "Yes", "No", "",
+                  [this](bool yes) { heard.push_back(yes ? "yes" : "no"); });
     auto [yx, yy] = centre(button(Overlays::kYes));
     auto [nx, ny] = centre(button(Overlays::kNo));
 
@@ -160,7 +161,8 @@ TEST_F(OverlayFixture, ButtonsLieInsideTheirPanelOnEveryScreenAndNeverOverlap) {
     ov.showMessage("Network", "No Internet Access");
     ov.showDialog("Q", "?", "Yes", "No", "");
     ov.push({OverlayKind::Ad, "Advertisement", "", "", {}, 3, {{Overlays::kClose, "Close"}}});
-    ov.push({OverlayKind::Screen, "Share a link", "", "", {}, 0, {{Overlays::kNo, "Cancel"}, {Overlays::kYes, "Post"}}});
+    ov.push(
+        {OverlayKind::Screen, "Share a link", "", "", {}, 0, {{Overlays::kNo, "Cancel"}, {Overlays::kYes, "Post"}}});
     for (auto [w, h] : screens) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         ov.setScreenSize(w, h);
@@ -168,9 +170,7 @@ TEST_F(OverlayFixture, ButtonsLieInsideTheirPanelOnEveryScreenAndNeverOverlap) {
             const Overlay& o = ov.at(i);
             const OverlayRect& p = o.panel;
             EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.width <= w && p.y + p.height <= h);
-            if (o.fullScreen) {
-                EXPECT_TRUE(p.x == 0 && p.y == 0 && p.width == w && p.height == h);
-            }
+            if (o.fullScreen) { EXPECT_TRUE(p.x == 0 && p.y == 0 && p.width == w && p.height == h); }
             for (std::size_t b = 0; b < o.buttons.size(); ++b) {
                 const OverlayRect& r = o.buttons[b].rect;
                 EXPECT_GT(r.width, 0);

@@ -13,7 +13,8 @@ using namespace zel;
 TEST(Gui, RecordsWindowsAndLabelsHeadless) {
     test::TestWorld tw;
     tw->addModule(std::make_unique<RenderModule>());
-    ASSERT_TRUE(tw.loadText(R"({"objects": [{"name": "Fps", "behaviours": [{"class": "FrameRateDisplay", "x": 20, "y": 30}]}]})"));
+    ASSERT_TRUE(tw.loadText(
+        R"({"objects": [{"name": "Fps", "behaviours": [{"class": "FrameRateDisplay", "x": 20, "y": 30}]}]})"));
     tw.frame();
     auto windows = Gui::frameWindows();
     ASSERT_EQ(windows.size(), 1u);

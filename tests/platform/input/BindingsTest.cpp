@@ -29,7 +29,8 @@ struct BindingsFixture : ::testing::Test {
                  "onPositiveDown": {"target": "/Ctl", "method": "pingInt", "arg": 1},
                  "onPositiveUp": {"target": "/Ctl", "method": "pingInt", "arg": 10}},
                 {"class": "ScreenButton", "rect": [0.0, 0.0, 0.5, 0.5], "onClick": {"target": "/Ctl", "method": "pingInt", "arg": 99}}
-            ]}]})")) << tw.lastError();
+            ]}]})"))
+            << tw.lastError();
         tw.frame();
         journal().clear();
     }
@@ -77,7 +78,8 @@ TEST_F(BindingsFixture, AScreenButtonClicksOnlyWhenDownAndUpAreBothInside) {
 
 TEST(Bindings, AnUnknownControlIsAContentFault) {
     TestWorld tw;
-    EXPECT_FALSE(tw.loadText(R"({"objects": [{"name": "K", "behaviours": [{"class": "KeyBinding", "control": "Left Arrow"}]}]})"));
+    EXPECT_FALSE(tw.loadText(
+        R"({"objects": [{"name": "K", "behaviours": [{"class": "KeyBinding", "control": "Left Arrow"}]}]})"));
     EXPECT_NE(tw.lastError().find("KeyBinding"), std::string::npos) << tw.lastError();
 }
 

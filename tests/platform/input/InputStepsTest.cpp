@@ -1,14 +1,14 @@
 // The input steps of scenario scripts reach behaviours as this frame's input.
 #include <gtest/gtest.h>
 
+#include "platform/app/InputSteps.h"
 #include "platform/app/Scenario.h"
-#include "platform/core/World.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/device/Overlays.h"
 #include "platform/input/Input.h"
-#include "platform/app/InputSteps.h"
 
 namespace zel {
 namespace {
@@ -39,9 +39,10 @@ TEST(InputSteps, EachStepIsTheNextFramesInput) {
     auto* log = static_cast<EdgeLog*>(world.addBehaviour(o, BehaviourRegistry::infoFor<EdgeLog>()));
     Scenario script;
     std::string err;
-    ASSERT_TRUE(script.parse("key press Return\npointer down 10 10\npointer up 10 10\ngamepad axis GamepadLeftX 0.5\n"
-                             "key down Return\nkey up Return\n",
-                             "steps.scn", err))
+    ASSERT_TRUE(
+        script.parse("key press Return\npointer down 10 10\npointer up 10 10\ngamepad axis GamepadLeftX 0.5\n"
+                     "key down Return\nkey up Return\n",
+                     "steps.scn", err))
         << err;
     ScenarioResult r = script.run(world);
     ASSERT_TRUE(r.ok) << r.message;

@@ -2,11 +2,11 @@
 // arrival order with the drag rule, the overlay block and the name checks.
 #include <gtest/gtest.h>
 
-#include "platform/core/World.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -181,7 +181,9 @@ TEST_F(InputTest, DragStartsPastEightPixelsTimesTheDpiScale) {
         {"small moves send nothing", 1.f, {{204, 200}, {208, 200}, {200, 192}}, {T::PointerUp}},
         {"just past 8 px", 1.f, {{208, 200}, {208.01, 200}}, {T::Drag, T::PointerUp}},
         {"diagonal 8.5 px", 1.f, {{206, 206}}, {T::Drag, T::PointerUp}},
-        {"every move after is a drag, even back home", 1.f, {{220, 200}, {201, 200}, {200, 200}},
+        {"every move after is a drag, even back home",
+         1.f,
+         {{220, 200}, {201, 200}, {200, 200}},
          {T::Drag, T::Drag, T::Drag, T::PointerUp}},
         {"dpi 2: 12 px is small", 2.f, {{212, 200}, {200, 188}}, {T::PointerUp}},
         {"dpi 2: 17 px drags", 2.f, {{217, 200}, {217, 201}}, {T::Drag, T::Drag, T::PointerUp}},
@@ -246,7 +248,9 @@ TEST_F(InputTest, BlockingDuringDispatchStopsTheRestOfTheEvents) {
 // No inert stand-in: asking a world that lacks its input is a fault, in one line.
 TEST(InputOfDeathTest, WorldWithoutInputIsAFaultNamedInOneLine) {
     World world;
-    EXPECT_DEATH(Input::of(world), "^zelvorin: this world has no Input module \\(installEngineModules installs every engine module\\)\n$");
+    EXPECT_DEATH(
+        Input::of(world),
+        "^zelvorin: this world has no Input module \\(installEngineModules installs every engine module\\)\n$");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ public:
 
 private:
     struct File {
-        sqlite3_file head;          // our methods
+        sqlite3_file head;  // our methods
         sqlite3_io_methods methods;
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
@@ -77,7 +77,10 @@ private:
             return of(g)->real()->pMethods->xSync(of(g)->real(), how);
         };
         // Everything else passes straight through to the real file.
-#define ZEL_PASS(member, ...) file->methods.member = [](sqlite3_file* g, auto... a) { return of(g)->real()->pMethods->member(of(g)->real(), a...); }
+#define ZEL_PASS(member, ...)                                        \
+    file->methods.member = [](sqlite3_file* g, auto... a) {          \
+        return of(g)->real()->pMethods->member(of(g)->real(), a...); \
+    }
         ZEL_PASS(xTruncate);
         ZEL_PASS(xFileSize);
         ZEL_PASS(xLock);
@@ -108,7 +111,8 @@ class WritesRefused {
 public:
     WritesRefused(const std::filesystem::path& dir, bool folder, bool files) : dir_(dir) {
         namespace fs = std::filesystem;
-        for (const auto& e : fs::directory_iterator(dir)) fs::permissions(e.path(), files ? fs::perms(0444) : fs::perms(0666));
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::permissions(e.path(), files ? fs::perms(0444) : fs::perms(0666));
         fs::permissions(dir, folder ? fs::perms(0555) : fs::perms(0777));
         if (geteuid() == 0) dropped_ = seteuid(65534) == 0;
     }

@@ -9,10 +9,10 @@
 
 #include <functional>
 
-#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempDir.h"
 
 namespace zel {
 namespace {

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <limits>
 
-#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempDir.h"
 
 namespace zel {
 namespace {

@@ -12,10 +12,10 @@
 #include <functional>
 
 #include "FaultyDisk.h"
-#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempDir.h"
 
 namespace zel {
 namespace {
@@ -63,7 +63,8 @@ public:
     }
     std::size_t errorsWith(const std::string& fragment) const {
         std::size_t n = 0;
-        for (const LogLine& l : Log::lines()) n += l.level == LogLevel::Error && l.text.find(fragment) != std::string::npos;
+        for (const LogLine& l : Log::lines())
+            n += l.level == LogLevel::Error && l.text.find(fragment) != std::string::npos;
         return n;
     }
 
@@ -222,9 +223,9 @@ TEST_F(PrefsTroubleTest, StoredValuesOfAnotherTypeConvertExactlyOrStayUntilThePl
         const char* what;
         const char* table;  // the prefs table as another program made it
         const char* stored;
-        int coins;          // savedInt("TotalCoins", 0)
-        float best;         // savedFloat("BestDistance", 0)
-        bool typeError;     // one error line names the key
+        int coins;       // savedInt("TotalCoins", 0)
+        float best;      // savedFloat("BestDistance", 0)
+        bool typeError;  // one error line names the key
     };
     const char* plain = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
     const Case cases[] = {
@@ -268,8 +269,9 @@ TEST_F(PrefsTroubleTest, StoredValuesOfAnotherTypeConvertExactlyOrStayUntilThePl
 }
 
 TEST_F(PrefsTroubleTest, IntegersBeyondTheIntRangeAreHeldAtItsEndsWithOneLineEach) {
-    rawSql(file(), "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                   "INSERT INTO prefs VALUES ('a', 2147483648), ('b', 9223372036854775807), ('c', -9223372036854775808)");
+    rawSql(file(),
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+           "INSERT INTO prefs VALUES ('a', 2147483648), ('b', 9223372036854775807), ('c', -9223372036854775808)");
     open();
     EXPECT_EQ(Prefs::getInt("a"), INT_MAX);
     EXPECT_EQ(Prefs::getInt("b"), INT_MAX);

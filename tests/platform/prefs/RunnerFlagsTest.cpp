@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "support/TempDir.h"
 #include "platform/app/Runner.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/BehaviourRegistry.h"
@@ -14,6 +13,7 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempDir.h"
 
 namespace zel {
 namespace {

@@ -7,11 +7,11 @@
 
 #include <functional>
 
-#include "support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempDir.h"
 
 namespace zel {
 namespace {
@@ -69,19 +69,24 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsMovedAsideUntouched) {
         std::function<void(SqlitePrefsStoreTest&)> damage;
     };
     const Case cases[] = {
-        {"not a database", [](SqlitePrefsStoreTest& t) { test::writeFile(t.file(), "these are not the bytes of a database\n"); }},
-        {"a real file cut short", [](SqlitePrefsStoreTest& t) {
+        {"not a database",
+         [](SqlitePrefsStoreTest& t) { test::writeFile(t.file(), "these are not the bytes of a database\n"); }},
+        {"a real file cut short",
+         [](SqlitePrefsStoreTest& t) {
              t.makeRealFile();
              fs::resize_file(t.file(), 4096 + 700);
          }},
-        {"pages overwritten", [](SqlitePrefsStoreTest& t) {
+        {"pages overwritten",
+         [](SqlitePrefsStoreTest& t) {
              t.makeRealFile();
              overwrite(t.file(), 4096, std::string(3 * 4096, '\x5a'));
          }},
-        {"a table of another shape", [](SqlitePrefsStoreTest& t) {
+        {"a table of another shape",
+         [](SqlitePrefsStoreTest& t) {
              sqlite3* db = nullptr;
              sqlite3_open(t.file().c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('x')", nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('x')", nullptr, nullptr,
+                          nullptr);
              sqlite3_close(db);
          }},
     };

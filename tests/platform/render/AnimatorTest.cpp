@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/render/anim/Animator.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/anim/Animator.h"
 #include "support/TestWorld.h"
 
 using namespace zel;
@@ -59,7 +59,7 @@ TEST_F(AnimatorFixture, TurnDrivesTheLeanAndSpeedSpinsTheWheel) {
         EXPECT_NEAR(lean(), -30.0 * turn, 1e-6) << turn;
     }
     EXPECT_NEAR(body->localPosition().y, 1.0, 1e-12);  // the rest pose stays under the offsets
-    anim->setFloat("Speed", 6);  // 60 degrees a second
+    anim->setFloat("Speed", 6);                        // 60 degrees a second
     tw.advance(0.5);
     Transform& wheel = tw.find("/Bike/Body/Wheel")->transform();
     EXPECT_NEAR(wrapAngle(wheel.localEulerAngles().x), 30.0, 1.5);
@@ -113,19 +113,26 @@ TEST(Animator, BadControllersAndTargetsAreContentFaults) {
     test::TestWorld tw;
     auto rm = std::make_unique<RenderModule>();
     std::string err;
-    ASSERT_TRUE(ArtLibrary::of(tw.world()).addDescriptions(nlohmann::json::parse(R"({"animators": {
+    ASSERT_TRUE(ArtLibrary::of(tw.world())
+                    .addDescriptions(nlohmann::json::parse(R"({"animators": {
         "Lost": {"parameters": {"x": 0}, "channels": [{"parameter": "x", "target": "Arm", "property": "rotation.z"}]},
         "Typo": {"parameters": {"x": 0}, "channels": [{"parameter": "y", "property": "rotation.z"}]},
         "BadOp": {"parameters": {"x": 0}, "layers": [{"states": {"a": {}, "b": {}},
-                  "transitions": [{"from": "a", "to": "b", "when": ["x", "~", 1]}]}]}}})"), "t", err)) << err;
+                  "transitions": [{"from": "a", "to": "b", "when": ["x", "~", 1]}]}]}}})"),
+                                     "t", err))
+        << err;
     tw->addModule(std::move(rm));
     struct Case {
         const char* controller;
         const char* mentions;
-    } cases[] = {{"Missing", "no \"Missing\""}, {"Lost", "child \"Arm\""}, {"Typo", "no parameter named \"y\""}, {"BadOp", "\"~\""}};
+    } cases[] = {{"Missing", "no \"Missing\""},
+                 {"Lost", "child \"Arm\""},
+                 {"Typo", "no parameter named \"y\""},
+                 {"BadOp", "\"~\""}};
     for (const Case& c : cases) {
-        std::string scene = std::string(R"({"objects": [{"name": "A", "behaviours": [{"class": "Animator", "controller": ")") +
-                            c.controller + "\"}]}]}";
+        std::string scene =
+            std::string(R"({"objects": [{"name": "A", "behaviours": [{"class": "Animator", "controller": ")") +
+            c.controller + "\"}]}]}";
         EXPECT_FALSE(tw.loadText(scene)) << c.controller;
         EXPECT_NE(tw.lastError().find(c.mentions), std::string::npos) << tw.lastError();
         EXPECT_NE(tw.lastError().find("/A"), std::string::npos) << tw.lastError();

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
@@ -60,8 +60,12 @@ TEST_F(Cameras, ScreenToRayAndWorldToScreenAgree) {
         int w, h;
         ViewRect viewport;
     } cases[] = {
-        {false, 540, 960, {}},       {false, 1920, 1080, {}},           {true, 540, 960, {}},
-        {true, 1280, 720, {}},       {false, 540, 960, {0.5, 0, 0.5, 1}}, {true, 800, 600, {0.1, 0.2, 0.3, 0.4}},
+        {false, 540, 960, {}},
+        {false, 1920, 1080, {}},
+        {true, 540, 960, {}},
+        {true, 1280, 720, {}},
+        {false, 540, 960, {0.5, 0, 0.5, 1}},
+        {true, 800, 600, {0.1, 0.2, 0.3, 0.4}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h) + (k.ortho ? " ortho" : " persp"));

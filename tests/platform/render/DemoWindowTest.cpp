@@ -89,7 +89,8 @@ void expectDemoFrame(const std::string& png, int w, int h, bool gui) {
 
 // Runs this test program again as a child for one of the DisplayChild tests.
 int runChild(const std::string& prefix, const std::string& args, std::string& output) {
-    std::string cmd = prefix + " /proc/" + std::to_string(getpid()) + "/exe --gtest_filter=DisplayChild.RunsTheGame 2>&1";
+    std::string cmd =
+        prefix + " /proc/" + std::to_string(getpid()) + "/exe --gtest_filter=DisplayChild.RunsTheGame 2>&1";
     setenv("ZEL_CHILD_ARGS", args.c_str(), 1);
     FILE* p = popen(cmd.c_str(), "r");
     unsetenv("ZEL_CHILD_ARGS");

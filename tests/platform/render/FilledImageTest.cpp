@@ -25,7 +25,9 @@ struct Fill {
     bool covers(double x, double y) const {
         for (std::size_t i = 0; i < idx.size(); i += 3) {
             const Vertex &p = v[idx[i]], &q = v[idx[i + 1]], &r = v[idx[i + 2]];
-            auto side = [&](const Vertex& a, const Vertex& b) { return (b.px - a.px) * (y - a.py) - (b.py - a.py) * (x - a.px); };
+            auto side = [&](const Vertex& a, const Vertex& b) {
+                return (b.px - a.px) * (y - a.py) - (b.py - a.py) * (x - a.px);
+            };
             double s0 = side(p, q), s1 = side(q, r), s2 = side(r, p);
             if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
         }

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/gl/GlDevice.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/gl/GlDevice.h"
 #include "platform/render/gl/Window.h"
 #include "support/TestWorld.h"
 

@@ -9,14 +9,14 @@
 #include <fstream>
 
 #include "platform/core/Log.h"
-#include "platform/render/anim/AnimatorController.h"
-#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/art/ProceduralMesh.h"
-#include "platform/render/art/ProceduralTexture.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
+#include "platform/render/anim/AnimatorController.h"
+#include "platform/render/art/ArtLibrary.h"
+#include "platform/render/art/ProceduralMesh.h"
+#include "platform/render/art/ProceduralTexture.h"
 #include "support/TestWorld.h"
 
 using namespace zel;
@@ -127,12 +127,14 @@ TEST(ProceduralMesh, BadDescriptionsSayWhatIsWrong) {
 }
 
 TEST(ProceduralTexture, CheckerStripesAndGradientPutTheirColoursWhereAsked) {
-    Image checker = paint({{"kind", "checker"}, {"width", 32}, {"height", 32}, {"cells", {4, 2}}, {"colors", {"#ff0000", "#0000ff"}}});
+    Image checker = paint(
+        {{"kind", "checker"}, {"width", 32}, {"height", 32}, {"cells", {4, 2}}, {"colors", {"#ff0000", "#0000ff"}}});
     EXPECT_EQ(checker.at(1, 1), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(checker.at(9, 1), (Pixel{0, 0, 255, 255}));   // next column
     EXPECT_EQ(checker.at(1, 17), (Pixel{0, 0, 255, 255}));  // next row (16 px tall)
 
-    Image stripes = paint({{"kind", "stripes"}, {"width", 8}, {"height", 40}, {"count", 4}, {"colors", {"#ffffff", "#000000"}}});
+    Image stripes =
+        paint({{"kind", "stripes"}, {"width", 8}, {"height", 40}, {"count", 4}, {"colors", {"#ffffff", "#000000"}}});
     EXPECT_EQ(stripes.at(3, 2).r, 255);
     EXPECT_EQ(stripes.at(3, 12).r, 0);
     EXPECT_EQ(stripes.at(3, 22).r, 255);
@@ -144,23 +146,24 @@ TEST(ProceduralTexture, CheckerStripesAndGradientPutTheirColoursWhereAsked) {
 }
 
 TEST(ProceduralTexture, RoadHasEdgeLinesAndDashedLaneMarks) {
-    json d = {{"kind", "road"}, {"width", 200}, {"height", 100}, {"lanes", 4}, {"shoulder", 0.1}, {"markWidth", 0.03},
-              {"dash", 0.5}, {"grain", 0}, {"base", "#333333"}, {"mark", "#ffffff"}, {"edge", "#ffff00"}};
+    json d = {{"kind", "road"},    {"width", 200},      {"height", 100},    {"lanes", 4},
+              {"shoulder", 0.1},   {"markWidth", 0.03}, {"dash", 0.5},      {"grain", 0},
+              {"base", "#333333"}, {"mark", "#ffffff"}, {"edge", "#ffff00"}};
     Image road = paint(d);
     auto at = [&](double u, double v) { return road.at(static_cast<int>(u * 200), static_cast<int>(v * 100)); };
     EXPECT_EQ(at(0.1, 0.05), (Pixel{255, 255, 0, 255}));  // edge lines run the whole length
     EXPECT_EQ(at(0.9, 0.95).b, 0);
     EXPECT_EQ(at(0.9, 0.95).r, 255);
-    for (double lane : {0.3, 0.5, 0.7}) {  // 4 lanes between 0.1 and 0.9
+    for (double lane : {0.3, 0.5, 0.7}) {                               // 4 lanes between 0.1 and 0.9
         EXPECT_EQ(at(lane, 0.5), (Pixel{255, 255, 255, 255})) << lane;  // a dash mid-tile
-        EXPECT_EQ(at(lane, 0.05), (Pixel{51, 51, 51, 255})) << lane;   // the gap at the tile's ends
+        EXPECT_EQ(at(lane, 0.05), (Pixel{51, 51, 51, 255})) << lane;    // the gap at the tile's ends
     }
     EXPECT_EQ(at(0.4, 0.5), (Pixel{51, 51, 51, 255}));  // inside a lane
 }
 
 TEST(ProceduralTexture, WindowsAreSeededAndLitInTheAskedShare) {
-    json d = {{"kind", "windows"}, {"width", 200}, {"height", 400}, {"rows", 20}, {"columns", 10}, {"lit", 0.3},
-              {"window", "#ffff00"}, {"dark", "#000040"}, {"wall", "#808080"}, {"seed", 5}};
+    json d = {{"kind", "windows"}, {"width", 200},        {"height", 400},     {"rows", 20},        {"columns", 10},
+              {"lit", 0.3},        {"window", "#ffff00"}, {"dark", "#000040"}, {"wall", "#808080"}, {"seed", 5}};
     Image a = paint(d), b = paint(d);
     int lit = 0;
     for (int r = 0; r < 20; ++r)
@@ -176,12 +179,14 @@ TEST(ProceduralTexture, WindowsAreSeededAndLitInTheAskedShare) {
     Image c = paint(d);
     int differ = 0;
     for (int r = 0; r < 20; ++r)
-        for (int col = 0; col < 10; ++col) differ += a.at(col * 20 + 10, r * 20 + 10).r != c.at(col * 20 + 10, r * 20 + 10).r;
+        for (int col = 0; col < 10; ++col)
+            differ += a.at(col * 20 + 10, r * 20 + 10).r != c.at(col * 20 + 10, r * 20 + 10).r;
     EXPECT_GT(differ, 10);
 }
 
 TEST(ProceduralTexture, NoiseTilesAndStaysNearItsBase) {
-    Image n = paint({{"kind", "noise"}, {"width", 64}, {"height", 64}, {"base", "#808080"}, {"variation", 0.2}, {"scale", 4}});
+    Image n = paint(
+        {{"kind", "noise"}, {"width", 64}, {"height", 64}, {"base", "#808080"}, {"variation", 0.2}, {"scale", 4}});
     Color mean = n.average(0, 0, 64, 64);
     EXPECT_NEAR(mean.r, 0.5, 0.06);
     // Opposite edges meet: the wrap is seamless.
@@ -194,8 +199,8 @@ TEST(ProceduralTexture, NoiseTilesAndStaysNearItsBase) {
 }
 
 TEST(ProceduralTexture, ButtonFaceHasItsLabelAndIconAndAPressedLook) {
-    json d = {{"kind", "button"}, {"width", 240}, {"height", 100}, {"face", "#2060e0"}, {"label", "PLAY"}, {"icon", "play"},
-              {"labelColor", "#ffffff"}};
+    json d = {{"kind", "button"}, {"width", 240},   {"height", 100},          {"face", "#2060e0"},
+              {"label", "PLAY"},  {"icon", "play"}, {"labelColor", "#ffffff"}};
     Image normal = paint(d);
     d["pressed"] = true;
     Image pressed = paint(d);
@@ -228,7 +233,8 @@ TEST(ArtLibrary, BuildsOncePerNameAndSweepsWhatNothingHolds) {
     ASSERT_TRUE(art.addDescriptions(json::parse(R"({
         "meshes": {"Crate": {"shape": "box", "size": [1, 1, 1]}},
         "textures": {"Wood": {"kind": "stripes"}, "Go": {"kind": "button", "label": "GO"}},
-        "materials": {"Crate": {"shader": "lit", "texture": "Wood", "floats": {"_Glossiness": 0.2}}}})"), "a.json", err))
+        "materials": {"Crate": {"shader": "lit", "texture": "Wood", "floats": {"_Glossiness": 0.2}}}})"),
+                                    "a.json", err))
         << err;
     auto m1 = art.material("Crate");
     auto m2 = art.material("Crate");
@@ -259,7 +265,8 @@ TEST(ArtLibrary, BuildsOncePerNameAndSweepsWhatNothingHolds) {
 
 TEST(ArtLibrary, UnknownArtIsAContentFaultOfTheRenderer) {
     test::TestWorld tw;
-    EXPECT_FALSE(tw.loadText(R"({"objects": [{"name": "A", "behaviours": [{"class": "MeshRenderer", "mesh": "Nothing"}]}]})"));
+    EXPECT_FALSE(
+        tw.loadText(R"({"objects": [{"name": "A", "behaviours": [{"class": "MeshRenderer", "mesh": "Nothing"}]}]})"));
     EXPECT_NE(tw.lastError().find("/A"), std::string::npos);
     EXPECT_NE(tw.lastError().find("Nothing"), std::string::npos);
     EXPECT_FALSE(tw.loadText(

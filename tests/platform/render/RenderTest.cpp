@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/GlTestSupport.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/text/Text3D.h"
 #include "platform/tween/Tweens.h"
-#include "platform/render/GlTestSupport.h"
 
 using namespace zel;
 using namespace zel::test;
@@ -50,7 +50,8 @@ struct Scene : GlWorld {
     }
 };
 
-std::string object(const std::string& name, const std::string& transform, const std::string& behaviours, int layer = 0) {
+std::string object(const std::string& name, const std::string& transform, const std::string& behaviours,
+                   int layer = 0) {
     return R"({"name": ")" + name + R"(", "layer": )" + std::to_string(layer) + R"(, "transform": {)" + transform +
            R"(}, "behaviours": [)" + behaviours + "]}";
 }
@@ -65,25 +66,29 @@ std::string scene(const std::vector<std::string>& objects) {
     return s + "]}";
 }
 
-const std::string kOrthoCamera = object("Cam", "", R"({"class": "Camera", "orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1]})");
+const std::string kOrthoCamera = object(
+    "Cam", "", R"({"class": "Camera", "orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1]})");
 
 }  // namespace
 
 TEST(RenderGolden, LitShapes) {
-    Scene s(180, 320, scene({
-        object("Cam", R"("position": [0, 2.5, -6], "rotation": [15, 0, 0])",
-               R"({"class": "Camera", "fieldOfView": 50, "backgroundColor": [0.2, 0.22, 0.28, 1]})"),
-        object("Sun", R"("rotation": [45, 30, 0])", R"({"class": "Light", "type": "directional", "intensity": 0.9})"),
-        object("Sky", "", R"({"class": "Light", "type": "ambient", "intensity": 0.3})"),
-        object("Lamp", R"("position": [1.5, 1.5, -0.5])",
-               R"({"class": "Light", "type": "point", "color": [1, 0.6, 0.2], "range": 4, "intensity": 1.5})"),
-        object("Floor", "", mesh("plane", "TChecker")),
-        object("Box", R"("position": [-1.5, 0.5, 1], "rotation": [0, 30, 0])", mesh("box", "TRed")),
-        object("Ball", R"("position": [0, 0.6, 0.4], "scale": [1.2, 1.2, 1.2])", mesh("sphere", "White")),
-        object("Drum", R"("position": [1.6, 0.5, 1.2])", mesh("cylinder", "TGreen")),
-        object("Cone", R"("position": [-0.9, 0.5, -1.3])", mesh("cone", "White")),
-        object("Slab", R"("position": [0.9, 0.25, -1.4], "scale": [1.2, 0.5, 0.8])", mesh("roundedBox", "TBlue")),
-    }));
+    Scene s(
+        180, 320,
+        scene({
+            object("Cam", R"("position": [0, 2.5, -6], "rotation": [15, 0, 0])",
+                   R"({"class": "Camera", "fieldOfView": 50, "backgroundColor": [0.2, 0.22, 0.28, 1]})"),
+            object("Sun", R"("rotation": [45, 30, 0])",
+                   R"({"class": "Light", "type": "directional", "intensity": 0.9})"),
+            object("Sky", "", R"({"class": "Light", "type": "ambient", "intensity": 0.3})"),
+            object("Lamp", R"("position": [1.5, 1.5, -0.5])",
+                   R"({"class": "Light", "type": "point", "color": [1, 0.6, 0.2], "range": 4, "intensity": 1.5})"),
+            object("Floor", "", mesh("plane", "TChecker")),
+            object("Box", R"("position": [-1.5, 0.5, 1], "rotation": [0, 30, 0])", mesh("box", "TRed")),
+            object("Ball", R"("position": [0, 0.6, 0.4], "scale": [1.2, 1.2, 1.2])", mesh("sphere", "White")),
+            object("Drum", R"("position": [1.6, 0.5, 1.2])", mesh("cylinder", "TGreen")),
+            object("Cone", R"("position": [-0.9, 0.5, -1.3])", mesh("cone", "White")),
+            object("Slab", R"("position": [0.9, 0.25, -1.4], "scale": [1.2, 0.5, 0.8])", mesh("roundedBox", "TBlue")),
+        }));
     s.tw.find("Floor")->transform().setLocalScale({12, 1, 12});
     s.tw.frame();
     expectMatchesGolden(s.shot(), "lit_shapes");
@@ -91,55 +96,69 @@ TEST(RenderGolden, LitShapes) {
 
 TEST(RenderGolden, TexturesTextAndFilledImages) {
     auto quad = [](const std::string& n, double x, double y, double sx, double sy, const std::string& mat) {
-        return object(n, "\"position\": [" + std::to_string(x) + ", " + std::to_string(y) + ", 5], \"scale\": [" +
-                             std::to_string(sx) + ", " + std::to_string(sy) + ", 1]",
+        return object(n,
+                      "\"position\": [" + std::to_string(x) + ", " + std::to_string(y) + ", 5], \"scale\": [" +
+                          std::to_string(sx) + ", " + std::to_string(sy) + ", 1]",
                       mesh("quad", mat));
     };
-    Scene s(180, 320, scene({
-        kOrthoCamera,
-        quad("Road", -1.5, 2.5, 2.4, 4.5, "TRoad"),
-        quad("Tower", 1.5, 2.5, 2, 4, "TWindows"),
-        quad("Go", -1.3, -1.2, 2.4, 1.2, "TButton"),
-        quad("GoDown", 1.3, -1.2, 2.4, 1.2, "TButtonDown"),
-        object("Label", R"("position": [0, -2.6, 5])",
-               R"({"class": "Text3D", "text": "Zelvorin 250 m", "size": 0.6, "alignment": "center", "anchor": "middleCenter", "color": [1, 0.85, 0.2, 1]})"),
-        object("Dial", R"("position": [-1.5, -4, 5])",
-               R"({"class": "FilledImage", "width": 1.4, "height": 1.4, "fillMethod": "radial", "fillOrigin": "top", "fillAmount": 0.6, "color": [0.3, 0.8, 1, 1]})"),
-        object("Bar", R"("position": [1.2, -4, 5])",
-               R"({"class": "FilledImage", "width": 2.2, "height": 0.5, "fillAmount": 0.4, "color": [0.9, 0.3, 1, 1]})"),
-    }));
+    Scene s(
+        180, 320,
+        scene({
+            kOrthoCamera,
+            quad("Road", -1.5, 2.5, 2.4, 4.5, "TRoad"),
+            quad("Tower", 1.5, 2.5, 2, 4, "TWindows"),
+            quad("Go", -1.3, -1.2, 2.4, 1.2, "TButton"),
+            quad("GoDown", 1.3, -1.2, 2.4, 1.2, "TButtonDown"),
+            object(
+                "Label", R"("position": [0, -2.6, 5])",
+                R"({"class": "Text3D", "text": "Zelvorin 250 m", "size": 0.6, "alignment": "center", "anchor": "middleCenter", "color": [1, 0.85, 0.2, 1]})"),
+            object(
+                "Dial", R"("position": [-1.5, -4, 5])",
+                R"({"class": "FilledImage", "width": 1.4, "height": 1.4, "fillMethod": "radial", "fillOrigin": "top", "fillAmount": 0.6, "color": [0.3, 0.8, 1, 1]})"),
+            object(
+                "Bar", R"("position": [1.2, -4, 5])",
+                R"({"class": "FilledImage", "width": 2.2, "height": 0.5, "fillAmount": 0.4, "color": [0.9, 0.3, 1, 1]})"),
+        }));
     s.tw.frame();
     expectMatchesGolden(s.shot(), "textures_text_fills");
 }
 
 TEST(RenderGolden, CamerasViewportsAndBlending) {
-    Scene s(180, 320, scene({
-        object("Left", R"("position": [0, 1, -5])",
-               R"({"class": "Camera", "viewport": [0, 0, 0.5, 1], "backgroundColor": [0.1, 0.2, 0.5, 1], "cullingMask": 1})"),
-        object("Right", R"("position": [0, 0, -5])",
-               R"({"class": "Camera", "orthographic": true, "orthographicSize": 2, "viewport": [0.5, 0, 0.5, 1], "depth": 1, "backgroundColor": [0.25, 0.25, 0.25, 1], "cullingMask": 1})"),
-        object("Overlay", R"("position": [50, 0, 0])",
-               R"({"class": "Camera", "orthographic": true, "orthographicSize": 4, "depth": 2, "clearMode": 1, "cullingMask": 32})"),
-        object("Ball", "", mesh("sphere", "White")),
-        object("Box", R"("position": [0.8, -0.6, 0.5], "rotation": [20, 40, 0])", mesh("box", "TRed")),
-        object("Glass", R"("position": [50, 1, 3], "scale": [3, 1.5, 1])", mesh("quad", "TGlass"), 5),
-        object("Fade", R"("position": [50, -1.5, 3], "scale": [3, 1.5, 1])", mesh("quad", "TCut"), 5),
-    }));
+    Scene s(
+        180, 320,
+        scene({
+            object(
+                "Left", R"("position": [0, 1, -5])",
+                R"({"class": "Camera", "viewport": [0, 0, 0.5, 1], "backgroundColor": [0.1, 0.2, 0.5, 1], "cullingMask": 1})"),
+            object(
+                "Right", R"("position": [0, 0, -5])",
+                R"({"class": "Camera", "orthographic": true, "orthographicSize": 2, "viewport": [0.5, 0, 0.5, 1], "depth": 1, "backgroundColor": [0.25, 0.25, 0.25, 1], "cullingMask": 1})"),
+            object(
+                "Overlay", R"("position": [50, 0, 0])",
+                R"({"class": "Camera", "orthographic": true, "orthographicSize": 4, "depth": 2, "clearMode": 1, "cullingMask": 32})"),
+            object("Ball", "", mesh("sphere", "White")),
+            object("Box", R"("position": [0.8, -0.6, 0.5], "rotation": [20, 40, 0])", mesh("box", "TRed")),
+            object("Glass", R"("position": [50, 1, 3], "scale": [3, 1.5, 1])", mesh("quad", "TGlass"), 5),
+            object("Fade", R"("position": [50, -1.5, 3], "scale": [3, 1.5, 1])", mesh("quad", "TCut"), 5),
+        }));
     s.tw.frame();
     EXPECT_EQ(s.render->stats().lastViews, 3);
     expectMatchesGolden(s.shot(), "cameras_blending");
 }
 
 TEST(Render, CamerasClearInDepthOrder) {
-    Scene s(64, 64, scene({
-        object("Back", "", R"({"class": "Camera", "depth": 0, "backgroundColor": [1, 0, 0, 1]})"),
-        object("Front", "", R"({"class": "Camera", "depth": 1, "clearMode": 1, "orthographic": true, "orthographicSize": 4})"),
-        object("Square", R"("position": [0, 0, 5])", mesh("quad", "TFlat")),
-    }));
+    Scene s(
+        64, 64,
+        scene({
+            object("Back", "", R"({"class": "Camera", "depth": 0, "backgroundColor": [1, 0, 0, 1]})"),
+            object("Front", "",
+                   R"({"class": "Camera", "depth": 1, "clearMode": 1, "orthographic": true, "orthographicSize": 4})"),
+            object("Square", R"("position": [0, 0, 5])", mesh("quad", "TFlat")),
+        }));
     s.tw.frame();
     Image img = s.shot();
     EXPECT_TRUE(near(px(img, 32, 32), {0.125f, 0.75f, 0.125f, 1}));  // drawn by both, green on top
-    EXPECT_TRUE(near(px(img, 2, 2), {1, 0, 0, 1}));                 // the back camera's clear
+    EXPECT_TRUE(near(px(img, 2, 2), {1, 0, 0, 1}));                  // the back camera's clear
     // The colour-clearing camera last: it wipes what the other drew.
     s.tw.find("Back")->get<Camera>()->depth = 5;
     s.tw.find("Back")->get<Camera>()->cullingMask = 0;
@@ -156,11 +175,15 @@ TEST(Render, CamerasClearInDepthOrder) {
 }
 
 TEST(Render, CullingLayersDecideWhatEachCameraDraws) {
-    Scene s(64, 64, scene({
-        object("Cam", "", R"({"class": "Camera", "orthographic": true, "orthographicSize": 4, "backgroundColor": [0, 0, 0, 1], "cullingMask": 8})"),
-        object("Seen", R"("position": [-2, 0, 5])", mesh("quad", "TFlat"), 3),
-        object("Hidden", R"("position": [2, 0, 5])", mesh("quad", "TFlat"), 4),
-    }));
+    Scene s(
+        64, 64,
+        scene({
+            object(
+                "Cam", "",
+                R"({"class": "Camera", "orthographic": true, "orthographicSize": 4, "backgroundColor": [0, 0, 0, 1], "cullingMask": 8})"),
+            object("Seen", R"("position": [-2, 0, 5])", mesh("quad", "TFlat"), 3),
+            object("Hidden", R"("position": [2, 0, 5])", mesh("quad", "TFlat"), 4),
+        }));
     s.tw.frame();
     Image img = s.shot();
     EXPECT_GT(px(img, 16, 32).g, 0.5f);
@@ -169,12 +192,16 @@ TEST(Render, CullingLayersDecideWhatEachCameraDraws) {
 }
 
 TEST(Render, SharedMaterialsBatchAndOwnCopiesStandAlone) {
-    Scene s(96, 32, scene({
-        object("Cam", "", R"({"class": "Camera", "orthographic": true, "orthographicSize": 1, "backgroundColor": [0, 0, 0, 1]})"),
-        object("A", R"("position": [-2, 0, 5])", mesh("quad", "TFlat")),
-        object("B", R"("position": [0, 0, 5])", mesh("quad", "TFlat")),
-        object("C", R"("position": [2, 0, 5])", mesh("quad", "TFlat")),
-    }));
+    Scene s(
+        96, 32,
+        scene({
+            object(
+                "Cam", "",
+                R"({"class": "Camera", "orthographic": true, "orthographicSize": 1, "backgroundColor": [0, 0, 0, 1]})"),
+            object("A", R"("position": [-2, 0, 5])", mesh("quad", "TFlat")),
+            object("B", R"("position": [0, 0, 5])", mesh("quad", "TFlat")),
+            object("C", R"("position": [2, 0, 5])", mesh("quad", "TFlat")),
+        }));
     s.tw.frame();
     EXPECT_EQ(s.render->stats().lastDrawCalls, 1);  // one material, one mesh: one instanced call
     auto* a = s.tw.get<MeshRenderer>("A");
@@ -185,7 +212,7 @@ TEST(Render, SharedMaterialsBatchAndOwnCopiesStandAlone) {
     EXPECT_TRUE(a->hasOwnMaterial(0));
     EXPECT_EQ(a->sharedMaterial(0), shared);
     EXPECT_EQ(&a->material(0), &a->material(0));  // made once
-    shared->color = {0, 0, 1, 1};                // B and C follow the shared one; A keeps its copy
+    shared->color = {0, 0, 1, 1};                 // B and C follow the shared one; A keeps its copy
     s.tw.frame();
     EXPECT_EQ(s.render->stats().lastDrawCalls, 2);
     EXPECT_EQ(s.render->device().lastDrawCalls(), 2);
@@ -196,25 +223,29 @@ TEST(Render, SharedMaterialsBatchAndOwnCopiesStandAlone) {
 }
 
 TEST(Render, TextureOffsetsCutoffAndTransparency) {
-    Scene s(64, 64, scene({
-        object("Cam", "", R"({"class": "Camera", "orthographic": true, "orthographicSize": 2, "backgroundColor": [0, 0, 0, 1]})"),
-        object("Half", R"("position": [-1, 1, 5], "scale": [2, 2, 1])", mesh("quad", "THalf")),
-        object("Cut", R"("position": [1, 1, 5], "scale": [2, 2, 1])", mesh("quad", "TCut")),
-        object("Back", R"("position": [0, -1, 6], "scale": [4, 2, 1])", mesh("quad", "TFlat")),
-        object("Glass", R"("position": [0, -1, 5], "scale": [2, 2, 1])", mesh("quad", "TGlass")),
-    }));
+    Scene s(
+        64, 64,
+        scene({
+            object(
+                "Cam", "",
+                R"({"class": "Camera", "orthographic": true, "orthographicSize": 2, "backgroundColor": [0, 0, 0, 1]})"),
+            object("Half", R"("position": [-1, 1, 5], "scale": [2, 2, 1])", mesh("quad", "THalf")),
+            object("Cut", R"("position": [1, 1, 5], "scale": [2, 2, 1])", mesh("quad", "TCut")),
+            object("Back", R"("position": [0, -1, 6], "scale": [4, 2, 1])", mesh("quad", "TFlat")),
+            object("Glass", R"("position": [0, -1, 5], "scale": [2, 2, 1])", mesh("quad", "TGlass")),
+        }));
     s.tw.frame();
     Image img = s.shot();
-    EXPECT_TRUE(near(px(img, 8, 16), {1, 0, 0, 1}));    // left half of the stripes
+    EXPECT_TRUE(near(px(img, 8, 16), {1, 0, 0, 1}));  // left half of the stripes
     EXPECT_TRUE(near(px(img, 24, 16), {0, 0, 1, 1}));
     EXPECT_LT(px(img, 36, 16).r + px(img, 36, 16).g, 0.05f);  // alpha under 0.5: cut away
-    EXPECT_GT(px(img, 60, 16).r, 0.5f);                 // alpha over 0.5: kept (lit white)
+    EXPECT_GT(px(img, 60, 16).r, 0.5f);                       // alpha over 0.5: kept (lit white)
     // Half-transparent red over green blends evenly.
     EXPECT_TRUE(near(px(img, 32, 48), {0.5f + 0.0625f, 0.375f, 0.0625f, 1}, 0.04f));
     EXPECT_TRUE(near(px(img, 4, 48), {0.125f, 0.75f, 0.125f, 1}));
 
     auto* half = s.tw.get<MeshRenderer>("Half");
-    half->material(0).setTextureOffset("_MainTex", {0.5f, 0});  // scrolls by half a tile
+    half->material(0).setTextureOffset("_MainTex", {0.5f, 0});   // scrolls by half a tile
     half->material(0).setTextureOffset("_BumpMap", {0.25f, 0});  // kept, not drawn
     auto* cut = s.tw.get<MeshRenderer>("Cut");
     cut->material(0).setFloat("_Cutoff", 0.1f);
@@ -230,7 +261,8 @@ TEST(Render, FarDownTheRoadDrawsTheSamePixels) {
     auto at = [](double z) {
         std::string zs = std::to_string(z), cz = std::to_string(z - 2.5);
         return scene({
-            object("Cam", "\"position\": [0, 1, " + cz + "], \"rotation\": [10, 0, 0]", R"({"class": "Camera", "backgroundColor": [0, 0, 0, 1]})"),
+            object("Cam", "\"position\": [0, 1, " + cz + "], \"rotation\": [10, 0, 0]",
+                   R"({"class": "Camera", "backgroundColor": [0, 0, 0, 1]})"),
             object("Sun", R"("rotation": [40, 20, 0])", R"({"class": "Light"})"),
             object("Ball", "\"position\": [0.3, 0.5, " + zs + "]", mesh("sphere", "TRed")),
             object("Box", "\"position\": [-1, 0, " + std::to_string(z + 2) + "]", mesh("box", "TBlue")),
@@ -250,10 +282,14 @@ TEST(Render, FarDownTheRoadDrawsTheSamePixels) {
 }
 
 TEST(Render, ShakeOffsetsMoveWhatIsDrawnNotTheTransform) {
-    Scene s(64, 64, scene({
-        object("Cam", "", R"({"class": "Camera", "orthographic": true, "orthographicSize": 2, "backgroundColor": [0, 0, 0, 1]})"),
-        object("Square", R"("position": [-1, 0, 5])", mesh("quad", "TFlat")),
-    }));
+    Scene s(
+        64, 64,
+        scene({
+            object(
+                "Cam", "",
+                R"({"class": "Camera", "orthographic": true, "orthographicSize": 2, "backgroundColor": [0, 0, 0, 1]})"),
+            object("Square", R"("position": [-1, 0, 5])", mesh("quad", "TFlat")),
+        }));
     GameObject* sq = s.tw.find("Square");
     TweenOptions o;
     o.time = 10;
@@ -286,22 +322,28 @@ TEST(Render, ShadersCompileForGles30WithOnlyTheVersionLineChanged) {
 }
 
 TEST(Render, PointAndSpotLightsReachOnlyWhereTheyShine) {
-    Scene s(64, 64, scene({
-        object("Cam", "", R"({"class": "Camera", "orthographic": true, "orthographicSize": 4, "backgroundColor": [0, 0, 0, 1]})"),
-        object("Dark", "", R"({"class": "Light", "type": "ambient", "intensity": 0})"),
-        object("Headlight", R"("position": [-2, 0, 2])", R"({"class": "Light", "type": "spot", "spotAngle": 30, "range": 10, "intensity": 2})"),
-        object("Lamp", R"("position": [2, 0, 4])", R"({"class": "Light", "type": "point", "range": 2, "intensity": 2})"),
-        object("Wall", R"("position": [0, 0, 5], "scale": [8, 8, 1])", mesh("quad", "White")),
-    }));
+    Scene s(
+        64, 64,
+        scene({
+            object(
+                "Cam", "",
+                R"({"class": "Camera", "orthographic": true, "orthographicSize": 4, "backgroundColor": [0, 0, 0, 1]})"),
+            object("Dark", "", R"({"class": "Light", "type": "ambient", "intensity": 0})"),
+            object("Headlight", R"("position": [-2, 0, 2])",
+                   R"({"class": "Light", "type": "spot", "spotAngle": 30, "range": 10, "intensity": 2})"),
+            object("Lamp", R"("position": [2, 0, 4])",
+                   R"({"class": "Light", "type": "point", "range": 2, "intensity": 2})"),
+            object("Wall", R"("position": [0, 0, 5], "scale": [8, 8, 1])", mesh("quad", "White")),
+        }));
     s.tw.frame();
     Image img = s.shot();
     auto lum = [&](double x, double y) {
         Color c = px(img, static_cast<int>(32 + 8 * x), static_cast<int>(32 - 8 * y));
         return c.r + c.g + c.b;
     };
-    EXPECT_GT(lum(-2, 0), 1.5);   // in the spot's cone
-    EXPECT_LT(lum(-2, 1.6), 0.05);  // outside it, same distance
-    EXPECT_GT(lum(2, 0), 1.0);     // next to the lamp (half its range away: a quarter of it)
-    EXPECT_LT(lum(0, 0), 0.05);    // beyond the lamp's range and the cone
+    EXPECT_GT(lum(-2, 0), 1.5);         // in the spot's cone
+    EXPECT_LT(lum(-2, 1.6), 0.05);      // outside it, same distance
+    EXPECT_GT(lum(2, 0), 1.0);          // next to the lamp (half its range away: a quarter of it)
+    EXPECT_LT(lum(0, 0), 0.05);         // beyond the lamp's range and the cone
     EXPECT_GT(lum(2, 0), lum(2, 1.2));  // fading with distance
 }

@@ -5,19 +5,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/Camera.h"
-#include "platform/render/frame/DrawList.h"
 #include "platform/render/FilledImage.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/text/Text3D.h"
-#include "platform/tween/Tweens.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/gl/RenderDevice.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/ScreenAnchor.h"
 #include "platform/render/Texture.h"
+#include "platform/render/art/ArtLibrary.h"
+#include "platform/render/frame/DrawList.h"
+#include "platform/render/gl/RenderDevice.h"
+#include "platform/render/text/Text3D.h"
+#include "platform/tween/Tweens.h"
 #include "support/TestWorld.h"
 
 using namespace zel;

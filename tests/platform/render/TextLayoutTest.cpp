@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/Texture.h"
 #include "platform/render/text/Font.h"
 #include "platform/render/text/Text3D.h"
 #include "platform/render/text/TextLayout.h"
-#include "platform/render/Texture.h"
 #include "support/TestWorld.h"
 
 using namespace zel;
@@ -61,9 +61,9 @@ TEST(TextLayout, AnchorsPutThatPointOfTheBlockAtTheOrigin) {
         TextAnchor anchor;
         double x0, y1;  // the block's left and top, in units of its width and height
     } cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},      {TextAnchor::UpperCenter, -0.5, 0},  {TextAnchor::UpperRight, -1, 0},
-        {TextAnchor::MiddleLeft, 0, 0.5},   {TextAnchor::MiddleCenter, -0.5, 0.5}, {TextAnchor::MiddleRight, -1, 0.5},
-        {TextAnchor::LowerLeft, 0, 1},      {TextAnchor::LowerCenter, -0.5, 1},  {TextAnchor::LowerRight, -1, 1},
+        {TextAnchor::UpperLeft, 0, 0},    {TextAnchor::UpperCenter, -0.5, 0},    {TextAnchor::UpperRight, -1, 0},
+        {TextAnchor::MiddleLeft, 0, 0.5}, {TextAnchor::MiddleCenter, -0.5, 0.5}, {TextAnchor::MiddleRight, -1, 0.5},
+        {TextAnchor::LowerLeft, 0, 1},    {TextAnchor::LowerCenter, -0.5, 1},    {TextAnchor::LowerRight, -1, 1},
     };
     for (const Case& c : cases) {
         TextLayout l = lay("Coins\n007", {0.5f, TextAlignment::Left, c.anchor, 1.0f});
@@ -102,9 +102,11 @@ TEST(TextLayout, KerningAndMissingGlyphs) {
     EXPECT_LT(font->lineWidth(U"AV"), font->lineWidth(U"A") + font->lineWidth(U"V") - 0.01f);
     TextLayout l = lay("a\u4e2db", {});  // a CJK ideograph is not in the atlas
     EXPECT_EQ(l.missing, 1);
-    EXPECT_EQ(l.glyphs, 3);  // drawn as '?'
+    EXPECT_EQ(l.glyphs, 3);                  // drawn as '?'
     EXPECT_TRUE(font->hasGlyph(U'\u20ac'));  // the euro sign is
-    EXPECT_EQ(decodeUtf8("\xff" "A"), std::u32string(U"\ufffdA"));
+    EXPECT_EQ(decodeUtf8("\xff"
+                         "A"),
+              std::u32string(U"\ufffdA"));
     EXPECT_EQ(decodeUtf8("\xe2\x82\xac"), std::u32string(U"\u20ac"));
     EXPECT_EQ(font->atlas()->width(), 1024);
 }
@@ -117,7 +119,8 @@ TEST(TextLayout, MissingFontIsOneClearErrorAndTheTextDrawsNothing) {
     EXPECT_NE(err.find("/nonexistent/fonts"), std::string::npos);
     {
         test::TestWorld tw;
-        ASSERT_TRUE(tw.loadText(R"({"objects": [{"name": "Label", "behaviours": [{"class": "Text3D", "text": "hi"}]}]})"));
+        ASSERT_TRUE(
+            tw.loadText(R"({"objects": [{"name": "Label", "behaviours": [{"class": "Text3D", "text": "hi"}]}]})"));
         Text3D* t = tw.get<Text3D>("Label");
         EXPECT_FALSE(t->hasFont());
         EXPECT_EQ(t->layout().glyphs, 0);
@@ -143,6 +146,7 @@ TEST(Text3D, LaysOutAgainWhenItsTextChangesAndReadsScenes) {
     EXPECT_EQ(t->layout().glyphs, 4);
     EXPECT_NEAR(t->layout().box.max.x, 0, 1e-6);  // still anchored at its right edge
     EXPECT_NEAR(t->layout().box.size().y, 0.5, 1e-6);
-    EXPECT_FALSE(tw.loadText(R"({"objects": [{"name": "L", "behaviours": [{"class": "Text3D", "anchor": "middle"}]}]})"));
+    EXPECT_FALSE(
+        tw.loadText(R"({"objects": [{"name": "L", "behaviours": [{"class": "Text3D", "anchor": "middle"}]}]})"));
     EXPECT_NE(tw.lastError().find("middleCenter"), std::string::npos);
 }

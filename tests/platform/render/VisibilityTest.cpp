@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/frame/Visibility.h"

@@ -10,9 +10,9 @@
 #include "platform/gui/FrameRateDisplay.h"
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
-#include "platform/render/gl/Display.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/gl/Display.h"
 #include "platform/render/gl/Window.h"
 #include "support/TestWorld.h"
 
@@ -131,7 +131,8 @@ TEST_F(Windowed, OverlaysAreDrawnOverTheSceneAndWhileTheWorldIsHalted) {
     ASSERT_TRUE(ov);
     tw.frame();
     Color bg = toColor(shot().at(135, 240));
-    ov->showDialog("Rate us", "Enjoying the ride? Tell others on the store page.", "Sure", "Later", "https://example.org/store");
+    ov->showDialog("Rate us", "Enjoying the ride? Tell others on the store page.", "Sure", "Later",
+                   "https://example.org/store");
     tw.frame();
     EXPECT_LT(shot().average(0, 0, 270, 40).b, bg.b * 0.7f);  // a modal dialog dims the whole screen
     ov->press(Overlays::kNo);

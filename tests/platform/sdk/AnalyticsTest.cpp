@@ -170,8 +170,8 @@ TEST(RemoteValueTest, ReadingsFollowTheServiceRules) {
         bool b;
         double d;
     };
-    const Case cases[] = {{"true", true, 0},   {"TRUE", true, 0},   {"1", true, 1},     {"yes", true, 0},
-                          {"on", true, 0},     {"false", false, 0}, {"0", false, 0},    {"", false, 0},
+    const Case cases[] = {{"true", true, 0},   {"TRUE", true, 0},   {"1", true, 1},       {"yes", true, 0},
+                          {"on", true, 0},     {"false", false, 0}, {"0", false, 0},      {"", false, 0},
                           {"2.9", false, 2.9}, {"-4", false, -4},   {"1e3", false, 1000}, {"12abc", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -2,8 +2,8 @@
 // reports kept in SQLite across runs, the screens, and a damaged store.
 #include <gtest/gtest.h>
 
-#include "SdkFixture.h"
 #include "../prefs/FaultyDisk.h"
+#include "SdkFixture.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/LocalGameServices.h"
 
@@ -150,7 +150,8 @@ TEST_F(GameServicesFixture, ADamagedStoreIsMovedAsideLoggedOnceAndAFreshOneStart
     make();
     EXPECT_EQ(sw.dir.read("gs.db.damaged"), garbage) << "the damaged file is kept, never overwritten";
     int errors = 0;
-    for (const auto& l : Log::lines()) errors += l.level == LogLevel::Error && l.text.find("damaged") != std::string::npos;
+    for (const auto& l : Log::lines())
+        errors += l.level == LogLevel::Error && l.text.find("damaged") != std::string::npos;
     EXPECT_EQ(errors, 1);
     signIn(SignInMode::Interactive);
     gs->reportScore(42, "board-distance", {});

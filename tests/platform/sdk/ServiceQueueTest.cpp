@@ -4,9 +4,9 @@
 
 #include <thread>
 
+#include "SdkFixture.h"
 #include "platform/sdk/Task.h"
 #include "support/Probe.h"
-#include "SdkFixture.h"
 
 using namespace zel;
 using namespace zel::test;
@@ -28,7 +28,8 @@ TEST_F(QueueFixture, AnAnswerArrivesAtStepOneOfTheFrameItFallsDueIn) {
     sw.queue.after(0.5, [&] { seen.push_back("b@" + std::to_string(probe->frames)); });
     sw.queue.after(0.0, [&] { seen.push_back("now@" + std::to_string(probe->frames)); });
     sw.frames(29);
-    EXPECT_EQ(seen, std::vector<std::string>{"now@0"}) << "even no latency answers in a later frame, never inside the call";
+    EXPECT_EQ(seen, std::vector<std::string>{"now@0"})
+        << "even no latency answers in a later frame, never inside the call";
     // Frame 30 is when 0.5 s have passed: its onFrame has not run yet when they arrive.
     sw.frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"now@0", "a@29", "b@29"}));

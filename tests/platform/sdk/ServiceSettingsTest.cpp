@@ -27,8 +27,10 @@ struct SettingsFixture : ::testing::Test {
     TestWorld tw;  // captures the log
     ScratchDir content;
     ScratchDir data;
-    void SetUp() override { content.write("settings.json", R"({"ads": {"rewardedAmount": 50, "targetingKeyword": "bikes"},
-                                                             "links": {"moreGames": "https://zelvorin.example/more"}})"); }
+    void SetUp() override {
+        content.write("settings.json", R"({"ads": {"rewardedAmount": 50, "targetingKeyword": "bikes"},
+                                                             "links": {"moreGames": "https://zelvorin.example/more"}})");
+    }
 };
 
 TEST_F(SettingsFixture, TheShippedFileGivesEverySettingTheGameNames) {
@@ -43,7 +45,8 @@ TEST_F(SettingsFixture, TheShippedFileGivesEverySettingTheGameNames) {
     EXPECT_TRUE(isHttp(s.social.shareLink));
     EXPECT_TRUE(isHttp(s.social.sharePicture));
     EXPECT_TRUE(isHttp(s.links.moreGames));
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(ZEL_CONTENT_DIR) / s.analytics.remoteValuesFile));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::path(ZEL_CONTENT_DIR) / s.analytics.remoteValuesFile));
     EXPECT_TRUE(s.ads.fill);
     EXPECT_FALSE(s.ads.loadFails || s.ads.showFails || s.gameServices.signInFails || s.social.loginFails ||
                  s.analytics.fetchFails);

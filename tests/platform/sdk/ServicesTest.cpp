@@ -31,8 +31,8 @@ struct ServicesFixture : ::testing::Test {
     void start() {
         World& w = tw.world();
         // The test world's own overlays (the engine's), and services of this test's making.
-        services = &w.addModule(std::make_unique<Services>(w, Overlays::of(w),
-                                               Services::Options{ZEL_CONTENT_DIR, data.path(), [this] { return online; }}));
+        services = &w.addModule(std::make_unique<Services>(
+            w, Overlays::of(w), Services::Options{ZEL_CONTENT_DIR, data.path(), [this] { return online; }}));
     }
     void run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) services->frame(TestWorld::kFrame);
@@ -44,7 +44,9 @@ TEST_F(ServicesFixture, ARewardedAdPlaysThroughTheMainLoopWithTheShippedSettings
     const ServiceSettings& s = services->settings();
     std::vector<std::string> seen;
     auto ad = services->ads().createRewardedAd(s.ads.rewardedUnitId);
-    auto note = [&](std::string what) { return [&, what] { seen.push_back(what + "@" + std::to_string(probe->frames)); }; };
+    auto note = [&](std::string what) {
+        return [&, what] { seen.push_back(what + "@" + std::to_string(probe->frames)); };
+    };
     Subscription a = ad->loaded.subscribe([&] { seen.push_back("loaded"); });
     Subscription b = ad->opening.subscribe(note("opening"));
     Subscription c = ad->userEarnedReward.subscribe(

@@ -28,21 +28,36 @@ struct CurveCase {
 const std::vector<CurveCase>& curves() {
     static const std::vector<CurveCase> all = {
         {Ease::Linear, ref(E::linear)},
-        {Ease::QuadIn, ref(E::quadraticIn)},       {Ease::QuadOut, ref(E::quadraticOut)},
-        {Ease::QuadInOut, ref(E::quadraticInOut)}, {Ease::CubicIn, ref(E::cubicIn)},
-        {Ease::CubicOut, ref(E::cubicOut)},        {Ease::CubicInOut, ref(E::cubicInOut)},
-        {Ease::QuartIn, ref(E::quarticIn)},        {Ease::QuartOut, ref(E::quarticOut)},
-        {Ease::QuartInOut, ref(E::quarticInOut)},  {Ease::QuintIn, ref(E::quinticIn)},
-        {Ease::QuintOut, ref(E::quinticOut)},      {Ease::QuintInOut, ref(E::quinticInOut)},
-        {Ease::SineIn, ref(E::sinusoidalIn)},      {Ease::SineOut, ref(E::sinusoidalOut)},
-        {Ease::SineInOut, ref(E::sinusoidalInOut)}, {Ease::ExpoIn, ref(E::exponentialIn)},
-        {Ease::ExpoOut, ref(E::exponentialOut)},   {Ease::ExpoInOut, ref(E::exponentialInOut)},
-        {Ease::CircIn, ref(E::circularIn)},        {Ease::CircOut, ref(E::circularOut)},
-        {Ease::CircInOut, ref(E::circularInOut)},  {Ease::BackIn, ref(E::backIn)},
-        {Ease::BackOut, ref(E::backOut)},          {Ease::BackInOut, ref(E::backInOut)},
-        {Ease::ElasticIn, ref(E::elasticIn)},      {Ease::ElasticOut, ref(E::elasticOut)},
-        {Ease::ElasticInOut, ref(E::elasticInOut)}, {Ease::BounceIn, ref(E::bounceIn)},
-        {Ease::BounceOut, ref(E::bounceOut)},      {Ease::BounceInOut, ref(E::bounceInOut)},
+        {Ease::QuadIn, ref(E::quadraticIn)},
+        {Ease::QuadOut, ref(E::quadraticOut)},
+        {Ease::QuadInOut, ref(E::quadraticInOut)},
+        {Ease::CubicIn, ref(E::cubicIn)},
+        {Ease::CubicOut, ref(E::cubicOut)},
+        {Ease::CubicInOut, ref(E::cubicInOut)},
+        {Ease::QuartIn, ref(E::quarticIn)},
+        {Ease::QuartOut, ref(E::quarticOut)},
+        {Ease::QuartInOut, ref(E::quarticInOut)},
+        {Ease::QuintIn, ref(E::quinticIn)},
+        {Ease::QuintOut, ref(E::quinticOut)},
+        {Ease::QuintInOut, ref(E::quinticInOut)},
+        {Ease::SineIn, ref(E::sinusoidalIn)},
+        {Ease::SineOut, ref(E::sinusoidalOut)},
+        {Ease::SineInOut, ref(E::sinusoidalInOut)},
+        {Ease::ExpoIn, ref(E::exponentialIn)},
+        {Ease::ExpoOut, ref(E::exponentialOut)},
+        {Ease::ExpoInOut, ref(E::exponentialInOut)},
+        {Ease::CircIn, ref(E::circularIn)},
+        {Ease::CircOut, ref(E::circularOut)},
+        {Ease::CircInOut, ref(E::circularInOut)},
+        {Ease::BackIn, ref(E::backIn)},
+        {Ease::BackOut, ref(E::backOut)},
+        {Ease::BackInOut, ref(E::backInOut)},
+        {Ease::ElasticIn, ref(E::elasticIn)},
+        {Ease::ElasticOut, ref(E::elasticOut)},
+        {Ease::ElasticInOut, ref(E::elasticInOut)},
+        {Ease::BounceIn, ref(E::bounceIn)},
+        {Ease::BounceOut, ref(E::bounceOut)},
+        {Ease::BounceInOut, ref(E::bounceInOut)},
     };
     return all;
 }
@@ -75,10 +90,12 @@ TEST(Easing, MatchesTheStandardEquationsInside) {
 TEST(Easing, ShapesFollowTheirNames) {
     // In curves start slow (below the straight line), out curves start fast,
     // in-out curves are point-symmetric about the middle.
-    const Ease ins[] = {Ease::QuadIn, Ease::CubicIn, Ease::QuartIn, Ease::QuintIn, Ease::SineIn, Ease::ExpoIn, Ease::CircIn};
-    const Ease outs[] = {Ease::QuadOut, Ease::CubicOut, Ease::QuartOut, Ease::QuintOut, Ease::SineOut, Ease::ExpoOut, Ease::CircOut};
-    const Ease inOuts[] = {Ease::QuadInOut, Ease::CubicInOut, Ease::QuartInOut, Ease::QuintInOut, Ease::SineInOut,
-                           Ease::ExpoInOut, Ease::CircInOut, Ease::BackInOut, Ease::ElasticInOut, Ease::BounceInOut};
+    const Ease ins[] = {Ease::QuadIn, Ease::CubicIn, Ease::QuartIn, Ease::QuintIn,
+                        Ease::SineIn, Ease::ExpoIn,  Ease::CircIn};
+    const Ease outs[] = {Ease::QuadOut, Ease::CubicOut, Ease::QuartOut, Ease::QuintOut,
+                         Ease::SineOut, Ease::ExpoOut,  Ease::CircOut};
+    const Ease inOuts[] = {Ease::QuadInOut, Ease::CubicInOut, Ease::QuartInOut, Ease::QuintInOut,   Ease::SineInOut,
+                           Ease::ExpoInOut, Ease::CircInOut,  Ease::BackInOut,  Ease::ElasticInOut, Ease::BounceInOut};
     for (int i = 1; i < 20; ++i) {
         const double t = i / 20.0;
         for (Ease e : ins) EXPECT_LT(ease(e, t), t) << easeName(e) << " t=" << t;

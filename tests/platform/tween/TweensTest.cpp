@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/World.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "platform/tween/ColorTarget.h"
 #include "platform/tween/Tweens.h"
 
@@ -47,9 +47,9 @@ public:
     void finished() {
         events.push_back("finished");
         if (chainOnFinish)
-            Tweens::of(world()).valueTo(gameObject(), 0, 100,
-                                        {.time = 0.5, .ease = Ease::CubicInOut, .onUpdate = "changed",
-                                         .onComplete = "secondFinished"});
+            Tweens::of(world()).valueTo(
+                gameObject(), 0, 100,
+                {.time = 0.5, .ease = Ease::CubicInOut, .onUpdate = "changed", .onComplete = "secondFinished"});
     }
     void secondFinished() { events.push_back("secondFinished"); }
 };
@@ -204,8 +204,9 @@ TEST_F(TweensTest, RotationsTurnEachAngleTheShorterWayAndScalesOvershootWithThei
 TEST_F(TweensTest, ValueTweenWaitsItsDelayThenEndsOnItsExactValueBeforeCompleting) {
     GameObject& panel = make("panel");
     auto* l = panel.add<TweenListener>();
-    tweens.valueTo(panel, 0, 37, {.time = 1, .delay = 0.5, .ease = Ease::CubicInOut, .onUpdate = "changed",
-                                  .onComplete = "finished"});
+    tweens.valueTo(
+        panel, 0, 37,
+        {.time = 1, .delay = 0.5, .ease = Ease::CubicInOut, .onUpdate = "changed", .onComplete = "finished"});
     frames(3);
     EXPECT_TRUE(l->events.empty());
     frames(20);
@@ -297,8 +298,8 @@ TEST_F(TweensTest, RemovalOrDeactivationMidTweenEndsItSilentlyForGood) {
         GameObject& parent = make("parent");
         GameObject& obj = make("obj", &parent);
         Ref<GameObject> ref(&obj), parentRef(&parent);
-        TweenOptions opts{.time = 1, .ease = Ease::Linear, .target = &watcher, .onUpdate = "changed",
-                          .onComplete = "finished"};
+        TweenOptions opts{
+            .time = 1, .ease = Ease::Linear, .target = &watcher, .onUpdate = "changed", .onComplete = "finished"};
         tweens.moveTo(obj, {8, 0, 0}, opts);
         tweens.valueTo(obj, 0, 1, opts);
         tweens.shakePosition(obj, {1, 1, 1}, opts);

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/render/art/ArtLibrary.h"
 
 namespace zel {
@@ -24,7 +24,8 @@ std::string Animator::contentFault() const {
     std::string err;
     if (!AnimatorController::parse(*d, c, err)) return "a controller that reads (" + controller + ": " + err + ")";
     for (const std::string& path : c.targets)
-        if (!path.empty() && !transform().find(path)) return "child \"" + path + "\" that controller " + controller + " animates";
+        if (!path.empty() && !transform().find(path))
+            return "child \"" + path + "\" that controller " + controller + " animates";
     return {};
 }
 
@@ -47,10 +48,12 @@ bool Animator::load(std::string& err) {
         }
         targets_.push_back(tg);
     }
-    for (const AnimChannel& ch : controller_.channels) targets_[static_cast<std::size_t>(ch.property.target)].animates[ch.property.kind] = true;
+    for (const AnimChannel& ch : controller_.channels)
+        targets_[static_cast<std::size_t>(ch.property.target)].animates[ch.property.kind] = true;
     for (const AnimLayer& l : controller_.layers)
         for (const AnimState& s : l.states)
-            for (const AnimPoseValue& v : s.pose) targets_[static_cast<std::size_t>(v.property.target)].animates[v.property.kind] = true;
+            for (const AnimPoseValue& v : s.pose)
+                targets_[static_cast<std::size_t>(v.property.target)].animates[v.property.kind] = true;
     accumulated_.assign(controller_.channels.size(), 0.0f);
     layers_.clear();
     for (const AnimLayer& l : controller_.layers) layers_.push_back({l.defaultState, -1, 0, 0});
@@ -68,7 +71,8 @@ void Animator::onLateFrame() { evaluate(world().clock().frameTime()); }
 void Animator::setFloat(std::string_view name, float value) {
     int i = controller_.findParameter(name);
     if (i < 0) {
-        Log::errorOnce("Animator.param." + std::string(name), "Animator " + controller + ": no parameter \"" + std::string(name) + "\"");
+        Log::errorOnce("Animator.param." + std::string(name),
+                       "Animator " + controller + ": no parameter \"" + std::string(name) + "\"");
         return;
     }
     controller_.parameters[static_cast<std::size_t>(i)].value = value;

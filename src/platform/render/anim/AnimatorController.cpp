@@ -49,7 +49,7 @@ bool readCondition(const AnimatorController& c, const json& j, AnimCondition& ou
     if (!readParameterRef(c, j[0], out.parameter, err)) return false;
     std::string op = j[1].get<std::string>();
     static const std::pair<const char*, AnimCondition::Op> ops[] = {
-        {">", AnimCondition::Greater}, {"<", AnimCondition::Less}, {">=", AnimCondition::GreaterEqual},
+        {">", AnimCondition::Greater},    {"<", AnimCondition::Less},   {">=", AnimCondition::GreaterEqual},
         {"<=", AnimCondition::LessEqual}, {"==", AnimCondition::Equal}, {"!=", AnimCondition::NotEqual}};
     auto it = std::find_if(std::begin(ops), std::end(ops), [&](const auto& p) { return op == p.first; });
     if (it == std::end(ops)) {
@@ -121,7 +121,10 @@ int AnimatorController::findParameter(std::string_view name) const {
 bool AnimatorController::parse(const json& d, AnimatorController& c, std::string& err) {
     c = {};
     try {
-        if (!d.is_object()) { err = "a controller is an object"; return false; }
+        if (!d.is_object()) {
+            err = "a controller is an object";
+            return false;
+        }
         json params = d.value("parameters", json::object());
         for (auto it = params.begin(); it != params.end(); ++it) {
             AnimParameter p;
@@ -136,7 +139,8 @@ bool AnimatorController::parse(const json& d, AnimatorController& c, std::string
         }
         for (const json& ch : d.value("channels", json::array())) {
             AnimChannel a;
-            if (!readParameterRef(c, ch.contains("parameter") ? ch["parameter"] : json(), a.parameter, err)) return false;
+            if (!readParameterRef(c, ch.contains("parameter") ? ch["parameter"] : json(), a.parameter, err))
+                return false;
             if (!readProperty(c, ch, a.property, err)) return false;
             a.scale = ch.value("scale", 1.0f);
             a.rate = ch.value("rate", false);

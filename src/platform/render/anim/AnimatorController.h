@@ -4,8 +4,8 @@
 //     "channels": [{"parameter": "Turn", "target": "Body", "property": "rotation.z", "scale": -30},
 //                  {"parameter": "Speed", "target": "Wheel", "property": "rotation.x", "scale": 90, "rate": true}],
 //     "layers": [{"name": "Base", "default": "ride",
-//                 "states": {"ride": {}, "crash": {"pose": [{"target": "Body", "property": "rotation.x", "value": -60}]}},
-//                 "transitions": [{"from": "ride", "to": "crash", "when": "crash", "duration": 0.2},
+//                 "states": {"ride": {}, "crash": {"pose": [{"target": "Body", "property": "rotation.x", "value":
+//                 -60}]}}, "transitions": [{"from": "ride", "to": "crash", "when": "crash", "duration": 0.2},
 //                                 {"from": "any", "to": "ride", "when": ["Speed", ">", 1], "duration": 0.5}]}]
 //   }
 // Channels are continuous: property offset = parameter x scale (with "rate",

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/World.h"
 #include "platform/core/Log.h"
-#include "platform/render/text/Font.h"
+#include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
 #include "platform/render/art/ProceduralMesh.h"
 #include "platform/render/art/ProceduralTexture.h"
-#include "platform/render/Texture.h"
+#include "platform/render/text/Font.h"
 
 namespace zel {
 
@@ -45,8 +45,10 @@ bool ArtLibrary::addDescriptions(const nlohmann::json& doc, const std::string& f
         err = file + ": expected an object with \"meshes\", \"textures\", \"materials\" or \"animators\"";
         return false;
     }
-    std::pair<const char*, nlohmann::json*> sections[] = {
-        {"meshes", &meshDesc_}, {"textures", &textureDesc_}, {"materials", &materialDesc_}, {"animators", &animatorDesc_}};
+    std::pair<const char*, nlohmann::json*> sections[] = {{"meshes", &meshDesc_},
+                                                          {"textures", &textureDesc_},
+                                                          {"materials", &materialDesc_},
+                                                          {"animators", &animatorDesc_}};
     for (auto [key, into] : sections) {
         if (!doc.contains(key)) continue;
         if (!doc[key].is_object()) {
@@ -88,8 +90,8 @@ const nlohmann::json* ArtLibrary::animator(std::string_view name) {
 }
 
 template <class T, class Build>
-std::shared_ptr<T> ArtLibrary::fetch(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache, std::string_view name,
-                                     const char* what, Build build) {
+std::shared_ptr<T> ArtLibrary::fetch(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache,
+                                     std::string_view name, const char* what, Build build) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     loadDescriptions();
     std::string err;
@@ -130,24 +132,25 @@ std::shared_ptr<Texture> ArtLibrary::texture(std::string_view name) {
 }
 
 std::shared_ptr<Material> ArtLibrary::material(std::string_view name) {
-    return fetch(materials_, name, "material", [&](const std::string& n, std::string& err) -> std::shared_ptr<Material> {
-        auto m = std::make_shared<Material>(n);
-        if (n == "Default" && !materialDesc_.contains(n)) return m;
-        if (!materialDesc_.contains(n)) {
-            err = "not described in content/art";
-            return nullptr;
-        }
-        std::string tex;
-        if (!readMaterial(materialDesc_[n], *m, tex, err)) return nullptr;
-        if (!tex.empty()) {
-            m->mainTexture = texture(tex);
-            if (!m->mainTexture) {
-                err = "its texture \"" + tex + "\" cannot be made";
-                return nullptr;
-            }
-        }
-        return m;
-    });
+    return fetch(materials_, name, "material",
+                 [&](const std::string& n, std::string& err) -> std::shared_ptr<Material> {
+                     auto m = std::make_shared<Material>(n);
+                     if (n == "Default" && !materialDesc_.contains(n)) return m;
+                     if (!materialDesc_.contains(n)) {
+                         err = "not described in content/art";
+                         return nullptr;
+                     }
+                     std::string tex;
+                     if (!readMaterial(materialDesc_[n], *m, tex, err)) return nullptr;
+                     if (!tex.empty()) {
+                         m->mainTexture = texture(tex);
+                         if (!m->mainTexture) {
+                             err = "its texture \"" + tex + "\" cannot be made";
+                             return nullptr;
+                         }
+                     }
+                     return m;
+                 });
 }
 
 std::shared_ptr<Material> ArtLibrary::fontMaterial(const std::shared_ptr<Font>& font) {

@@ -13,17 +13,25 @@ namespace {
 
 void addVertex(Mesh& m, const Vec3& p, const Vec3& n, double u, double v) {
     Vertex vx;
-    vx.px = static_cast<float>(p.x); vx.py = static_cast<float>(p.y); vx.pz = static_cast<float>(p.z);
+    vx.px = static_cast<float>(p.x);
+    vx.py = static_cast<float>(p.y);
+    vx.pz = static_cast<float>(p.z);
     Vec3 nn = n.normalized();
-    vx.nx = static_cast<float>(nn.x); vx.ny = static_cast<float>(nn.y); vx.nz = static_cast<float>(nn.z);
-    vx.u = static_cast<float>(u); vx.v = static_cast<float>(v);
+    vx.nx = static_cast<float>(nn.x);
+    vx.ny = static_cast<float>(nn.y);
+    vx.nz = static_cast<float>(nn.z);
+    vx.u = static_cast<float>(u);
+    vx.v = static_cast<float>(v);
     m.vertices.push_back(vx);
 }
 
 // Adds triangle (a, b, c) of existing vertices, flipped if needed so that it
 // faces along `outward`.
 void tri(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, const Vec3& outward) {
-    auto pos = [&](std::uint32_t i) { const Vertex& v = m.vertices[i]; return Vec3{v.px, v.py, v.pz}; };
+    auto pos = [&](std::uint32_t i) {
+        const Vertex& v = m.vertices[i];
+        return Vec3{v.px, v.py, v.pz};
+    };
     Vec3 n = cross(pos(b) - pos(a), pos(c) - pos(a));
     if (dot(n, outward) < 0) std::swap(b, c);
     m.indices.insert(m.indices.end(), {a, b, c});
@@ -76,8 +84,9 @@ void box(Mesh& m, const Vec3& s) {
 
 void plane(Mesh& m, double w, double d, int segX, int segZ, double rx, double rz) {
     auto base = m.vertices.size();
-    grid(m, std::max(segX, 1), std::max(segZ, 1),
-         [&](double u, double v) { return PN{{(u - 0.5) * w, 0, (v - 0.5) * d}, {0, 1, 0}}; });
+    grid(m, std::max(segX, 1), std::max(segZ, 1), [&](double u, double v) {
+        return PN{{(u - 0.5) * w, 0, (v - 0.5) * d}, {0, 1, 0}};
+    });
     for (auto i = base; i < m.vertices.size(); ++i) {
         m.vertices[i].u *= static_cast<float>(rx);
         m.vertices[i].v *= static_cast<float>(rz);
@@ -102,7 +111,8 @@ void cylinder(Mesh& m, double r, double h, int seg, bool caps) {
         addVertex(m, {0, side * h / 2, 0}, n, 0.5, 0.5);
         for (int i = 0; i <= seg; ++i) {
             double a = 2 * kPi * i / seg;
-            addVertex(m, {std::sin(a) * r, side * h / 2, std::cos(a) * r}, n, 0.5 + std::sin(a) / 2, 0.5 + std::cos(a) / 2);
+            addVertex(m, {std::sin(a) * r, side * h / 2, std::cos(a) * r}, n, 0.5 + std::sin(a) / 2,
+                      0.5 + std::cos(a) / 2);
         }
         for (int i = 0; i < seg; ++i)
             tri(m, centre, centre + 1 + static_cast<std::uint32_t>(i), centre + 2 + static_cast<std::uint32_t>(i), n);
@@ -122,9 +132,13 @@ void cone(Mesh& m, double r, double h, int seg) {
     // Drop the degenerate triangles at the apex ring.
     std::vector<std::uint32_t> kept;
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-        auto p = [&](std::uint32_t k) { const Vertex& v = m.vertices[k]; return Vec3{v.px, v.py, v.pz}; };
+        auto p = [&](std::uint32_t k) {
+            const Vertex& v = m.vertices[k];
+            return Vec3{v.px, v.py, v.pz};
+        };
         Vec3 a = p(m.indices[i]), b = p(m.indices[i + 1]), c = p(m.indices[i + 2]);
-        if (cross(b - a, c - a).sqrLength() > 1e-14) kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+        if (cross(b - a, c - a).sqrLength() > 1e-14)
+            kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
     }
     m.indices = std::move(kept);
     Vec3 down{0, -1, 0};
@@ -147,9 +161,13 @@ void sphere(Mesh& m, double r, int seg, int rings) {
     // Pole cells collapse to slivers; drop the zero-area halves.
     std::vector<std::uint32_t> kept;
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-        auto p = [&](std::uint32_t k) { const Vertex& vx = m.vertices[k]; return Vec3{vx.px, vx.py, vx.pz}; };
+        auto p = [&](std::uint32_t k) {
+            const Vertex& vx = m.vertices[k];
+            return Vec3{vx.px, vx.py, vx.pz};
+        };
         Vec3 a = p(m.indices[i]), b = p(m.indices[i + 1]), c = p(m.indices[i + 2]);
-        if (cross(b - a, c - a).sqrLength() > 1e-14 * r * r) kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+        if (cross(b - a, c - a).sqrLength() > 1e-14 * r * r)
+            kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
     }
     m.indices = std::move(kept);
 }
@@ -179,7 +197,8 @@ void roundedBox(Mesh& m, const Vec3& s, double radius, int seg) {
             c[ua] = coord(hs[ua], u);
             c[va] = coord(hs[va], v);
             Vec3 p{c[0], c[1], c[2]};
-            Vec3 in{std::clamp(p.x, -inner.x, inner.x), std::clamp(p.y, -inner.y, inner.y), std::clamp(p.z, -inner.z, inner.z)};
+            Vec3 in{std::clamp(p.x, -inner.x, inner.x), std::clamp(p.y, -inner.y, inner.y),
+                    std::clamp(p.z, -inner.z, inner.z)};
             Vec3 n = (p - in).normalized();
             return PN{in + n * r, n};
         });
@@ -214,11 +233,13 @@ bool addShape(Mesh& m, const nlohmann::json& d, std::string& err) {
         shapes::plane(m, num(d, "width", 1), num(d, "depth", 1), static_cast<int>(num(d, "segmentsX", 1)),
                       static_cast<int>(num(d, "segmentsZ", 1)), num(d, "uvRepeatX", 1), num(d, "uvRepeatZ", 1));
     else if (shape == "quad") shapes::quad(m, num(d, "width", 1), num(d, "height", 1));
-    else if (shape == "cylinder") shapes::cylinder(m, num(d, "radius", 0.5), num(d, "height", 1), seg, d.value("caps", true));
+    else if (shape == "cylinder")
+        shapes::cylinder(m, num(d, "radius", 0.5), num(d, "height", 1), seg, d.value("caps", true));
     else if (shape == "cone") shapes::cone(m, num(d, "radius", 0.5), num(d, "height", 1), seg);
     else if (shape == "sphere") shapes::sphere(m, num(d, "radius", 0.5), seg, static_cast<int>(num(d, "rings", 16)));
     else if (shape == "roundedBox")
-        shapes::roundedBox(m, readVec3(d, "size", {1, 1, 1}), num(d, "radius", 0.1), static_cast<int>(num(d, "segments", 4)));
+        shapes::roundedBox(m, readVec3(d, "size", {1, 1, 1}), num(d, "radius", 0.1),
+                           static_cast<int>(num(d, "segments", 4)));
     else {
         err = "shape \"" + shape + "\" is none of box, plane, quad, cylinder, cone, sphere, roundedBox, compound";
         return false;
@@ -234,8 +255,12 @@ void placePart(Mesh& m, const nlohmann::json& d) {
     for (Vertex& v : m.vertices) {
         Vec3 p = rot * scale(Vec3{v.px, v.py, v.pz}, scl) + pos;
         Vec3 n = (rot * Vec3{v.nx / scl.x, v.ny / scl.y, v.nz / scl.z}).normalized();
-        v.px = static_cast<float>(p.x); v.py = static_cast<float>(p.y); v.pz = static_cast<float>(p.z);
-        v.nx = static_cast<float>(n.x); v.ny = static_cast<float>(n.y); v.nz = static_cast<float>(n.z);
+        v.px = static_cast<float>(p.x);
+        v.py = static_cast<float>(p.y);
+        v.pz = static_cast<float>(p.z);
+        v.nx = static_cast<float>(n.x);
+        v.ny = static_cast<float>(n.y);
+        v.nz = static_cast<float>(n.z);
     }
     // A mirroring scale turns every triangle inside out.
     if (scl.x * scl.y * scl.z < 0)

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/render/text/Font.h"
-#include "platform/render/art/Icons.h"
 #include "platform/render/RenderFields.h"
 #include "platform/render/Texture.h"
+#include "platform/render/art/Icons.h"
+#include "platform/render/text/Font.h"
 
 namespace zel {
 
@@ -21,7 +21,9 @@ using nlohmann::json;
 struct Reader {
     const json& d;
     std::string& err;
-    double num(const char* key, double def) const { return d.contains(key) && d[key].is_number() ? d[key].get<double>() : def; }
+    double num(const char* key, double def) const {
+        return d.contains(key) && d[key].is_number() ? d[key].get<double>() : def;
+    }
     int whole(const char* key, int def) const { return static_cast<int>(num(key, def)); }
     std::string str(const char* key, const char* def) const {
         return d.contains(key) && d[key].is_string() ? d[key].get<std::string>() : std::string(def);
@@ -34,20 +36,30 @@ struct Reader {
         return false;
     }
     bool colors(std::vector<Color>& out, std::vector<Color> def) const {
-        if (!d.contains("colors")) { out = std::move(def); return true; }
+        if (!d.contains("colors")) {
+            out = std::move(def);
+            return true;
+        }
         out.clear();
         for (const auto& c : d["colors"]) {
             Color col;
-            if (!colorFromJson(c, col)) { err = "\"colors\" holds something that is not a colour"; return false; }
+            if (!colorFromJson(c, col)) {
+                err = "\"colors\" holds something that is not a colour";
+                return false;
+            }
             out.push_back(col);
         }
-        if (out.empty()) { err = "\"colors\" is empty"; return false; }
+        if (out.empty()) {
+            err = "\"colors\" is empty";
+            return false;
+        }
         return true;
     }
 };
 
 std::uint32_t hash3(std::int64_t x, std::int64_t y, std::uint32_t seed) {
-    auto h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
+    auto h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
+             static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
              (static_cast<std::uint64_t>(seed) + 0x165667B19E3779F9ull);
     h ^= h >> 31;
     h *= 0xBF58476D1CE4E5B9ull;
@@ -181,7 +193,8 @@ bool paintWindows(const Reader& r, Image& img) {
         for (int i = 0; i < cols; ++i) {
             double u = unitHash(i, j, seed);
             Color c = u < share ? scaled(lit, static_cast<float>(0.85 + 0.15 * unitHash(j, i, seed + 1))) : dark;
-            cv.fillRect(i * cw + cw * margin, j * ch + ch * margin, (i + 1) * cw - cw * margin, (j + 1) * ch - ch * margin, c);
+            cv.fillRect(i * cw + cw * margin, j * ch + ch * margin, (i + 1) * cw - cw * margin,
+                        (j + 1) * ch - ch * margin, c);
         }
     return true;
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/tween/Tweens.h"
@@ -73,8 +73,8 @@ void DrawSink::mesh(const Mesh& m, std::size_t subMesh, const Material& material
     addItem(material, &m, range, relativeTo(world, view_->eye));
 }
 
-void DrawSink::geometry(const std::vector<Vertex>& verts, const std::vector<std::uint32_t>& idx, const Material& material,
-                        const Mat4& world) {
+void DrawSink::geometry(const std::vector<Vertex>& verts, const std::vector<std::uint32_t>& idx,
+                        const Material& material, const Mat4& world) {
     if (verts.empty() || idx.empty()) return;
     Mat4 rel = relativeTo(world, view_->eye);
     Instance tf;
@@ -96,7 +96,8 @@ void DrawSink::geometry(const std::vector<Vertex>& verts, const std::vector<std:
     for (std::uint32_t i : idx) indices_.push_back(base + i);
     // Sort dynamic geometry by where its box centre sits, not the object origin.
     Aabb box;
-    for (std::size_t i = base; i < vertices_->size(); ++i) box.add(Vec3{(*vertices_)[i].px, (*vertices_)[i].py, (*vertices_)[i].pz});
+    for (std::size_t i = base; i < vertices_->size(); ++i)
+        box.add(Vec3{(*vertices_)[i].px, (*vertices_)[i].py, (*vertices_)[i].pz});
     Mat4 at = Mat4::translation(box.center());
     addItem(material, nullptr, range, at);
 }
@@ -135,7 +136,8 @@ void FrameBuilder::sortAndBatch(Frame& frame, ViewPass& pass) {
         const DrawSink::Item& b = items[ib];
         bool ta = transparent(*a.material), tb = transparent(*b.material);
         if (ta != tb) return tb;  // opaque first
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         if (ta) {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
             return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;

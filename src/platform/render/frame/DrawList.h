@@ -25,8 +25,8 @@ class Tweens;
 class World;
 
 struct Instance {
-    float model[16];   // camera-relative, column-major
-    float normal[9];   // inverse transpose of the model's 3x3, column-major
+    float model[16];  // camera-relative, column-major
+    float normal[9];  // inverse transpose of the model's 3x3, column-major
 };
 
 struct LightSet {

@@ -28,9 +28,9 @@ struct ViewFrustum {
 };
 
 struct RenderView {
-    Vec3 eye;        // camera world position; everything is drawn relative to it
+    Vec3 eye;  // camera world position; everything is drawn relative to it
     Quat rotation;
-    Mat4 view;       // world to camera, rotation only (apply to p - eye)
+    Mat4 view;  // world to camera, rotation only (apply to p - eye)
     Mat4 projection;
     int x = 0, y = 0, width = 0, height = 0;  // viewport in pixels from the bottom-left
     ViewClear clear = ViewClear::Color;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/core/World.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 
 namespace zel {
@@ -24,10 +24,14 @@ Frustum Frustum::of(const Camera& camera) {
     f.d[1] = camera.farClip;
     if (camera.orthographic) {
         double hh = camera.orthographicSize, hw = hh * a;
-        f.normal[2] = r;  f.d[2] = hw;
-        f.normal[3] = -r; f.d[3] = hw;
-        f.normal[4] = u;  f.d[4] = hh;
-        f.normal[5] = -u; f.d[5] = hh;
+        f.normal[2] = r;
+        f.d[2] = hw;
+        f.normal[3] = -r;
+        f.d[3] = hw;
+        f.normal[4] = u;
+        f.d[4] = hh;
+        f.normal[5] = -u;
+        f.d[5] = hh;
     } else {
         // Side planes pass through the eye: x >= -tan(w) z and so on, in camera space.
         double th = std::tan(camera.fieldOfView * kDegToRad * 0.5), tw = th * a;
@@ -56,7 +60,8 @@ std::uint64_t keyOf(const GameObject& o) {
 }  // namespace
 
 void Visibility::markSeen(GameObject& obj) {
-    for (Transform* t = &obj.transform(); t; t = t->parent()) now_.push_back({keyOf(t->gameObject()), &t->gameObject()});
+    for (Transform* t = &obj.transform(); t; t = t->parent())
+        now_.push_back({keyOf(t->gameObject()), &t->gameObject()});
 }
 
 Visibility& Visibility::of(World& world) { return world.requireModule<Visibility>(); }

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/WorldModule.h"
 #include "platform/core/Ref.h"
+#include "platform/core/WorldModule.h"
 #include "platform/render/Renderer.h"
 
 namespace zel {

@@ -8,23 +8,21 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/core/World.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/device/SdlDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
-#include "platform/render/gl/GlDevice.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/gl/GlDevice.h"
 #include "platform/render/gl/Window.h"
 #include "platform/scene/SceneManager.h"
 
 namespace zel {
 
 namespace {
-SdlInput* sdlInput(World& world) {
-    return dynamic_cast<SdlInput*>(&Input::of(world).backend());
-}
+SdlInput* sdlInput(World& world) { return dynamic_cast<SdlInput*>(&Input::of(world).backend()); }
 
 // The SDL input backend hears every window event; it is looked up per event,
 // so whatever backend the input layer holds later is respected. A window also
@@ -88,12 +86,14 @@ void writeRenderReport(World& world, nlohmann::json& report) {
     RenderModule* rm = RenderModule::find(world);
     if (!rm) return;
     const RenderStats& s = rm->stats();
-    report["render"] = {{"device", rm->device().name()},
-                        {"framesDrawn", s.framesDrawn},
-                        {"drawCalls", s.lastDrawCalls},
-                        {"drawCallsMax", s.maxDrawCalls},
-                        {"drawCallsMean", s.framesDrawn ? static_cast<double>(s.totalDrawCalls) / static_cast<double>(s.framesDrawn) : 0.0},
-                        {"views", s.lastViews}};
+    report["render"] = {
+        {"device", rm->device().name()},
+        {"framesDrawn", s.framesDrawn},
+        {"drawCalls", s.lastDrawCalls},
+        {"drawCallsMax", s.maxDrawCalls},
+        {"drawCallsMean",
+         s.framesDrawn ? static_cast<double>(s.totalDrawCalls) / static_cast<double>(s.framesDrawn) : 0.0},
+        {"views", s.lastViews}};
     if (rm->window()) report["render"]["videoDriver"] = Window::driverName();
 }
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "platform/core/Log.h"
-#include "platform/render/frame/DrawList.h"
-#include "platform/render/gl/GlShaders.h"
 #include "platform/render/Image.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
+#include "platform/render/frame/DrawList.h"
+#include "platform/render/gl/GlShaders.h"
 
 namespace zel {
 
@@ -22,7 +22,8 @@ struct Program {
     GLuint id = 0;
     GLint viewProjection = -1, uvTransform = -1, mainTex = -1, color = -1, cutoff = -1;
     GLint ambient = -1, dirCount = -1, dirDirection = -1, dirColor = -1;
-    GLint localCount = -1, localPosition = -1, localColor = -1, localDirection = -1, localRange = -1, localCosOuter = -1;
+    GLint localCount = -1, localPosition = -1, localColor = -1, localDirection = -1, localRange = -1,
+          localCosOuter = -1;
     std::uint64_t passSet = 0;  // the pass whose camera and lights are loaded
 };
 
@@ -50,13 +51,15 @@ GLuint compile(GLenum type, const std::string& src, std::string& log) {
 void vertexLayout() {
     auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(attr::kPosition);
-    glVertexAttribPointer(attr::kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, px)));
+    glVertexAttribPointer(attr::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, px)));
     glEnableVertexAttribArray(attr::kNormal);
     glVertexAttribPointer(attr::kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nx)));
     glEnableVertexAttribArray(attr::kUv);
     glVertexAttribPointer(attr::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(attr::kColor);
-    glVertexAttribPointer(attr::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(attr::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
 }
 
 // Points the per-instance attributes at instance `first` of the bound instance buffer.
@@ -119,11 +122,21 @@ void GlDevice::Impl::buildProgram(ShaderKind kind) {
         return;
     }
     auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-    p.viewProjection = u("uViewProjection"); p.uvTransform = u("uUvTransform"); p.mainTex = u("uMainTex");
-    p.color = u("uColor"); p.cutoff = u("uCutoff"); p.ambient = u("uAmbient");
-    p.dirCount = u("uDirCount"); p.dirDirection = u("uDirDirection"); p.dirColor = u("uDirColor");
-    p.localCount = u("uLocalCount"); p.localPosition = u("uLocalPosition"); p.localColor = u("uLocalColor");
-    p.localDirection = u("uLocalDirection"); p.localRange = u("uLocalRange"); p.localCosOuter = u("uLocalCosOuter");
+    p.viewProjection = u("uViewProjection");
+    p.uvTransform = u("uUvTransform");
+    p.mainTex = u("uMainTex");
+    p.color = u("uColor");
+    p.cutoff = u("uCutoff");
+    p.ambient = u("uAmbient");
+    p.dirCount = u("uDirCount");
+    p.dirDirection = u("uDirDirection");
+    p.dirColor = u("uDirColor");
+    p.localCount = u("uLocalCount");
+    p.localPosition = u("uLocalPosition");
+    p.localColor = u("uLocalColor");
+    p.localDirection = u("uLocalDirection");
+    p.localRange = u("uLocalRange");
+    p.localCosOuter = u("uLocalCosOuter");
     glUseProgram(p.id);
     glUniform1i(p.mainTex, 0);
 }
@@ -208,10 +221,12 @@ void GlDevice::prepare(const Mesh& mesh) {
     glGenBuffers(1, &g->ibo);
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
     vertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, impl_->instanceVbo);
     for (unsigned i = 0; i < 7; ++i) {
         glEnableVertexAttribArray(attr::kModel + i);
@@ -239,7 +254,8 @@ void GlDevice::prepare(const Texture& tex) {
     glGenTextures(1, id);
     glBindTexture(GL_TEXTURE_2D, *id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.width(), flipped.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.width(), flipped.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
     GLint wrap = tex.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -262,13 +278,14 @@ void GlDevice::draw(const Frame& frame) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.instances.size() * sizeof(Instance)), frame.instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.instances.size() * sizeof(Instance)),
+                 frame.instances.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, d.dynVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.dynamicVertices.size() * sizeof(Vertex)),
                  frame.dynamicVertices.data(), GL_STREAM_DRAW);
     glBindVertexArray(d.dynVao);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.dynamicIndices.size() * 4), frame.dynamicIndices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.dynamicIndices.size() * 4),
+                 frame.dynamicIndices.data(), GL_STREAM_DRAW);
     for (const ViewPass& pass : frame.passes) drawPass(frame, pass);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
@@ -294,7 +311,8 @@ void GlDevice::drawPass(const Frame& frame, const ViewPass& pass) {
     ++d.pass;
     d.current = &pass;
     int programInUse = -1;
-    for (std::uint32_t i = 0; i < pass.batchCount; ++i) drawBatch(frame, frame.batches[pass.firstBatch + i], programInUse);
+    for (std::uint32_t i = 0; i < pass.batchCount; ++i)
+        drawBatch(frame, frame.batches[pass.firstBatch + i], programInUse);
 }
 
 namespace {
@@ -367,7 +385,8 @@ void GlDevice::drawBatch(const Frame&, const Batch& b, int& programInUse) {
         glBindVertexArray(d.dynVao);
         // Geometry made this frame is already camera-relative: identity instance.
         for (unsigned c = 0; c < 4; ++c)
-            glVertexAttrib4f(attr::kModel + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f, c == 3 ? 1.f : 0.f);
+            glVertexAttrib4f(attr::kModel + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f,
+                             c == 3 ? 1.f : 0.f);
         for (unsigned c = 0; c < 3; ++c)
             glVertexAttrib3f(attr::kNormalMatrix + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, first);

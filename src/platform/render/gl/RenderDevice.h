@@ -24,7 +24,10 @@ public:
     // The last frame drawn, top row first. False (with err) when there is none.
     virtual bool capture(Image& out, std::string& err) const;
     // Shows the frame (blit to the window and swap).
-    virtual void present(int windowWidth, int windowHeight) { (void)windowWidth; (void)windowHeight; }
+    virtual void present(int windowWidth, int windowHeight) {
+        (void)windowWidth;
+        (void)windowHeight;
+    }
     // Waits until the GPU has finished the frames drawn so far (benchmarks).
     virtual void finish() {}
     // Draw calls the device issued for the last frame (its own count).

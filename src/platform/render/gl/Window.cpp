@@ -14,8 +14,8 @@
 #include <cstring>
 #endif
 
-#include "platform/core/World.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace zel {
 
@@ -81,14 +81,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& err) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    w->window_ =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w->window_) {
         err = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        err = std::string("cannot create an OpenGL ") + (o.gles ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError();
+        err =
+            std::string("cannot create an OpenGL ") + (o.gles ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError();
         return nullptr;
     }
     int version = o.gles ? gladLoadGLES2(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress))
@@ -104,7 +106,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& err) {
     // the offscreen driver accepts it but has no display to wait for).
     bool swapOk = SDL_GL_SetSwapInterval(1) == 0;
     w->vsync_ = swapOk && driverName() != "offscreen";
-    if (!swapOk) Log::debug(std::string("window: no vsync here (") + SDL_GetError() + "); frames are paced by the clock");
+    if (!swapOk)
+        Log::debug(std::string("window: no vsync here (") + SDL_GetError() + "); frames are paced by the clock");
     return w;
 }
 

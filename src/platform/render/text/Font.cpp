@@ -23,7 +23,7 @@ constexpr float kBakeHeight = 64.0f;  // pixels for one size unit in the atlas
 // Code points baked into every atlas: Latin-1 and the symbols the game's texts use.
 const std::vector<std::pair<char32_t, char32_t>>& bakedRanges() {
     static const std::vector<std::pair<char32_t, char32_t>> r = {
-        {0x20, 0x7E}, {0xA0, 0xFF}, {0x2013, 0x2014}, {0x2018, 0x201D}, {0x2022, 0x2022}, {0x2026, 0x2026},
+        {0x20, 0x7E},     {0xA0, 0xFF},     {0x2013, 0x2014}, {0x2018, 0x201D}, {0x2022, 0x2022}, {0x2026, 0x2026},
         {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x2605, 0x2606}, {0x25B6, 0x25B6}, {0x2715, 0x2716}, {0xD7, 0xD7}};
     return r;
 }
@@ -73,7 +73,10 @@ void decodeUtf8(std::string_view s, std::u32string& out) {
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) { ok = false; break; }
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
         out.push_back(ok ? cp : 0xFFFD);
@@ -153,8 +156,8 @@ bool Font::bake(std::string& err) {
     std::vector<stbtt_pack_range> ranges;
     for (auto [lo, hi] : bakedRanges()) {
         packed.emplace_back(hi - lo + 1);
-        ranges.push_back({kBakeHeight, static_cast<int>(lo), nullptr, static_cast<int>(hi - lo + 1),
-                          packed.back().data(), 0, 0});
+        ranges.push_back(
+            {kBakeHeight, static_cast<int>(lo), nullptr, static_cast<int>(hi - lo + 1), packed.back().data(), 0, 0});
     }
     bool ok = stbtt_PackFontRanges(&pc, impl_->file.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
     stbtt_PackEnd(&pc);

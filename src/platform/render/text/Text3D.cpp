@@ -3,12 +3,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
 #include "platform/render/art/ArtLibrary.h"
 #include "platform/render/frame/DrawList.h"
-#include "platform/render/text/Font.h"
-#include "platform/render/Material.h"
 #include "platform/render/gl/RenderDevice.h"
-#include "platform/render/Texture.h"
+#include "platform/render/text/Font.h"
 
 namespace zel {
 

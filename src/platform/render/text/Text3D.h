@@ -9,8 +9,8 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/frame/Drawable.h"
-#include "platform/tween/ColorTarget.h"
 #include "platform/render/text/TextLayout.h"
+#include "platform/tween/ColorTarget.h"
 
 namespace zel {
 

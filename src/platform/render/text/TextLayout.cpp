@@ -1,8 +1,8 @@
 // Text layout over a baked font.
 #include "platform/render/text/TextLayout.h"
 
-#include "platform/render/text/Font.h"
 #include "platform/render/Image.h"
+#include "platform/render/text/Font.h"
 
 namespace zel {
 
@@ -17,10 +17,18 @@ void addGlyph(TextLayout& out, const Glyph& g, float x, float baseline, float si
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i) {
             Vertex v;
-            v.px = xs[i]; v.py = ys[j]; v.pz = 0;
-            v.nx = 0; v.ny = 0; v.nz = -1;
-            v.u = us[i]; v.v = vs[j];
-            v.r = col.r; v.g = col.g; v.b = col.b; v.a = col.a;
+            v.px = xs[i];
+            v.py = ys[j];
+            v.pz = 0;
+            v.nx = 0;
+            v.ny = 0;
+            v.nz = -1;
+            v.u = us[i];
+            v.v = vs[j];
+            v.r = col.r;
+            v.g = col.g;
+            v.b = col.b;
+            v.a = col.a;
             out.vertices.push_back(v);
         }
     // (0,0) (1,0) (0,1) (1,1): wound so the face looks along -z (see Mesh.h).
@@ -64,7 +72,9 @@ void layoutText(const Font& font, std::u32string_view text, const TextStyle& st,
         std::size_t end = text.find(U'\n', start);
         std::u32string_view line = text.substr(start, end == std::u32string_view::npos ? text.npos : end - start);
         float slack = widest - out.lineWidths[li];
-        float x = left + (st.alignment == TextAlignment::Left ? 0 : st.alignment == TextAlignment::Center ? slack / 2 : slack);
+        float x = left + (st.alignment == TextAlignment::Left     ? 0
+                          : st.alignment == TextAlignment::Center ? slack / 2
+                                                                  : slack);
         float baseline = top - static_cast<float>(li) * advance - font.ascent() * size;
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (!font.hasGlyph(line[i])) ++out.missing;

@@ -22,7 +22,17 @@ struct EnumNames<TextAlignment> {
     static constexpr std::array<const char*, 3> names{"left", "center", "right"};
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 template <>
 struct EnumNames<TextAnchor> {
     static constexpr std::array<const char*, 9> names{"upperLeft",  "upperCenter",  "upperRight",
@@ -41,12 +51,13 @@ struct TextLayout {
     std::vector<Vertex> vertices;  // four per visible glyph
     std::vector<std::uint32_t> indices;
     std::vector<float> lineWidths;
-    Aabb box;                 // the block (line boxes), not just the inked glyphs
-    int glyphs = 0;           // visible glyphs laid out
-    int missing = 0;          // code points the font lacks (drawn as '?')
+    Aabb box;         // the block (line boxes), not just the inked glyphs
+    int glyphs = 0;   // visible glyphs laid out
+    int missing = 0;  // code points the font lacks (drawn as '?')
 };
 
 // Fills `out` (reusing its storage).
-void layoutText(const Font& font, std::u32string_view text, const TextStyle& style, const Color& color, TextLayout& out);
+void layoutText(const Font& font, std::u32string_view text, const TextStyle& style, const Color& color,
+                TextLayout& out);
 
 }  // namespace zel
