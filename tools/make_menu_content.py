@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
-"""Writes the menus' content: the menu scene content/scenes/MainMenu.json (the
-saved state, the location menu and its coin balance). Its button faces and
-panels are in content/art/ui.json (see make_ui_content.py); the layout of the
-flat screens is described in content_common.py. Run it again after changing a
-number here; the output is plain JSON and is what the game reads.
+"""Writes the menus' content: the first scene content/scenes/Splash.json (the
+logo), the title scene content/scenes/TitleScence.json (the title menu, its
+settings, daily-reward and quit panels, the balance) with the title's own art
+in content/art/title.json, and the menu scene content/scenes/MainMenu.json
+(the saved state, the location menu and its coin balance). The shared button
+faces and panels are in content/art/ui.json (see make_ui_content.py); the
+layout of the flat screens is described in content_common.py. Run it again
+after changing a number here; the output is plain JSON and is what the game
+reads.
 
     python3 tools/make_menu_content.py [--out DIR]
 """
 import os
 
-from content_common import anchored, button, content_dir, loading_overlay, pair, quad, sound_sources, text, \
-    ui_camera, write_json
+from content_common import HALF_W, UiArt, anchored, button, content_dir, loading_overlay, pair, quad, \
+    sound_sources, text, ui_camera, write_json
 from content_common import ui_obj as obj
 
 OUT = content_dir(__doc__)
 SCENES = os.path.join(OUT, "scenes")
+ART = os.path.join(OUT, "art", "title.json")
 
 
 def main_menu_scene():
@@ -41,4 +46,196 @@ def main_menu_scene():
     return {"name": "MainMenu", "objects": [saved, root]}
 
 
+
+# --- the splash and the title ---------------------------------------------------------------
+
+def title_art():
+    art = UiArt()
+    face = art.button_face
+    face("title.logo", "#e0452b", label="ZELVORIN", width=512, height=160, radius=0.45)
+    # The splash fades the logo in from nothing.
+    art.materials["title.logo"]["color"] = [1, 1, 1, 0]
+    face("title.play", "#3fa34d", label="PLAY", icon="play", width=448, height=160, radius=0.45)
+    for name, icon, color in (("top", "trophy", "#7a4fd6"), ("settings", "gear", "#4a5a78"),
+                              ("awards", "star", "#c28a12"), ("reward", "coin", "#e8912f"),
+                              ("social", "share", "#3b5998")):
+        face("title." + name, color, icon=icon, width=160, height=160, radius=0.5)
+    for name, icon, color in (("quit", "close", "#c9372c"), ("store", "cart", "#2a9d8f"), ("rate", "star", "#c28a12"),
+                              ("more", "right", "#2d6cdf")):
+        face("title." + name, color, icon=icon, width=128, height=128, radius=0.4)
+    face("title.cheat", "#5a3d00", label="+1000", icon="coin", width=256, height=112, radius=0.4)
+    face("title.signIn", "#2f7d4f", label="SIGN IN", icon="trophy", width=320, height=112)
+    face("title.signedIn", "#2f7d4f", label="SIGNED IN", icon="check", width=320, height=112)
+    # Settings: every state reads without colour, by its word and its icon.
+    for name, label in (("sfx", "SOUND"), ("music", "MUSIC"), ("vibrate", "VIBRATE")):
+        face("title.%s" % name, "#4a5a78", label=label, width=448, height=128)
+        face("title.%sOn" % name, "#3fa34d", label=label + "  ON", icon="check", width=448, height=128)
+        face("title.%sOff" % name, "#5b6270", label=label + "  OFF", icon="close", width=448, height=128)
+    face("title.back", "#2d6cdf", label="BACK", icon="left", width=320, height=112)
+    face("title.yes", "#c9372c", label="YES", icon="check", width=256, height=128)
+    face("title.no", "#3fa34d", label="NO", icon="close", width=256, height=128)
+    face("title.day", "#e8912f", icon="coin", width=160, height=192, radius=0.3)
+    art.textures["title.sky"] = {"kind": "gradient", "width": 8, "height": 128, "direction": "vertical",
+                                 "colors": ["#ff9a5a", "#6a4fb0", "#101c3c"]}
+    art.textures["title.road"] = {"kind": "road", "width": 256, "height": 256, "lanes": 3, "base": "#30323a",
+                                  "mark": "#f4f4f0", "edge": "#f2c94c", "dash": 0.5, "markWidth": 0.025,
+                                  "shoulder": 0.05, "grain": 0.03, "seed": 7}
+    art.materials["title.sky"] = {"shader": "unlit", "texture": "title.sky", "doubleSided": True}
+    art.materials["title.road"] = {"shader": "unlit", "texture": "title.road", "doubleSided": True}
+    art.plain("title.dim", [0.0, 0.0, 0.0, 0.55])
+    return art.doc()
+
+
+def spread(o):
+    """Keeps a button of a row at its share of the screen's width (a narrow
+    window draws the row closer together, never off the screen)."""
+    x = o["transform"]["position"][0]
+    return anchored(o, round((x + HALF_W) / (2 * HALF_W), 4), 0.5)
+
+
+def splash_scene():
+    sub = text("LogoSub", (0, -1.6, -0.05), "ENDLESS ROAD RIDER", 0.45, color="#f0e6ff")
+    sub["behaviours"][0]["color"][3] = 0  # faded in with the logo
+    logo = obj("Logo", (0, 0.8, 0), children=[quad("LogoFace", (0, 0, 0), 6.4, 2.0, "title.logo"), sub])
+    splash = obj("Splash", (0, 0, 0), behaviours=[{"class": "SpalshScreen", "logo": "./Logo"}], children=[logo])
+    root = obj("UI", (0, 0, 0), layer=None, children=[ui_camera(clear_mode=1, depth=0), splash])
+    return {"name": "Splash", "objects": [root]}
+
+
+def title_background():
+    # Behind every panel: a dusk sky and a road rolling towards the rider.
+    return obj("Backdrop", (0, 0, 2), children=[
+        quad("Sky", (0, 2.0, 0.1), 30, 12, "title.sky"),
+        quad("Road", (0, -4.5, 0), 9.6, 8, "title.road", extra=[{"class": "scrollUv", "uvAnimationRate": [0, -0.35]}]),
+    ])
+
+
+def title_panel():
+    icons = (("Top_player", "title.top", "TOP"), ("Settings", "title.settings", "SETTINGS"),
+             ("Achive", "title.awards", "AWARDS"), ("DailyReward", "title.reward", "DAILY"),
+             ("facebook", "title.social", None))
+    row = []
+    for i, (name, tex, label) in enumerate(icons):
+        x = round(-3.6 + i * 1.8, 4)
+        row.append(spread(button(name, (x, -1.6, 0), 1.35, 1.35, tex)))
+        if label:
+            row.append(spread(text(name + "Label", (x, -2.65, -0.05), label, 0.4)))
+    # The social login's caption and its shadow: "login" or "logout".
+    x = row[-1]["transform"]["position"][0]
+    row.append(spread(text("loginTextShadow", (x + 0.04, -2.69, -0.03), "login", 0.4, color="#000000")))
+    row.append(spread(text("loginText", (x, -2.65, -0.05), "login", 0.4)))
+    corners = [
+        anchored(obj("googleLogin", (-2.95, 7.25, 0), behaviours=[
+            {"class": "BoxCollider", "size": [2.4, 0.85, 0.2], "contactMask": 0}], children=[
+            quad("googleLoginImg", (0, 0, 0), 2.4, 0.85, "title.signIn"),
+            quad("googleLogoutImg", (0, 0, 0), 2.4, 0.85, "title.signedIn", active=False),
+        ]), 0, 1),
+        anchored(button("cheatCOINS", (0, -7.25, 0), 1.9, 0.85, "title.cheat"), 0.5, 0),
+    ]
+    for name, tex, label, x, ax in (("Quit", "title.quit", "QUIT", -3.75, 0), ("Store", "title.store", "STORE", -2.45, 0),
+                                    ("moreGames", "title.more", "MORE", 2.45, 1), ("RateUs", "title.rate", "RATE", 3.75, 1)):
+        corners.append(anchored(button(name, (x, -7.25, 0), 1.0, 1.0, tex), ax, 0))
+        corners.append(anchored(text(name + "Label", (x, -6.45, -0.05), label, 0.4), ax, 0))
+    title_menu = {
+        "class": "TitleMenu", "uiCamera": "/UI/UICamera",
+        "menuButtonRenders": ["./Play", "./Top_player", "./Settings", "./Achive", "./DailyReward", "./facebook"],
+        "playTexture": pair("title.play"), "topPlayerTexture": pair("title.top"),
+        "settingsTexture": pair("title.settings"), "achivetexture": pair("title.awards"),
+        "rewardTexture": pair("title.reward"), "fbTexture": pair("title.social"),
+        "QuitSelection": "/UI/QuitMenu", "SettingsSelection": "/UI/SettingsMenu", "rewardMenu": "/UI/RewardMenu",
+        "loadingMenu": "/UI/Loading", "loginText": "./loginText", "loginTextShadow": "./loginTextShadow",
+        "googleLogoutImg": "./googleLogin/googleLogoutImg", "googleLoginImg": "./googleLogin/googleLoginImg"}
+    return obj("TitleMenu", (0, 0, 0), behaviours=[title_menu], children=[
+        obj("TitleName", (0, 4.7, -0.05), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
+            text("TitleShadow", (0.07, -0.07, 0.02), "ZELVORIN", 1.35, color="#2a1030"),
+            text("TitleText", (0, 0, 0), "ZELVORIN", 1.35, color="#ffe27a"),
+            text("TitleSub", (0, -1.05, 0), "ENDLESS ROAD RIDER", 0.45, color="#f0e6ff"),
+        ]),
+        button("Play", (0, 0.45, 0), 5.2, 1.85, "title.play"),
+    ] + row + corners)
+
+
+def panel_backing(name, h, preset):
+    """A dark backing that drops in when its panel opens (its buttons stay put)."""
+    return obj(name + "Backing", (0, 0, 0.2), behaviours=[{"class": "tweens", "buttonTween": preset}], children=[
+        quad(name + "Dim", (0, 0, 0.05), 30, 17, "title.dim"),
+        quad(name + "Back", (0, 0, 0), 8.0, h, "ui.panel"),
+    ])
+
+
+def panel_title(name, y, string):
+    return obj(name + "Heading", (0, y, -0.05), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
+        text(name + "Title", (0, 0, 0), string, 0.8, color="#ffe27a")])
+
+
+def settings_panel():
+    settings = {
+        "class": "Settings", "uiCamera": "/UI/UICamera",
+        "menuButtonRenders": ["./SFX", "./MUSIC", "./Back"], "vibrateBtn": "./VIBRATE",
+        "musicTexture": "title.music:pressed", "sfxTexture": "title.sfx:pressed",
+        "vibrateTexture": "title.vibrate:pressed",
+        "SFX_status_image": ["title.sfxOff", "title.sfxOn"], "MUSIC_status_image": ["title.musicOff", "title.musicOn"],
+        "Vibrate_status_image": ["title.vibrateOff", "title.vibrateOn"], "backTexture": pair("title.back"),
+        "menuBack": "/UI/TitleMenu"}
+    return obj("SettingsMenu", (0, 0, -1), active=False, behaviours=[settings], children=[
+        panel_backing("Settings", 9.0, 4),
+        panel_title("Settings", 3.4, "SETTINGS"),
+        button("SFX", (0, 1.7, 0), 6.0, 1.55, "title.sfxOff"),
+        button("MUSIC", (0, 0.0, 0), 6.0, 1.55, "title.musicOff"),
+        button("VIBRATE", (0, -1.7, 0), 6.0, 1.55, "title.vibrateOff"),
+        button("Back", (0, -3.35, 0), 4.0, 1.3, "title.back"),
+    ])
+
+
+def quit_panel():
+    quit_game = {"class": "QuitGame", "uiCamera": "/UI/UICamera", "menuButtonRenders": ["./YES", "./NO"],
+                 "yesTexture": pair("title.yes"), "noTexture": pair("title.no"), "MenuSelection": "/UI/TitleMenu"}
+    return obj("QuitMenu", (0, 0, -1), active=False, behaviours=[quit_game], children=[
+        panel_backing("Quit", 5.2, 4),
+        panel_title("Quit", 1.4, "QUIT THE GAME?"),
+        button("YES", (-1.8, -0.8, 0), 3.0, 1.5, "title.yes"),
+        button("NO", (1.8, -0.8, 0), 3.0, 1.5, "title.no"),
+    ])
+
+
+def reward_panel():
+    days = []
+    for d in range(1, 6):
+        x = round(-3.0 + (d - 1) * 1.5, 4)
+        days.append(button("Day%d" % d, (x, 0.6, 0), 1.35, 1.6, "title.day"))
+        days.append(text("Day%dLabel" % d, (x, -0.55, -0.05), "DAY %d" % d, 0.4))
+    reward = {"class": "DailyRewardMenu", "Cam": "/UI/UICamera", "menu": "/UI/TitleMenu", "rewardMenu": "/UI/RewardMenu",
+              "Day1_Reward": "./Day1", "Day2_Reward": "./Day2", "Day3_Reward": "./Day3", "Day4_Reward": "./Day4",
+              "Day5_Reward": "./Day5", "backButton": "./BackBtn", "Day_RewardTexture": pair("title.day"),
+              "BackTexture": pair("title.back")}
+    return obj("RewardMenu", (0, 0, -1), active=False, behaviours=[reward], children=[
+        panel_backing("Reward", 7.0, 4),
+        panel_title("Reward", 2.5, "DAILY REWARD"),
+    ] + days + [button("BackBtn", (0, -2.3, 0), 4.0, 1.3, "title.back")])
+
+
+def coin_balance():
+    """The scene's one balance, top-right, nearer than every panel."""
+    return anchored(obj("CoinBalance", (2.6, 7.25, -3), children=[
+        quad("CoinBack", (0.2, 0, 0.2), 3.0, 0.9, "ui.hudBack"),
+        quad("CoinIcon", (-0.8, 0, 0), 0.7, 0.7, "ui.coin"),
+        text("CoinText", (0.4, 0, -0.05), "0", 0.6, color="#ffe27a"),
+    ]), 1, 1)
+
+
+def title_scene():
+    root = obj("UI", (0, 0, 0), layer=None, children=[
+        ui_camera(clear_mode=1, depth=0), title_background(), title_panel(), settings_panel(), quit_panel(),
+        reward_panel(), coin_balance(), loading_overlay(), sound_sources()])
+    services = obj("Services", (0, 0, 0), layer=None, behaviours=[
+        {"class": "TotalCoins", "coinsTxt": "/UI/CoinBalance/CoinText"},
+        # The flat buttons' router: the title panel is its main page.
+        {"class": "UIController", "mainMenu": "/UI/TitleMenu"}])
+    social = obj("FacebookLogin", (0, 0, 0), layer=None, behaviours=[{"class": "FacebookLogin"}])
+    return {"name": "TitleScence", "objects": [services, social, root]}
+
+
+write_json(ART, title_art())
+write_json(os.path.join(SCENES, "Splash.json"), splash_scene())
+write_json(os.path.join(SCENES, "TitleScence.json"), title_scene())
 write_json(os.path.join(SCENES, "MainMenu.json"), main_menu_scene())

@@ -6,8 +6,8 @@
 
 int main(int argc, char** argv) {
     registerBehaviours();
-    // The game starts at its menu; the demo scenes stay reachable with --scene.
-    zel::Runner::setDefaultScene("MainMenu");
+    // The game starts at its splash; every other scene stays reachable with --scene.
+    zel::Runner::setDefaultScene("Splash");
     zel::Runner::addSwitch("--autoplay", "a bot rides the run through the on-screen buttons and keys",
                            [] { AutoRider::enabled = true; });
     return zel::Runner::run(argc, argv);

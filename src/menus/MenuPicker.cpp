@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/input/GuiEvent.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/picking/Picking.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -16,13 +17,52 @@
 
 using namespace zel;
 
+namespace {
+constexpr double kFocusGrowth = 1.12;  // the focused button's scale over its own
+constexpr std::string_view kBackKeys[] = {"Escape", "GamepadB"};
+constexpr std::string_view kPressKeys[] = {"Return", "GamepadA"};
+struct FocusMove {
+    std::string_view key;
+    Vec3 direction;  // on the screen, y up
+};
+constexpr FocusMove kFocusMoves[] = {
+    {"Up", {0, 1, 0}},
+    {"Down", {0, -1, 0}},
+    {"Left", {-1, 0, 0}},
+    {"Right", {1, 0, 0}},
+    {"GamepadDpadUp", {0, 1, 0}},
+    {"GamepadDpadDown", {0, -1, 0}},
+    {"GamepadDpadLeft", {-1, 0, 0}},
+    {"GamepadDpadRight", {1, 0, 0}},
+};
+
+template <std::size_t N>
+bool anyUp(const Input& in, const std::string_view (&keys)[N]) {
+    for (auto k : keys)
+        if (in.keyWentUp(k)) return true;
+    return false;
+}
+template <std::size_t N>
+bool anyDown(const Input& in, const std::string_view (&keys)[N]) {
+    for (auto k : keys)
+        if (in.keyWentDown(k)) return true;
+    return false;
+}
+}  // namespace
+
 MenuPicker::MenuPicker(Behaviour& owner, Options options, std::vector<Button> buttons)
     : owner_(owner),
       options_(std::move(options)),
       buttons_(std::move(buttons)),
       innerSeen_(options_.innerPanels.size(), false) {}
 
-void MenuPicker::shown() { shownFrame_ = owner_.world().clock().frameCount(); }
+void MenuPicker::shown() {
+    shownFrame_ = owner_.world().clock().frameCount();
+    setFocus(nullptr);
+    keyPressing_ = false;
+}
+
+GameObject* MenuPicker::focused() const { return focus_.get(); }
 
 bool MenuPicker::edgesLive() const { return owner_.world().clock().frameCount() != shownFrame_; }
 
@@ -41,6 +81,7 @@ void MenuPicker::update(const PointerHandler& press, const PointerHandler& relea
         const Vec3 at{in.pointerPosition().x, in.pointerPosition().y, 0};
         const bool down = in.pointerWentDown() && press;
         const bool up = in.pointerWentUp() && release;
+        if (down) setFocus(nullptr);  // the pointer takes over from the keys
         if (options_.order == Order::PressThenRelease) {
             if (down) press(at);
             if (up) release(at);
@@ -48,7 +89,8 @@ void MenuPicker::update(const PointerHandler& press, const PointerHandler& relea
             if (up) release(at);
             if (down) press(at);
         }
-        if (options_.escape && back && in.keyWentUp("Escape")) back();
+        if (options_.keyFocus) updateFocus(press, release);
+        if (options_.escape && back && anyUp(in, kBackKeys)) back();
     }
     sampleInnerPanels();
 }
@@ -116,21 +158,111 @@ void MenuPicker::showAllNormal() {
 }
 
 void MenuPicker::setLook(const Button& b, bool pressed) {
-    MeshRenderer* mr = b.renderer->get();
     const std::size_t i = pressed ? 1 : 0;
-    if (!mr || b.textures->size() <= i) return;
-    mr->material(0).mainTexture = ArtLibrary::of(owner_.world()).texture((*b.textures)[i]);
+    if (b.textures->size() > i) showTexture(owner_.world(), b.renderer->get(), (*b.textures)[i]);
+}
+
+void MenuPicker::showTexture(World& world, MeshRenderer* renderer, const std::string& texture) {
+    if (renderer) renderer->material(0).mainTexture = ArtLibrary::of(world).texture(texture);
 }
 
 void MenuPicker::playClick() {
     if (SoundController* s = SoundController::Static.get()) s->playSound(SoundController::SFX_Sounds::clickSound);
 }
 
-std::string MenuPicker::contentFault() const {
-    if (!options_.camera || !*options_.camera)
-        return std::string(options_.cameraField) + ": expected an object with a Camera";
-    ArtLibrary& art = ArtLibrary::of(owner_.world());
-    for (const Button& b : buttons_) {
+// --- keys and gamepad -------------------------------------------------------------------
+
+void MenuPicker::updateFocus(const PointerHandler& press, const PointerHandler& release) {
+    const Input& in = Input::of(owner_.world());
+    GameObject* f = focus_.get();
+    if (f && !f->activeInHierarchy()) setFocus(f = nullptr);
+    for (const FocusMove& m : kFocusMoves)
+        if (in.keyWentDown(m.key)) moveFocus(m.direction);
+    const bool down = anyDown(in, kPressKeys), up = anyUp(in, kPressKeys);
+    if (!f) {
+        if (down) moveFocus(Vec3::zero());  // the first press only shows where the focus is
+        return;
+    }
+    Vec3 at;
+    if (!screenPoint(*f, at)) return;
+    if (down && press) {
+        setDrag(false);  // a key press never ends a drag
+        keyPressing_ = true;
+        press(at);
+    }
+    if (up && keyPressing_ && release) {
+        keyPressing_ = false;
+        setDrag(false);
+        release(at);
+    }
+}
+
+// To the nearest button that way, a button straight on counting nearer than
+// one off to the side; no button that way keeps the focus. With no focus yet,
+// any move focuses the first button in scene order.
+void MenuPicker::moveFocus(Vec3 direction) {
+    const std::vector<GameObject*> all = focusable();
+    GameObject* from = focus_.get();
+    Vec3 origin;
+    if (!from || !screenPoint(*from, origin)) {
+        if (!all.empty()) setFocus(all.front());
+        return;
+    }
+    GameObject* best = nullptr;
+    double bestScore = 0;
+    for (GameObject* o : all) {
+        Vec3 p;
+        if (o == from || !screenPoint(*o, p)) continue;
+        const Vec3 d{p.x - origin.x, p.y - origin.y, 0};
+        const double along = d.x * direction.x + d.y * direction.y;
+        const double side = std::abs(d.x * direction.y - d.y * direction.x);
+        if (along <= 1.0) continue;
+        const double score = along + 2.0 * side;
+        if (!best || score < bestScore) best = o, bestScore = score;
+    }
+    if (best) setFocus(best);
+}
+
+void MenuPicker::setFocus(GameObject* obj) {
+    if (GameObject* old = focus_.get(); old && old != obj) old->transform().setLocalScale(focusScale_);
+    if (!obj || obj == focus_.get()) {
+        focus_ = obj;
+        return;
+    }
+    focus_ = obj;
+    focusScale_ = obj->transform().localScale();
+    obj->transform().setLocalScale(focusScale_ * kFocusGrowth);
+}
+
+std::vector<GameObject*> MenuPicker::focusable() const {
+    std::vector<GameObject*> out;
+    std::vector<Transform*> open{&owner_.gameObject().transform()};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        GameObject& o = t->gameObject();
+        if (!o.activeInHierarchy() || o.isDestroyed()) continue;
+        if (BoxCollider* c = o.get<BoxCollider>(); c && c->enabled()) out.push_back(&o);
+        // Children pushed last-first, so they come out in scene order.
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) open.push_back(*it);
+    }
+    return out;
+}
+
+bool MenuPicker::screenPoint(GameObject& obj, Vec3& at) const {
+    Camera* cam = options_.camera ? options_.camera->get() : nullptr;
+    if (!cam) return false;
+    at = cam->worldToScreenPoint(obj.transform().position());
+    return at.z > 0;
+}
+
+std::string MenuPicker::contentFault() const { return contentFault(owner_.world(), options_, buttons_); }
+
+std::string MenuPicker::contentFault(World& world, const Options& options, const std::vector<Button>& buttons) {
+    if (!options.camera || !*options.camera)
+        return std::string(options.cameraField) + ": expected an object with a Camera";
+    ArtLibrary& art = ArtLibrary::of(world);
+    for (const Button& b : buttons) {
         const std::string field = b.field;
         if (!*b.renderer) return field + ": expected an object with a MeshRenderer";
         if (b.textures->size() != 2) return field + ": its texture pair needs two names (normal, pressed)";

@@ -12,6 +12,13 @@
 // acts in two panels: the panel that hid itself and the one it showed.
 // Inner panels (shown and hidden inside the owner's, like the run screen's
 // pause and end panels) follow the same rule for the buttons they hold.
+//
+// Keys and gamepad (Options::keyFocus): the arrows or the d-pad move a visible
+// focus (the button grows a little) between the buttons of the owner's panel:
+// every active object with an enabled collider under the owner's object.
+// Return or A goes down and up on the focused button through the owner's own
+// press and release handlers, so a key press is a click at the button's
+// place. Escape or B is the back action wherever the options give one.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +31,7 @@
 #include "platform/core/Math.h"
 
 namespace zel {
+class World;
 class Camera;
 class MeshRenderer;
 struct GuiEvent;
@@ -55,7 +63,8 @@ public:
         Restore restore = Restore::BeforeDragTest;
         bool dragTest = true;  // a release that ends a drag takes no action
         Order order = Order::PressThenRelease;
-        bool escape = false;  // Escape going up runs the back handler
+        bool escape = false;    // Escape (or gamepad B) going up runs the back handler
+        bool keyFocus = false;  // arrows / d-pad focus, Return / A presses (see above)
         std::vector<const zel::Ref<zel::GameObject>*> innerPanels;
         // The owner's own fields of these names, kept up to date when given.
         bool* isDrag = nullptr;
@@ -66,7 +75,8 @@ public:
 
     MenuPicker(zel::Behaviour& owner, Options options, std::vector<Button> buttons);
 
-    // From the owner's onEnable: this frame's edges are not for this panel.
+    // From the owner's onEnable: this frame's edges are not for this panel;
+    // the key focus starts afresh.
     void shown();
     // From the owner's onGuiEvent: the engine's drag rule sets the drag flag.
     void onGuiEvent(const zel::GuiEvent& e);
@@ -85,11 +95,18 @@ public:
     zel::GameObject* release(zel::Vec3 pointer);
 
     void showLook(std::string_view name, bool pressed);
+    // Any look on a renderer (an art texture name); a missing renderer is skipped.
+    static void showTexture(zel::World& world, zel::MeshRenderer* renderer, const std::string& texture);
     void showAllNormal();
     bool isDrag() const { return isDrag_; }
+    // The button the keys focus, or null.
+    zel::GameObject* focused() const;
 
     // A button's renderer missing, or its texture pair not two known textures.
     std::string contentFault() const;
+    // The same check before a picker exists (a menu whose rows point into a
+    // list the scene fills builds its picker when it wakes).
+    static std::string contentFault(zel::World& world, const Options& options, const std::vector<Button>& buttons);
 
 private:
     zel::GameObject* pick(zel::Vec3 pointer);
@@ -98,6 +115,11 @@ private:
     void setDrag(bool drag);
     void setLook(const Button& b, bool pressed);
     void playClick();
+    void updateFocus(const PointerHandler& press, const PointerHandler& release);
+    void moveFocus(zel::Vec3 direction);
+    void setFocus(zel::GameObject* obj);
+    std::vector<zel::GameObject*> focusable() const;
+    bool screenPoint(zel::GameObject& obj, zel::Vec3& at) const;
 
     zel::Behaviour& owner_;
     Options options_;
@@ -105,4 +127,7 @@ private:
     std::uint64_t shownFrame_ = UINT64_MAX;
     std::vector<bool> innerSeen_;  // each inner panel shown at the end of the last update
     bool isDrag_ = false;
+    zel::Ref<zel::GameObject> focus_;
+    zel::Vec3 focusScale_;      // the focused button's own scale, given back when it loses focus
+    bool keyPressing_ = false;  // Return / A went down on the focus in this panel
 };

@@ -2,16 +2,26 @@
 // one line each. Called from registerBehaviours() (app/RegisterBehaviours.cpp).
 #include "menus/RegisterMenus.h"
 #include "menus/BIKESelection.h"
+#include "menus/DailyRewardMenu.h"
 #include "menus/MainController.h"
+#include "menus/QuitGame.h"
 #include "menus/RunStartMenu.h"
+#include "menus/Settings.h"
+#include "menus/SpalshScreen.h"
+#include "menus/TitleMenu.h"
 #include "menus/TotalCoins.h"
 #include "menus/levelSelection.h"
 #include "platform/core/BehaviourRegistry.h"
 
 void registerMenusBehaviours() {
     ZEL_REGISTER(BIKESelection);
+    ZEL_REGISTER(DailyRewardMenu);
     ZEL_REGISTER(levelSelection);
     ZEL_REGISTER(MainController);
+    ZEL_REGISTER(QuitGame);
     ZEL_REGISTER(RunStartMenu);
+    ZEL_REGISTER(Settings);
+    ZEL_REGISTER(SpalshScreen);
+    ZEL_REGISTER(TitleMenu);
     ZEL_REGISTER(TotalCoins);
 }

@@ -3,12 +3,14 @@
 #include "run_ui/RegisterRunUi.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "run_ui/BeatPlayerScore.h"
+#include "run_ui/ButtonScript.h"
 #include "run_ui/EditorScriptCS.h"
 #include "run_ui/EndScoreDisplayer.h"
 #include "run_ui/HUDFPS.h"
 #include "run_ui/LoadingSpin.h"
 #include "run_ui/TiltTuto.h"
 #include "run_ui/UIControl.h"
+#include "run_ui/UIController.h"
 #include "run_ui/floatTruncateTest.h"
 #include "run_ui/store.h"
 #include "run_ui/takeScreenShot.h"
@@ -16,6 +18,7 @@
 
 void registerRunUiBehaviours() {
     ZEL_REGISTER(BeatPlayerScore);
+    ZEL_REGISTER(ButtonScript);
     ZEL_REGISTER(EditorScriptCS);
     ZEL_REGISTER(EndScoreDisplayer);
     ZEL_REGISTER(floatTruncateTest);
@@ -26,4 +29,5 @@ void registerRunUiBehaviours() {
     ZEL_REGISTER(TiltTuto);
     ZEL_REGISTER(tweens);
     ZEL_REGISTER(UIControl);
+    ZEL_REGISTER(UIController);
 }

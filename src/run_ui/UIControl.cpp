@@ -17,13 +17,10 @@
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/DataDirectory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/text/Text3D.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sdk/ServiceSettings.h"
-#include "platform/sdk/Services.h"
 #include "ride/BIKECamera.h"
 #include "ride/GamePlayController.h"
 #include "ride/NitrousIndicator.h"
@@ -31,6 +28,7 @@
 #include "ride/playerBIKEControl.h"
 #include "run_ui/TiltTuto.h"
 #include "services/FacebookLogin.h"
+#include "services/MoreGames.h"
 #include "services/ShowInterstitialScript1.h"
 #include "services/SoundController.h"
 
@@ -459,19 +457,7 @@ void UIControl::shareBestDistance() {
     else Log::errorOnce("UIControl.FacebookLogin", "UIControl: no social login in this scene; nothing shared");
 }
 
-// The address is a setting of the outside services (content/settings.json,
-// overridden from the data folder).
-void UIControl::openMoreGames() {
-    Services* services = Services::find(world());
-    std::string link =
-        services ? services->settings().links.moreGames
-                 : loadServiceSettings(world().scenes().contentDir(), dataDirectory().string()).links.moreGames;
-    if (link.empty()) {
-        Log::errorOnce("UIControl.moreGames", "UIControl: no more-games link in the settings");
-        return;
-    }
-    Device::openLink(link);
-}
+void UIControl::openMoreGames() { ::openMoreGames(world(), "UIControl"); }
 
 void UIControl::setEnginePitch(float pitch) {
     if (SoundController* s = SoundController::Static.get())

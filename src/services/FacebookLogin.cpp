@@ -3,6 +3,7 @@
 // build does not have yet, so Share() only says so.
 #include "services/FacebookLogin.h"
 
+#include "menus/TitleMenu.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -14,6 +15,7 @@ void FacebookLogin::describe(ClassInfo<FacebookLogin>& info) {
     STATIC(info, FacebookLogin, Instance);
     STATE(info, FacebookLogin, loginForSharing);
     METHOD(info, FacebookLogin, Share);
+    METHOD(info, FacebookLogin, LoginToFB);
 }
 
 void FacebookLogin::onWake() {
@@ -27,4 +29,12 @@ void FacebookLogin::onWake() {
 
 void FacebookLogin::Share() {
     Log::errorOnce("FacebookLogin.Share", "FacebookLogin: no social service in this build; nothing shared");
+}
+
+void FacebookLogin::facebookInited() {
+    if (TitleMenu* title = TitleMenu::Instance.get()) title->UpdateFacebookInfo_logout();
+}
+
+void FacebookLogin::LoginToFB() {
+    Log::errorOnce("FacebookLogin.LoginToFB", "FacebookLogin: no social service in this build; not logged in");
 }

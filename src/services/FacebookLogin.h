@@ -14,4 +14,8 @@ public:
     void onWake() override;
 
     void Share();
+    // Reports the login state to the title menu (logged out, with no social
+    // service), and the login itself, which says so in the log.
+    void facebookInited();
+    void LoginToFB();
 };
