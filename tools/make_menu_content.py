@@ -193,8 +193,9 @@ def quit_panel():
     return obj("QuitMenu", (0, 0, -1), active=False, behaviours=[quit_game], children=[
         panel_backing("Quit", 5.2, 4),
         panel_title("Quit", 1.4, "QUIT THE GAME?"),
-        button("YES", (-1.8, -0.8, 0), 3.0, 1.5, "title.yes"),
+        # NO first: the keys' first focus is the safe answer.
         button("NO", (1.8, -0.8, 0), 3.0, 1.5, "title.no"),
+        button("YES", (-1.8, -0.8, 0), 3.0, 1.5, "title.yes"),
     ])
 
 

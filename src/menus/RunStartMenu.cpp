@@ -17,7 +17,7 @@ constexpr const char* kSeaCity = "SeaCity";
 
 // The menus' common row: uiCamera to 500 units, a click on the menu's button
 // only, the normal look back before the drag test, press before release, no
-// Escape.
+// Escape; the keys and a gamepad focus and press its button.
 RunStartMenu::RunStartMenu()
     : picker_(*this, pickerOptions(), {{kSeaCity, "seaCityRender", &seaCityRender, &levelTexture}}) {}
 
@@ -27,6 +27,7 @@ MenuPicker::Options RunStartMenu::pickerOptions() {
     o.cameraField = "uiCamera";
     o.click = MenuPicker::Click::ClickingButtons;
     o.restore = MenuPicker::Restore::BeforeDragTest;
+    o.keyFocus = true;
     o.isDrag = &isDrag;
     return o;
 }

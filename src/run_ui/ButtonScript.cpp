@@ -10,12 +10,11 @@ using namespace zel;
 
 void ButtonScript::describe(ClassInfo<ButtonScript>& info) { METHOD(info, ButtonScript, OnClickBtn); }
 
-void ButtonScript::OnClickBtn(Ref<GameObject> button) {
-    GameObject* b = button.get();
+void ButtonScript::OnClickBtn() {
     UIController* router = UIController::Instance.get();
-    if (!b || !router) {
-        Log::errorOnce("ButtonScript.router", "ButtonScript: no button or no UIController to route the click to");
+    if (!router) {
+        Log::errorOnce("ButtonScript.router", "ButtonScript: no UIController to route the click to");
         return;
     }
-    router->ButtonClicked(b->name());
+    router->ButtonClicked(gameObject().name());
 }

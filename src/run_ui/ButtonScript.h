@@ -1,5 +1,6 @@
 // On a flat screen button: its click binding calls OnClickBtn, which hands
-// the button's object name to the scene's UIController.
+// the name of the button's object (the one this behaviour sits on: a scene
+// binding's constant cannot be an object) to the scene's UIController.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -7,5 +8,5 @@
 class ButtonScript final : public zel::Behaviour {
 public:
     static void describe(zel::ClassInfo<ButtonScript>& info);
-    void OnClickBtn(zel::Ref<zel::GameObject> button);
+    void OnClickBtn();
 };
