@@ -83,6 +83,7 @@ def title_art():
     art.materials["title.sky"] = {"shader": "unlit", "texture": "title.sky", "doubleSided": True}
     art.materials["title.road"] = {"shader": "unlit", "texture": "title.road", "doubleSided": True}
     art.plain("title.dim", [0.0, 0.0, 0.0, 0.55])
+    art.plain("title.ground", [0.13, 0.16, 0.2, 1], shader="unlit")
     return art.doc()
 
 
@@ -106,6 +107,8 @@ def title_background():
     # Behind every panel: a dusk sky and a road rolling towards the rider.
     return obj("Backdrop", (0, 0, 2), children=[
         quad("Sky", (0, 2.0, 0.1), 30, 12, "title.sky"),
+        # Wider windows see ground beside the road.
+        quad("Ground", (0, -4.5, 0.05), 30, 8, "title.ground"),
         quad("Road", (0, -4.5, 0), 9.6, 8, "title.road", extra=[{"class": "scrollUv", "uvAnimationRate": [0, -0.35]}]),
     ])
 
