@@ -1,6 +1,9 @@
 // Menu pointer picking: the edges in the menu's order, the frame-shown rule,
-// the pick through the menu's camera, the click, the looks and the drag flag.
+// the pick through the menu's camera, the click, the looks and the drag flag;
+// and the keys' focus, which presses through the same handlers.
 #include "menus/MenuPicker.h"
+
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
