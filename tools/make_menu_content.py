@@ -133,7 +133,9 @@ def title_panel():
             quad("googleLoginImg", (0, 0, 0), 2.4, 0.85, "title.signIn"),
             quad("googleLogoutImg", (0, 0, 0), 2.4, 0.85, "title.signedIn", active=False),
         ]), 0, 1),
-        anchored(button("cheatCOINS", (0, -7.25, 0), 1.9, 0.85, "title.cheat"), 0.5, 0),
+        # The developers' coin grant: in the scene but switched off, so players never see it; a
+        # build for testing the shop can switch it on.
+        anchored(button("cheatCOINS", (0, -7.25, 0), 1.9, 0.85, "title.cheat", active=False), 0.5, 0),
     ]
     for name, tex, label, x, ax in (("Quit", "title.quit", "QUIT", -3.75, 0), ("Store", "title.store", "STORE", -2.45, 0),
                                     ("moreGames", "title.more", "MORE", 2.45, 1), ("RateUs", "title.rate", "RATE", 3.75, 1)):

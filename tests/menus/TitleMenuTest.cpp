@@ -125,6 +125,9 @@ TEST_F(Title, TheEscapeThatOpensTheQuitConfirmationDoesNotCloseIt) {
 }
 
 TEST_F(Title, EveryReleaseOnTheCoinGrantAddsAThousandAndTheBalanceShowsIt) {
+    // The shipped title keeps the grant switched off; a test build switches it on.
+    EXPECT_FALSE(obj("TitleMenu/cheatCOINS")->activeSelf());
+    tw.world().setActive(*obj("TitleMenu/cheatCOINS"), true);
     const int start = SavedKeys::TotalCoins.get();
     for (int i = 1; i <= 3; ++i) {
         click("TitleMenu/cheatCOINS");
@@ -194,6 +197,7 @@ TEST(TitleMissingPieces, EveryButtonOfATitleWithNoPanelsAndNoServicesDoesNothing
     }
     scene["objects"] = kept;
     ASSERT_TRUE(tw.loadText(scene.dump(), "TitleScence")) << tw.lastError();
+    tw.world().setActive(*tw.find("/UI/TitleMenu/cheatCOINS"), true);  // the developers' grant, off when shipped
     tw.frames(2);
     ScriptedInput& input = *Input::of(tw.world()).scripted();
     for (const char* name : {"Settings", "DailyReward", "Quit", "facebook", "cheatCOINS", "moreGames", "Top_player"}) {
