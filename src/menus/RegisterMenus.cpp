@@ -5,6 +5,7 @@
 #include "menus/MainController.h"
 #include "menus/RunStartMenu.h"
 #include "menus/TotalCoins.h"
+#include "menus/buyPopUP.h"
 #include "menus/levelSelection.h"
 #include "platform/core/BehaviourRegistry.h"
 
@@ -14,4 +15,5 @@ void registerMenusBehaviours() {
     ZEL_REGISTER(MainController);
     ZEL_REGISTER(RunStartMenu);
     ZEL_REGISTER(TotalCoins);
+    ZEL_REGISTER(buyPopUP);
 }
