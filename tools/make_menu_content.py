@@ -18,7 +18,7 @@ from content_common import ui_obj as obj
 
 OUT = content_dir(__doc__)
 SCENES = os.path.join(OUT, "scenes")
-ART = os.path.join(OUT, "art")
+GARAGE_ART = os.path.join(OUT, "art", "garage.json")
 # The display model turns slowly on its platform (degrees a second).
 GARAGE_ANIMATORS = {"garage.turn": {
     "parameters": {"Spin": 1},
@@ -56,7 +56,8 @@ def garage_art():
     art.textures["garage.glow"] = {"kind": "gradient", "width": 4, "height": 128, "direction": "vertical",
                                    "colors": ["#6fb8ff00", "#6fb8ff14", "#8fd0ff44", "#8fd0ff00"]}
     art.materials["garage.glow"] = {"shader": "transparent", "texture": "garage.glow", "doubleSided": True}
-    art.plain("garage.dim", [0.0, 0.0, 0.0, 0.6])
+    art.plain("garage.dim", [0.0, 0.0, 0.0, 0.65])
+    art.plain("garage.popUpBack", [0.06, 0.09, 0.16, 1], shader="unlit")
     art.meshes["garage.platform"] = {"shape": "compound", "parts": [
         {"shape": "cylinder", "radius": 3.2, "height": 0.35, "segments": 40, "position": [0, -0.2, 0], "slot": 0},
         {"shape": "cylinder", "radius": 3.35, "height": 0.12, "segments": 40, "position": [0, -0.36, 0], "slot": 1}]}
@@ -115,13 +116,13 @@ def buy_pop_up():
            "uiCamera": "/UI/UICamera", "menuButtonRenders": ["./YES", "./NO"],
            "yesTexture": pair("garage.yes"), "noTexture": pair("garage.no")}
     look = obj("Look", (0, 0, 0), behaviours=[{"class": "tweens", "buttonTween": 5}], children=[
-        quad("Dim", (0, 0, 0.3), 40, 40, "garage.dim"),
-        quad("PopUpBack", (0, 0, 0.1), 7.2, 5.2, "ui.panel"),
+        quad("Dim", (0, 3.7, 0.3), 40, 40, "garage.dim"),  # centred on the screen
+        quad("PopUpBack", (0, 0, 0.1), 7.2, 5.2, "garage.popUpBack"),
         text("PopUpTitle", (0, 1.6, -0.05), "BUY THIS BIKE?", 0.6),
         quad("CostIcon", (-1.4, 0.4, -0.05), 0.7, 0.7, "ui.coin"),
         text("Cost", (0.3, 0.4, -0.05), "", 0.7, color="#ffe27a"),
     ])
-    return obj("BuyPopUp", (0, 0, Z_POPUP), active=False, behaviours=[pop], children=[
+    return obj("BuyPopUp", (0, -3.7, Z_POPUP), active=False, behaviours=[pop], children=[
         look,
         button("YES", (-1.7, -1.4, -0.1), 2.9, 1.3, "garage.yes"),
         button("NO", (1.7, -1.4, -0.1), 2.9, 1.3, "garage.no"),
@@ -160,5 +161,5 @@ def main_menu_scene():
     return {"name": "MainMenu", "objects": [saved, stage(), root]}
 
 
-write_json(os.path.join(ART, "garage.json"), {**garage_art(), "animators": GARAGE_ANIMATORS})
+write_json(GARAGE_ART, {**garage_art(), "animators": GARAGE_ANIMATORS})
 write_json(os.path.join(SCENES, "MainMenu.json"), main_menu_scene())
