@@ -101,12 +101,13 @@ def garage():
         text("BikeSpeed", (0, -3.75, -0.05), "", 0.5, color="#b8c4d8"),
         text("BikePrice", (0, -4.5, -0.05), "", 0.55, color="#ffe27a"),
     ])
+    # PLAY (or BUY) first: the keys' focus starts on the first button in scene order.
     return obj("Garage", (0, 0, 0), behaviours=[sel], children=[
         labels,
-        anchored(button("previous", (-3.75, -0.2, 0), 1.25, 1.5, "garage.previous"), 0, 0.5),
-        anchored(button("next", (3.75, -0.2, 0), 1.25, 1.5, "garage.next"), 1, 0.5),
         anchored(button("play", (0, -6.3, 0), 4.8, 1.6, "garage.play"), 0.5, 0),
         anchored(button("buyBIKE", (0, -6.3, 0), 4.8, 1.6, "garage.buy", active=False), 0.5, 0),
+        anchored(button("previous", (-3.75, -0.2, 0), 1.25, 1.5, "garage.previous"), 0, 0.5),
+        anchored(button("next", (3.75, -0.2, 0), 1.25, 1.5, "garage.next"), 1, 0.5),
         anchored(button("BackMenu", (-3.85, 7.35, 0), 1.0, 1.0, "garage.back"), 0, 1),
     ])
 
@@ -124,8 +125,9 @@ def buy_pop_up():
     ])
     return obj("BuyPopUp", (0, -3.7, Z_POPUP), active=False, behaviours=[pop], children=[
         look,
-        button("YES", (-1.7, -1.4, -0.1), 2.9, 1.3, "garage.yes"),
+        # NO first: the keys' focus starts on the answer that spends nothing.
         button("NO", (1.7, -1.4, -0.1), 2.9, 1.3, "garage.no"),
+        button("YES", (-1.7, -1.4, -0.1), 2.9, 1.3, "garage.yes"),
     ])
 
 
