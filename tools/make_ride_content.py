@@ -10,7 +10,7 @@ import math
 import os
 import random
 
-from content_common import content_dir, node, write_json
+from content_common import UI_LAYER, content_dir, node, write_json
 
 OUT = content_dir(__doc__)
 ART = os.path.join(OUT, "art", "ride.json")
@@ -77,55 +77,101 @@ mat("ride.riderVisor", [0.05, 0.05, 0.07, 1])
 mat("ride.riderLegs", [0.2, 0.22, 0.3, 1])
 
 # --- bikes -----------------------------------------------------------------------------
-# Five bikes that differ at a glance: the free one plain and sturdy, the last
-# long, low and bright. speed/turn are the base forward speed and the lateral
-# speed at full steering; the fastest stays slow enough under nitro for a
-# touched coin (2 x 1.8 units a frame) to catch it at 30 frames a second.
+# Five bikes that differ at a glance: the free one plain and sturdy (a naked
+# bike, dull green, fat tyres, round lamp, no fairing), then ever sleeker and
+# brighter, the last long, low and bright (full fairing, long tail, yellow and
+# magenta). speed/turn are the base forward speed and the lateral speed at full
+# steering; the fastest stays slow enough under nitro for a touched coin
+# (2 x 1.8 units a frame) to catch it at 30 frames a second. length also sizes
+# the collider; the other shape numbers are looks only.
 BIKES = [
     dict(name="Bike0", paint=[0.25, 0.42, 0.28, 1], trim=[0.85, 0.8, 0.65, 1], speed=40, turn=9.0, wheel=900,
-         length=1.45, height=1.0, fairing=0.0, wide=True),
+         length=1.45, height=1.0, fairing=0.0, wide=True, tail=0.0, bars=0.35, stripe=False),
     dict(name="Bike1", paint=[0.86, 0.12, 0.14, 1], trim=[0.95, 0.95, 0.95, 1], speed=42, turn=10.0, wheel=950,
-         length=1.5, height=0.95, fairing=0.35, wide=False),
+         length=1.5, height=0.95, fairing=0.35, wide=False, tail=0.15, bars=0.2, stripe=True),
     dict(name="Bike2", paint=[0.12, 0.36, 0.86, 1], trim=[0.98, 0.85, 0.1, 1], speed=44, turn=11.0, wheel=1000,
-         length=1.55, height=0.92, fairing=0.5, wide=False),
+         length=1.55, height=0.92, fairing=0.5, wide=False, tail=0.3, bars=0.1, stripe=True),
     dict(name="Bike3", paint=[0.98, 0.48, 0.05, 1], trim=[0.08, 0.08, 0.09, 1], speed=46, turn=12.0, wheel=1050,
-         length=1.6, height=0.88, fairing=0.6, wide=True),
+         length=1.6, height=0.88, fairing=0.6, wide=True, tail=0.35, bars=0.05, stripe=True),
     dict(name="Bike4", paint=[1.0, 0.86, 0.05, 1], trim=[0.9, 0.1, 0.6, 1], speed=48, turn=13.0, wheel=1100,
-         length=1.85, height=0.78, fairing=0.75, wide=False),
+         length=1.85, height=0.78, fairing=0.75, wide=False, tail=0.6, bars=0.0, stripe=True),
 ]
 BIKE_START_Z = -1104.015  # a run starts at 0 m
 
 
-def bike_template(i, b):
+def bike_art(b):
+    """The meshes and materials of one bike, shared by the run's bike and the garage's model."""
     n = b["name"]
-    L, H, F = b["length"], b["height"], b["fairing"]
-    paint, trim = f"ride.{n}.paint", f"ride.{n}.trim"
-    mat(paint, b["paint"])
-    mat(trim, b["trim"])
+    L, H, F, T = b["length"], b["height"], b["fairing"], b["tail"]
+    mat(f"ride.{n}.paint", b["paint"])
+    mat(f"ride.{n}.trim", b["trim"])
+    mat(f"ride.{n}.seat", [0.1, 0.09, 0.09, 1])
+    mat(f"ride.{n}.suit", [c * 0.35 for c in b["paint"][:3]] + [1])
+    mat(f"ride.{n}.helmet", b["trim"])
     front = [
         {"shape": "roundedBox", "size": [0.36, 0.3, 0.7], "radius": 0.12, "position": [0, H, 0.1], "slot": 0},  # tank
         {"shape": "box", "size": [0.1, 0.75, 0.1], "position": [0, H - 0.3, L / 2 - 0.05], "rotation": [-20, 0, 0], "slot": 1},  # fork
-        {"shape": "box", "size": [0.7, 0.05, 0.05], "position": [0, H + 0.25, L / 2 - 0.2], "slot": 1},  # bars
+        {"shape": "box", "size": [0.7, 0.05, 0.05], "position": [0, H + 0.25 + b["bars"], L / 2 - 0.2], "slot": 1},  # bars
         {"shape": "box", "size": [0.22, 0.25, 0.9], "position": [0, H - 0.35, 0.0], "slot": 2},  # engine block
         {"shape": "sphere", "radius": 0.1, "segments": 10, "rings": 6, "position": [0, H + 0.05, L / 2 + 0.08], "slot": 3},
         {"shape": "box", "size": [0.3, 0.04, 0.3], "position": [0, H * 0.55, L / 2 + 0.05], "slot": 0},  # mudguard
     ]
+    if b["bars"] > 0:
+        # Risers up to high bars, and a big round lamp: an upright, naked bike.
+        front.append({"shape": "box", "size": [0.06, b["bars"] + 0.1, 0.06], "position": [0, H + 0.2 + b["bars"] / 2, L / 2 - 0.2], "slot": 1})
+        front.append({"shape": "cylinder", "radius": 0.17, "height": 0.12, "segments": 14, "position": [0, H + 0.1, L / 2 + 0.02],
+                      "rotation": [90, 0, 0], "slot": 1})
     if F > 0:
         front.append({"shape": "roundedBox", "size": [0.5, 0.45 * F + 0.2, 0.5], "radius": 0.12,
                       "position": [0, H + 0.05, L / 2 - 0.1], "rotation": [-25, 0, 0], "slot": 0})
         front.append({"shape": "box", "size": [0.34, 0.2, 0.04], "position": [0, H + 0.32, L / 2 - 0.22],
                       "rotation": [-40, 0, 0], "slot": 4})
+        # Side panels down over the engine: the fuller the fairing, the deeper they reach.
+        front.append({"shape": "roundedBox", "size": [0.44, 0.5 * F + 0.05, 0.5 + 0.6 * F], "radius": 0.08,
+                      "position": [0, H - 0.2 - 0.12 * F, 0.25], "slot": 0})
+    if b["stripe"]:
+        front.append({"shape": "box", "size": [0.1, 0.31, 0.72], "position": [0, H + 0.005, 0.1], "slot": 5})  # tank stripe
+    else:
+        front.append({"shape": "cylinder", "radius": 0.05, "height": 0.5, "segments": 8, "position": [0, H - 0.35, 0.5],
+                      "rotation": [0, 0, 90], "slot": 1})  # crash bar
     meshes[f"ride.{n}.front"] = {"shape": "compound", "parts": front}
-    meshes[f"ride.{n}.tail"] = {"shape": "compound", "parts": [
+    tail = [
         {"shape": "roundedBox", "size": [0.32, 0.12, 0.62], "radius": 0.05, "position": [0, H + 0.02, -0.15], "slot": 2},  # seat
-        {"shape": "roundedBox", "size": [0.3, 0.22, 0.5], "radius": 0.08, "position": [0, H + 0.02, -0.6], "rotation": [12, 0, 0], "slot": 0},
+        {"shape": "roundedBox", "size": [0.3, 0.22, 0.5 + T], "radius": 0.08, "position": [0, H + 0.02 + 0.1 * T, -0.6 - T / 2],
+         "rotation": [12, 0, 0], "slot": 0},
         {"shape": "cylinder", "radius": 0.07, "height": 0.8, "segments": 10, "position": [0.2, H * 0.45, -0.55], "rotation": [80, 0, 0], "slot": 1},  # exhaust
-        {"shape": "box", "size": [0.18, 0.06, 0.04], "position": [0, H + 0.05, -0.86], "slot": 3},
-    ]}
-    mat(f"ride.{n}.seat", [0.1, 0.09, 0.09, 1])
+        {"shape": "box", "size": [0.18, 0.06, 0.04], "position": [0, H + 0.05 + 0.1 * T, -0.86 - T], "slot": 3},
+    ]
+    if T > 0:
+        tail.append({"shape": "box", "size": [0.31, 0.05, 0.3 + T], "position": [0, H + 0.1 + 0.1 * T, -0.6 - T / 2],
+                     "rotation": [12, 0, 0], "slot": 4})  # tail stripe
+    meshes[f"ride.{n}.tail"] = {"shape": "compound", "parts": tail}
+
+
+def bike_body(b, layer=None, rear_extra=()):
+    """The bike's visible parts: frame, wheels and tail (rear_extra rides with the tail)."""
+    n = b["name"]
+    paint, trim, seat = f"ride.{n}.paint", f"ride.{n}.trim", f"ride.{n}.seat"
     wheel = "ride.bikeWheelWide" if b["wide"] else "ride.bikeWheel"
     r = 0.38 if b["wide"] else 0.36
-    rear_z = -L / 2
+    L = b["length"]
+    return [
+        obj("Frame", layer=layer, behaviours=[renderer(f"ride.{n}.front", paint, "ride.chrome", seat, "ride.headlight",
+                                                        "ride.glass", trim)]),
+        obj("FrontWheel", pos=[0, r, L / 2], layer=layer, behaviours=[renderer(wheel, "ride.tyre", "ride.chrome")]),
+        obj("RearPart", layer=layer, children=[
+            obj("Tail", layer=layer, behaviours=[renderer(f"ride.{n}.tail", paint, "ride.chrome", seat, "ride.taillight",
+                                                          trim)]),
+            obj("RearWheel", pos=[0, r, -L / 2], layer=layer, behaviours=[renderer(wheel, "ride.tyre", "ride.chrome")]),
+        ] + list(rear_extra)),
+    ]
+
+
+def bike_template(b):
+    n = b["name"]
+    L, H = b["length"], b["height"]
+    # The nitro flame: shown by the bike while nitro burns (active here so the bike finds it).
+    flame = obj("Effect", pos=[0.2, H * 0.42, -0.98], behaviours=[renderer("ride.flameCone", "ride.flame")])
     return obj(n, pos=[0, 0, BIKE_START_Z], tag="Player", behaviours=[
         {"class": "RigidBody", "isKinematic": True, "useGravity": False},
         {"class": "BoxCollider", "center": [0, 0.8, 0], "size": [0.8, 1.6, L + 0.7]},
@@ -134,16 +180,8 @@ def bike_template(i, b):
          "magnetPowerTime": 3, "particleParent": None, "backAnchor": "./Model/RearPart"},
     ], children=[
         obj("Model", behaviours=[{"class": "Animator", "controller": "ride.bike"},
-                                 {"class": "BikeAnimControll", "spotLight": "./Headlight"}], children=[
-            obj("Frame", behaviours=[renderer(f"ride.{n}.front", paint, "ride.chrome", f"ride.{n}.seat",
-                                              "ride.headlight", "ride.glass")]),
-            obj("FrontWheel", pos=[0, r, L / 2], behaviours=[renderer(wheel, "ride.tyre", "ride.chrome")]),
-            obj("RearPart", children=[
-                obj("Tail", behaviours=[renderer(f"ride.{n}.tail", paint, "ride.chrome", f"ride.{n}.seat", "ride.taillight")]),
-                obj("RearWheel", pos=[0, r, rear_z], behaviours=[renderer(wheel, "ride.tyre", "ride.chrome")]),
-                # The nitro flame: shown by the bike while nitro burns (active here so the bike finds it).
-                obj("Effect", pos=[0.2, H * 0.42, -0.98], behaviours=[renderer("ride.flameCone", "ride.flame")]),
-            ]),
+                                 {"class": "BikeAnimControll", "spotLight": "./Headlight"}],
+            children=bike_body(b, rear_extra=[flame]) + [
             obj("Headlight", pos=[0, H + 0.05, L / 2 + 0.2], behaviours=[
                 {"class": "Light", "type": "spot", "color": [1, 0.95, 0.8, 1], "intensity": 2.0, "range": 40, "spotAngle": 50}]),
             # The rider leans with the bike model and adds a lean of its own on the steering keys.
@@ -155,12 +193,17 @@ def bike_template(i, b):
     ])
 
 
+def bike_show_template(b):
+    """The garage's display model of a bike: the same parts, no rider, drawn on the menus' layer."""
+    return obj("Show" + b["name"], layer=UI_LAYER, children=bike_body(b, layer=UI_LAYER))
+
+
 meshes["ride.flameCone"] = {"shape": "cone", "radius": 0.13, "height": 0.8, "segments": 12, "rotation": [-90, 0, 0],
                             "position": [0, 0, -0.4]}
-for i, b in enumerate(BIKES):
-    mat(f"ride.{b['name']}.suit", [c * 0.35 for c in b["paint"][:3]] + [1])
-    mat(f"ride.{b['name']}.helmet", b["trim"])
-    write_template(b["name"], bike_template(i, b))
+for b in BIKES:
+    bike_art(b)
+    write_template(b["name"], bike_template(b))
+    write_template("Show" + b["name"], bike_show_template(b))
 
 # --- traffic ---------------------------------------------------------------------------
 # Lanes are 3.2 apart and every vehicle's collider is 2.6 wide or more, so the

@@ -25,7 +25,7 @@ public:
     // selectedBike := the stored record when it holds five entries; false
     // (error logged, selectedBike untouched) otherwise.
     static bool readSelectedBike();
-
-private:
+    // Stores selectedBike under "SelectedBike" with its "gameData" mark, as
+    // one transaction; false (error logged) when it could not be saved.
     static bool storeSelectedBike();
 };

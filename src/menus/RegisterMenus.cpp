@@ -10,6 +10,7 @@
 #include "menus/SpalshScreen.h"
 #include "menus/TitleMenu.h"
 #include "menus/TotalCoins.h"
+#include "menus/buyPopUP.h"
 #include "menus/levelSelection.h"
 #include "platform/core/BehaviourRegistry.h"
 
@@ -24,4 +25,5 @@ void registerMenusBehaviours() {
     ZEL_REGISTER(SpalshScreen);
     ZEL_REGISTER(TitleMenu);
     ZEL_REGISTER(TotalCoins);
+    ZEL_REGISTER(buyPopUP);
 }

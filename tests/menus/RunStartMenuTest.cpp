@@ -34,6 +34,13 @@ protected:
         levelSelection::levelName.clear();
         ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
         tw.frames(2);
+        // The scene opens on the garage; its play shows the location panel.
+        ASSERT_TRUE(screenPointOf(tw.world(), *tw.find("/UI/Garage/play"), x, y));
+        input().pointerDown(x, y);
+        tw.frame();
+        input().pointerUp(x, y);
+        tw.frames(2);
+        ASSERT_TRUE(menu()->activeInHierarchy());
         ASSERT_TRUE(screenPointOf(tw.world(), *button(), x, y));
     }
     void TearDown() override { levelSelection::levelName.clear(); }

@@ -339,7 +339,7 @@ TEST_F(Results, AGameKilledAtTheCreditOrAfterLeavingAtOnceLosesNothing) {
         EXPECT_EQ(Prefs::getFloat("BestDistance"), static_cast<float>(run.distance));
         ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
         tw.frames(2);
-        EXPECT_EQ(tw.get<Text3D>("/UI/LocationMenu/CoinBalance/CoinText")->text, std::to_string(1000 + run.coins));
+        EXPECT_EQ(tw.get<Text3D>("/UI/CoinBalance/CoinText")->text, std::to_string(1000 + run.coins));
 
         ride(2.0);
         crash();

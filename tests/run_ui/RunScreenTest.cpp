@@ -158,10 +158,14 @@ TEST_F(RunScreen, RetryReloadsTheLocationAndHomeReachesTheMenu) {
     EXPECT_EQ(tw->scenes().activeName(), "MainMenu");
     EXPECT_EQ(tw->clock().timeScale(), 1.0);
 
-    // The menu's one button picks the seaside and shows the spinner, which loads it.
+    // The menu opens on the garage, whose play opens the location panel; its
+    // one button picks the seaside and shows the spinner, which loads it.
+    double x = 0, y = 0;
+    ASSERT_TRUE(screenPointOf(tw.world(), *tw.find("/UI/Garage/play"), x, y));
+    at(x, y, true);
+    at(x, y, false);
     GameObject* sea = tw.find("SeaCity");
     ASSERT_NE(sea, nullptr);
-    double x = 0, y = 0;
     ASSERT_TRUE(screenPointOf(tw.world(), *sea, x, y));
     at(x, y, true);
     at(x, y, false);

@@ -1,0 +1,179 @@
+// A bike purchase under SIGKILL, in the real menu scene on the real
+// preferences file. First a child that kills itself the moment the ownership
+// key reaches the file, before the coins are taken: the next start must find
+// neither. Then a child that keeps buying bike 1 (each round puts the coins
+// back and the bike up for sale again in one transaction, opens the pop-up
+// and answers YES), killed at a point that moves through the whole round from
+// one run to the next. The next start must find the old balance and no bike,
+// or the bike and the balance less the price: never coins taken for nothing,
+// a bike for free, or the price taken twice.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "menus/BIKESelection.h"
+#include "menus/SavedKeys.h"
+#include "menus/TotalCoins.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/picking/Picking.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using zel::Prefs;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBalance = 10000;
+constexpr int kPrice = 1500;  // bike 1 in the menu scene
+
+// The game's store, which kills the process right after the bike's
+// ownership key has been handed to it.
+class KilledAtTheKey final : public zel::PrefsStore {
+public:
+    explicit KilledAtTheKey(std::unique_ptr<zel::PrefsStore> inner) : inner_(std::move(inner)) {}
+    const zel::PrefValue* find(std::string_view key) const override { return inner_->find(key); }
+    void set(std::string_view key, zel::PrefValue value) override {
+        const bool owned =
+            key == SavedKeys::isBIKE1Purchased.name && std::get_if<int>(&value) && std::get<int>(value) == 1;
+        inner_->set(key, std::move(value));
+        if (owned) raise(SIGKILL);
+    }
+    void erase(std::string_view key) override { inner_->erase(key); }
+    void eraseAll() override { inner_->eraseAll(); }
+    void begin() override { inner_->begin(); }
+    bool commit() override { return inner_->commit(); }
+    void rollback() override { inner_->rollback(); }
+
+private:
+    std::unique_ptr<zel::PrefsStore> inner_;
+};
+
+void clickAt(zel::test::TestWorld& world, const char* path) {
+    double x = 0, y = 0;
+    if (!zel::screenPointOf(world.world(), *world.find(path), x, y)) _exit(4);
+    zel::ScriptedInput& in = *zel::Input::of(world.world()).scripted();
+    in.pointerDown(x, y);
+    world.frame();
+    in.pointerUp(x, y);
+    world.frame();
+}
+
+// Coins back and the bike for sale again, together; then the pop-up opened
+// on bike 1 and YES.
+void buyBikeOne(zel::test::TestWorld& world) {
+    {
+        Prefs::Transaction tx;
+        SavedKeys::TotalCoins.set(kBalance);
+        SavedKeys::isBIKE1Purchased.set(0);
+        if (!tx.commit()) _exit(5);
+    }
+    TotalCoins::staticInstance->UpdateCoins();
+    BIKESelection::BIKEIndex = 1;
+    world.find("/UI/Garage")->get<BIKESelection>()->purchaseBIKEs();
+    world.frame();
+    clickAt(world, "/UI/BuyPopUp/YES");
+}
+
+void openMenu(zel::test::TestWorld& world) {
+    SavedKeys::InnitialCoins.set(0);
+    if (!world.loadScene("MainMenu")) _exit(2);
+    world.frames(2);
+}
+
+// The child: purchases in a loop, one byte on the pipe after each.
+[[noreturn]] void buyAgainAndAgain(const std::filesystem::path& dir, int fd) {
+    Prefs::install(zel::SqlitePrefsStore::open(dir));
+    zel::test::TestWorld world;
+    openMenu(world);
+    for (;;) {
+        buyBikeOne(world);
+        const char done = 1;
+        if (write(fd, &done, 1) != 1) _exit(3);
+    }
+}
+
+bool waitForRound(int fd) {
+    char c = 0;
+    return read(fd, &c, 1) == 1;
+}
+
+TEST(buyPopUPKillTest, AKillAsTheKeyReachesTheFileLeavesTheBikeForSaleAndTheCoins) {
+    zel::test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+        zel::test::TestWorld world;
+        openMenu(world);
+        Prefs::install(std::make_unique<KilledAtTheKey>(zel::SqlitePrefsStore::open(dir.path())));
+        buyBikeOne(world);
+        _exit(0);  // the purchase never handed the key over
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+    Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+    EXPECT_EQ(Prefs::getInt("isBIKE1Purchased", 0), 0);
+    EXPECT_EQ(Prefs::getInt("TotalCoins", -1), kBalance);
+    Prefs::install(nullptr);
+}
+
+TEST(buyPopUPKillTest, APurchaseKilledAnywhereLosesNothingAndPaysNothingTwice) {
+    zel::test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    constexpr int kRuns = 12;
+    int bought = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            buyAgainAndAgain(dir.path(), fds[1]);
+        }
+        close(fds[1]);
+        // One round's length, then a kill that far into the next round.
+        ASSERT_TRUE(waitForRound(fds[0]));
+        const auto start = Clock::now();
+        ASSERT_TRUE(waitForRound(fds[0]));
+        const auto round = Clock::now() - start;
+        std::this_thread::sleep_for(round * run / kRuns);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+
+        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+        SCOPED_TRACE("run " + std::to_string(run));
+        const int coins = Prefs::getInt("TotalCoins", -1);
+        if (Prefs::getInt("isBIKE1Purchased", 0) == 1) {
+            EXPECT_EQ(coins, kBalance - kPrice);
+            ++bought;
+        } else {
+            EXPECT_EQ(coins, kBalance);
+        }
+        Prefs::install(nullptr);
+    }
+    // Kills land both before and after purchases; neither outcome may be
+    // missing entirely, or the kills did not move through the round.
+    EXPECT_GT(bought, 0);
+    EXPECT_LT(bought, kRuns);
+}
+
+}  // namespace
