@@ -126,7 +126,8 @@ std::string BIKESelection::contentFault() const {
     if (!BIKEPriceDisplayText) return "BIKEPriceDisplayText: expected an object with a Text3D";
     if (!buyButton) return "buyButton: expected the buy button";
     if (!playButton) return "playButton: expected the play button";
-    if (!buyPopUp || !buyPopUp->get<buyPopUP>()) return "buyPopUp: expected the purchase pop-up (buyPopUP)";
+    if (GameObject* popUp = buyPopUp.get(); !popUp || !popUp->get<buyPopUP>())
+        return "buyPopUp: expected the purchase pop-up (buyPopUP)";
     if (!LevelObj) return "LevelObj: expected the location panel";
     if (!loadingObj) return "loadingObj: expected the loading screen";
     return picker().contentFault();

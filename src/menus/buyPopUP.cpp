@@ -56,7 +56,7 @@ std::string buyPopUP::contentFault() const {
     if (menuButtonRenders.size() != kButtons)
         return "menuButtonRenders: expected 2 renderers (YES, NO), got " + std::to_string(menuButtonRenders.size());
     if (!costText) return "costText: expected an object with a Text3D";
-    if (!BIKESelectionMenu || !BIKESelectionMenu->get<BIKESelection>())
+    if (GameObject* garage = BIKESelectionMenu.get(); !garage || !garage->get<BIKESelection>())
         return "BIKESelectionMenu: expected the garage panel (BIKESelection)";
     return picker().contentFault();
 }
