@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/app/MainLoop.h"
@@ -431,12 +430,13 @@ bool Scenario::parseFile(const std::string& path, std::string& err) {
         return false;
     }
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
+    std::ostringstream text;
+    if (in) text << in.rdbuf();  // an empty file copies nothing: it has no steps, below
+    if (!in || in.bad()) {
         err = path + ": cannot read the script";
         return false;
     }
-    if (!parse(text, path, err)) return false;
+    if (!parse(text.str(), path, err)) return false;
     if (steps_.empty()) {
         err = path + ": the script has no steps";
         return false;
