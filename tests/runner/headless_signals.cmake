@@ -2,11 +2,20 @@
 # report is written, the store is closed (SQLite removes its -wal file at a
 # clean close) and the process exits 0, with one line naming the signal.
 set(ENV{XDG_DATA_HOME} "$ENV{XDG_DATA_HOME}/headless_signals")
-foreach(sig TERM INT HUP)
+# A script waiting on something that never comes stops the same way, without
+# saying it passed.
+file(MAKE_DIRECTORY ${DATA})
+file(WRITE ${DATA}/waits.scn "scene MainMenu\nwait until GamePlayController.isGameEnded = true max 100000\n")
+foreach(sig TERM INT HUP SCRIPT)
     set(dir ${DATA}/${sig})
     file(REMOVE_RECURSE ${dir})
     file(MAKE_DIRECTORY ${dir})
-    set(script "'${ZELVORIN}' --headless --scene MainMenu --data-dir '${dir}' --report '${dir}/report.json' \
+    set(run "--scene MainMenu")
+    if(sig STREQUAL "SCRIPT")
+        set(sig TERM)
+        set(run "--script '${DATA}/waits.scn'")
+    endif()
+    set(script "'${ZELVORIN}' --headless ${run} --data-dir '${dir}' --report '${dir}/report.json' \
 > '${dir}/out.txt' 2>&1 & pid=$!; sleep 3; kill -${sig} $pid; wait $pid; echo rc=$?")
     execute_process(COMMAND sh -c "${script}" OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
     file(READ ${dir}/out.txt log)
@@ -15,8 +24,9 @@ foreach(sig TERM INT HUP)
         continue()
     endif()
     string(FIND "${log}" "zelvorin: stopped by SIG${sig} after " at)
-    if(at EQUAL -1)
-        message(SEND_ERROR "SIG${sig}: no line naming the signal:\n${log}")
+    string(FIND "${log}" "scenario passed" passed)
+    if(at EQUAL -1 OR NOT passed EQUAL -1)
+        message(SEND_ERROR "SIG${sig}: no line naming the signal, or a pass claimed:\n${log}")
     endif()
     if(NOT EXISTS ${dir}/report.json)
         message(SEND_ERROR "SIG${sig}: no report written:\n${log}")

@@ -246,6 +246,8 @@ void addCoreSteps() {
                                              for (long long i = 0; i <= limit; ++i) {
                                                  if (checkValue(c, s.words[2], s.words[3], s.words[4], last))
                                                      return true;
+                                                 // The game quit (or a stop signal came): the script ends here.
+                                                 if (c.world.quitRequested()) return true;
                                                  if (i < limit) c.frame();
                                              }
                                              f = last + " (not reached within " + s.words[6] + " s)";
