@@ -222,6 +222,9 @@ def kill_chain(binary, work, chain, trials, runs, life, seed):
         before = {k: v for k, (v, _) in store.items() if k in KEPT}
         if faults:
             break
+        if (trial + 1) % 250 == 0:
+            print("  chain %d: %d of %d trials, %d acknowledgements, balance %s, best %s" %
+                  (chain, trial + 1, trials, ack_count, before.get(BALANCE), before.get("BestDistance")), flush=True)
     return faults, ack_count
 
 
@@ -253,7 +256,8 @@ def kill_trials(a):
     work = work_folder(a, "zelvorin-kill-")
     life = calibrate(a.zelvorin, work, a.runs_per_trial)
     per_chain = [a.trials // a.chains + (1 if c < a.trials % a.chains else 0) for c in range(a.chains)]
-    print("kill trials: %d in %d chains, kills within %.1f s (one trial played through)" % (a.trials, a.chains, life))
+    print("kill trials: %d in %d chains, kills within %.1f s (one trial played through)" % (a.trials, a.chains, life),
+          flush=True)
     with ThreadPoolExecutor(a.chains) as pool:
         results = list(pool.map(lambda c: kill_chain(a.zelvorin, work, c, per_chain[c], a.runs_per_trial, life,
                                                      a.seed), range(a.chains)))
@@ -313,6 +317,8 @@ def sanitizer_chain(binary, work, chain, runs, frames, seed):
         with open(report, encoding="utf-8") as f:
             objects = json.load(f)["objects"]
         results.append((kind, objects["now"], objects["peak"], rss))
+        if (run + 1) % 10 == 0:
+            print("  chain %d: %d of %d runs" % (chain, run + 1, runs), flush=True)
     return results, faults
 
 
@@ -320,7 +326,7 @@ def sanitizer_runs(a):
     work = work_folder(a, "zelvorin-soak-")
     per_chain = [a.runs // a.chains + (1 if c < a.runs % a.chains else 0) for c in range(a.chains)]
     print("sanitizer runs: %d in %d chains, locations %s, %d frames each" %
-          (a.runs, a.chains, ", ".join(locations()), a.frames))
+          (a.runs, a.chains, ", ".join(locations()), a.frames), flush=True)
     with ThreadPoolExecutor(a.chains) as pool:
         chains = list(pool.map(lambda c: sanitizer_chain(a.zelvorin, work, c, per_chain[c], a.frames, a.seed),
                                range(a.chains)))
