@@ -1,7 +1,9 @@
 // Every key the game keeps in the preferences store, in one table: its name
 // (letter for letter: saved data depends on it), its kind and the value a read
 // gets when the key is absent. Game code names a key only through these
-// constants, never by a string of its own. Keys the game adds beyond the
+// constants, never by a string of its own. Reads convert a value saved in
+// another type when the conversion is exact (Prefs::saved*), else give the
+// absent value with one error line. Keys the game adds beyond the
 // original set are marked Addition.
 //
 //   SavedKeys::NitrousCount.get()        int, the absent value when missing
@@ -22,16 +24,20 @@ struct IntKey {
     std::string_view name;
     int absent;
     Origin origin;
-    int get() const { return zel::Prefs::getInt(name, absent); }
+    int get() const { return zel::Prefs::savedInt(name, absent); }
     void set(int value) const { zel::Prefs::setInt(name, value); }
+    // Automatic writes (first-use set-up): only when the key is absent.
+    void setDefault(int value) const { zel::Prefs::setDefaultInt(name, value); }
     bool has() const { return zel::Prefs::hasKey(name); }
+    // Present and read exactly by get(); an unreadable value is kept as saved.
+    bool readable() const { return zel::Prefs::holdsInt(name); }
 };
 
 struct FloatKey {
     std::string_view name;
     float absent;
     Origin origin;
-    float get() const { return zel::Prefs::getFloat(name, absent); }
+    float get() const { return zel::Prefs::savedFloat(name, absent); }
     void set(float value) const { zel::Prefs::setFloat(name, value); }
     bool has() const { return zel::Prefs::hasKey(name); }
 };

@@ -34,8 +34,10 @@ void TotalCoins::onWake() {
     // The mark and the coins land together: a mark saved without its coins
     // would lose the grant for good, coins without the mark would pay twice.
     Prefs::Transaction tx;
-    SavedKeys::InnitialCoins.set(0);
-    credit(kStartingCoins, Shown::StoreOnly);
+    SavedKeys::InnitialCoins.setDefault(0);
+    // A balance saved in a form that cannot be read is kept, not replaced by the
+    // grant; UpdateCoins' read gives its one error line.
+    if (!SavedKeys::TotalCoins.has() || SavedKeys::TotalCoins.readable()) credit(kStartingCoins, Shown::StoreOnly);
     if (!tx.commit()) Log::error("TotalCoins: the starting coins could not be saved");
     UpdateCoins();
 }

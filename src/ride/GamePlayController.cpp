@@ -108,7 +108,7 @@ std::string GamePlayController::contentFault() const {
 }
 
 void GamePlayController::onEnable() {
-    if (!SavedKeys::ShowAdd.has()) SavedKeys::ShowAdd.set(0);
+    SavedKeys::ShowAdd.setDefault(0);
     isGameEnded = false;
     gameEndedSub_ = playerBIKEControl::gameEnded.subscribe([this] { onGameEnd(); });
     // Flags a previous run may have left set.

@@ -84,7 +84,13 @@ void EndScoreDisplayer::creditAndSave() {
     TotalCoins::credit(GamePlayController::collectedCoinsCounts, TotalCoins::Shown::StoreOnly);
     previousBest = SavedKeys::BestDistance.get();
     if (previousBest < static_cast<float>(distance)) SavedKeys::BestDistance.set(static_cast<float>(distance));
-    if (!tx.commit()) Log::error("EndScoreDisplayer: the run's coins and best distance could not be saved");
+    if (!tx.commit()) {
+        Log::error("EndScoreDisplayer: the run's coins and best distance could not be saved");
+        return;
+    }
+    // The acknowledgement the kill trials (tools/soak.py) hold the store to.
+    Log::debug("EndScoreDisplayer: saved the run: coins " + std::to_string(SavedKeys::TotalCoins.get()) + ", best " +
+               std::to_string(SavedKeys::BestDistance.get()));
 }
 
 void EndScoreDisplayer::changeCoinText(float value) {

@@ -57,10 +57,12 @@ std::string SoundController::contentFault() const {
 void SoundController::onFirstActive() {
     Static = this;
     StopAllSounds();
-    // A missing key turns both settings on.
+    // A missing key turns both settings on; a value that cannot be read stays as saved.
     if (!SavedKeys::Sound.has() || !SavedKeys::Music.has()) {
-        SavedKeys::Sound.set(1);
-        SavedKeys::Music.set(1);
+        for (const SavedKeys::IntKey* key : {&SavedKeys::Sound, &SavedKeys::Music}) {
+            if (key->readable()) key->set(1);
+            else key->setDefault(1);
+        }
     }
     OnValueChanged_Sound();
 }

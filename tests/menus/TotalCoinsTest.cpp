@@ -51,6 +51,34 @@ TEST_F(TotalCoinsTest, AFreshInstallationShows1000CoinsOnceTheWalletIsActive) {
     EXPECT_EQ(Log::errorCount(), 0u);
 }
 
+// A balance an older file saved in another type: what converts exactly gets the
+// grant added; what cannot be read is kept as saved (one error line), never
+// replaced by the grant, and the mark is made so the grant is not tried again.
+TEST_F(TotalCoinsTest, TheGrantAddsToAConvertedBalanceAndKeepsAnUnreadableOne) {
+    struct Case {
+        const char* name;
+        void (*save)();
+        int shown;
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {"text 250", [] { Prefs::setString("TotalCoins", "250"); }, 1250, 0},
+        {"real 250", [] { Prefs::setFloat("TotalCoins", 250.0f); }, 1250, 0},
+        {"text lots", [] { Prefs::setString("TotalCoins", "lots"); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::install(std::make_unique<zel::MemoryPrefsStore>());
+        Log::clear();
+        c.save();
+        TotalCoins& wallet = openWallet();
+        EXPECT_EQ(wallet.totalCoins, c.shown);
+        EXPECT_TRUE(Prefs::hasKey("InnitialCoins"));
+        EXPECT_EQ(Log::errorCount(), c.errors);
+        if (c.errors) { EXPECT_EQ(Prefs::getString("TotalCoins"), "lots"); }
+    }
+}
+
 TEST_F(TotalCoinsTest, TheGrantIsMadeOncePerInstallation) {
     openWallet().deductCoins(300);
     // A later wallet (the next scene, the next start) finds the mark.

@@ -73,6 +73,17 @@ TEST_F(SoundFixture, OneMissingKeyTurnsBothOnAtTheNextStart) {
     EXPECT_EQ(Prefs::getInt("Music", -1), 1);
 }
 
+// The automatic first-use write never replaces a value it cannot read: the
+// missing key is turned on, the unreadable one stays as saved and reads as off.
+TEST_F(SoundFixture, AnUnreadableSettingIsKeptWhileTheMissingOneIsTurnedOn) {
+    Prefs::setString("Sound", "loud");
+    start("MainMenu");
+    EXPECT_EQ(Prefs::getString("Sound"), "loud");
+    EXPECT_EQ(Prefs::getInt("Music", -1), 1);
+    EXPECT_FALSE(playing(SFX::clickSound));
+    EXPECT_TRUE(tw.logged("\"Sound\" holds the text \"loud\""));
+}
+
 // What a re-evaluation leaves playing, for each pair of settings and each kind of scene.
 TEST_F(SoundFixture, ReEvaluationFollowsTheSettingsInMenuAndLocationScenes) {
     struct Case {

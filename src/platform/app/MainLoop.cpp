@@ -1,6 +1,7 @@
 // The main loop's frame and the overlays' input.
 #include "platform/app/MainLoop.h"
 
+#include "platform/app/StopSignals.h"
 #include "platform/core/World.h"
 #include "platform/device/Overlays.h"
 #include "platform/input/Input.h"
@@ -30,9 +31,12 @@ bool runMainLoopFrame(World& world, double dt) {
         in.frameStart(world);
         OverlayInput::route(world);
     }
-    if (Services* sv = Services::find(world)) return sv->frame(dt);
-    world.tick(dt);
-    return true;
+    bool ticked = true;
+    if (Services* sv = Services::find(world)) ticked = sv->frame(dt);
+    else world.tick(dt);
+    // A stop signal that came during the frame ends the run after it.
+    StopSignals::passOn(world);
+    return ticked;
 }
 
 }  // namespace zel

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 #include "platform/app/DeviceSteps.h"
@@ -17,10 +17,12 @@
 #include "platform/app/MainLoop.h"
 #include "platform/app/PrefsSteps.h"
 #include "platform/app/Scenario.h"
+#include "platform/app/StopSignals.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/core/WriteFile.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDirectory.h"
@@ -47,11 +49,12 @@ std::string& defaultScene() {
     return s;
 }
 
+// A whole number in range, and nothing else: a number past the range is refused,
+// never clamped (every seed past 2^63 would otherwise play the same run).
 bool parseInt(const std::string& s, long long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    const char* end = s.data() + s.size();
+    auto [at, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && at == end && !s.empty();
 }
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -134,8 +137,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     RunOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value is refused too: --scene "" would start the default scene
+        // and --report "" write nothing, both without a word.
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 err = a + " needs a value";
                 return false;
             }
@@ -173,13 +178,14 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             }
         } else if (a == "--frames") {
             if (!value(v) || !parseInt(v, n) || n < 0) {
-                if (err.empty()) err = "--frames needs a whole number >= 0";
+                if (err.empty()) err = "--frames needs a whole number from 0 to 9223372036854775807, got " + v;
                 return std::nullopt;
             }
             o.frames = n;
         } else if (a == "--seed") {
             if (!value(v) || !parseInt(v, n)) {
-                if (err.empty()) err = "--seed needs a whole number";
+                if (err.empty())
+                    err = "--seed needs a whole number from -9223372036854775808 to 9223372036854775807, got " + v;
                 return std::nullopt;
             }
             o.seed = static_cast<std::uint64_t>(n);
@@ -218,6 +224,9 @@ int Runner::runWith(const RunOptions& opts) {
     Random::seed(opts.seedGiven
                      ? opts.seed
                      : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // Before the display: SDL leaves a handler it finds in place, so a window
+    // and a headless run stop the same way.
+    StopSignals stopSignals;
     PlatformSession session(opts);
     auto world = std::make_unique<World>();
     if (const char* dir = std::getenv("ZELVORIN_CONTENT"); dir && *dir) world->scenes().setContentDir(dir);
@@ -228,6 +237,9 @@ int Runner::runWith(const RunOptions& opts) {
         return 1;
     }
     requireEngineModules(*world);
+    // A window finishes a background load when its parse is done; headless, a run
+    // is a function of its inputs only, so loads finish on a set frame.
+    world->scenes().setFramedBackgroundLoads(opts.headless || !opts.scriptFile.empty());
 
     if (!opts.scriptFile.empty()) return runScript(opts, *world);
 
@@ -244,6 +256,7 @@ int Runner::runWith(const RunOptions& opts) {
         double dt = kHeadlessFrame;
         if (!opts.headless) {
             if (!pumpWindow(*world)) {  // minimised: no frame
+                StopSignals::passOn(*world);
                 last = std::chrono::steady_clock::now();
                 continue;
             }
@@ -259,12 +272,13 @@ int Runner::runWith(const RunOptions& opts) {
         ++frame;
     }
 
+    reportStop(frame);
     int status = 0;
     if (!opts.screenshotFile.empty() && !display.module->screenshot(opts.screenshotFile, err)) {
         std::fprintf(stderr, "zelvorin: no screenshot: %s\n", err.c_str());
         status = 1;
     }
-    if (!writeReport(opts, *world, frame)) return 1;
+    if (!writeReport(opts, *world, frame)) status = 1;
     world.reset();
     return status;
 }
@@ -282,13 +296,21 @@ int Runner::runScript(const RunOptions& opts, World& world) {
     // A script starts where its first "scene" step says, or in --scene.
     if (!opts.scene.empty() && !world.scenes().loadNow(opts.scene, &err)) return 2;
     ScenarioResult r = script.run(world);
+    bool stopped = reportStop(r.frames);
     if (!writeReport(opts, world, r.frames)) return 1;
     if (!r.ok) {
         std::fprintf(stderr, "scenario failed: %s\n", r.message.c_str());
         return 1;
     }
-    std::fprintf(stderr, "scenario passed: %s (%lld frames)\n", opts.scriptFile.c_str(), r.frames);
+    // Stopped from outside: the run ends as a window's would, but it did not pass.
+    if (!stopped) std::fprintf(stderr, "scenario passed: %s (%lld frames)\n", opts.scriptFile.c_str(), r.frames);
     return 0;
+}
+
+bool Runner::reportStop(long long frames) {
+    int signal = StopSignals::caught();
+    if (signal) std::fprintf(stderr, "zelvorin: stopped by %s after %lld frames\n", StopSignals::name(signal), frames);
+    return signal != 0;
 }
 
 bool Runner::writeReport(const RunOptions& opts, World& world, long long frames) {
@@ -305,12 +327,11 @@ bool Runner::writeReport(const RunOptions& opts, World& world, long long frames)
         writeRenderReport(world, r);
         Audio::of(world).writeReport(r["audio"]);
         for (auto& s : sections()) s(world, r);
-        std::ofstream out(opts.reportFile);
-        if (!out) {
-            std::fprintf(stderr, "zelvorin: cannot write the report to %s\n", opts.reportFile.c_str());
+        std::string err;
+        if (!writeWholeFile(opts.reportFile, r.dump(2) + "\n", err)) {
+            std::fprintf(stderr, "zelvorin: cannot write the report to %s\n", err.c_str());
             return false;
         }
-        out << r.dump(2) << "\n";
     }
     return true;
 }

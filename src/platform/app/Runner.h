@@ -43,7 +43,10 @@ class Runner {
 public:
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-    // Exit status: 0 fine, 1 failure, 2 a scene that cannot load or bad flags.
+    // Exit status: 0 fine (also when SIGTERM, SIGINT or SIGHUP stopped the run:
+    // the report is written as at any end), 1 failure (an expectation, the
+    // display, a report or screenshot that could not be written), 2 a scene
+    // that cannot load, bad flags or a script that cannot be read.
     static int run(int argc, char** argv);
 
     // Game code adds sections to the report (run figures); called at exit.
@@ -58,6 +61,8 @@ private:
     static int runWith(const RunOptions& opts);
     static int runScript(const RunOptions& opts, World& world);
     static bool writeReport(const RunOptions& opts, World& world, long long frames);
+    // One line when a stop signal ended the run; true if one did.
+    static bool reportStop(long long frames);
 };
 
 }  // namespace zel

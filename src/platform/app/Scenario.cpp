@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,10 +57,52 @@ nlohmann::json literal(const std::string& word) {
     return j;
 }
 
-bool readSeconds(const std::string& w, double& s) {
+// The longest a step may run: a billion frames (about 190 days of play). Past
+// it, and for inf or nan, a count is refused when the script is read, never
+// turned into 0 frames that pass.
+constexpr double kMaxFrames = 1e9;
+
+bool readNumber(const std::string& w, double& v) {
     char* end = nullptr;
-    s = std::strtod(w.c_str(), &end);
-    return end && *end == '\0' && s >= 0;
+    v = std::strtod(w.c_str(), &end);
+    return !w.empty() && end && *end == '\0' && std::isfinite(v);
+}
+
+bool readFrames(const std::string& w, long long& n, std::string& why) {
+    double v = 0;
+    if (!readNumber(w, v) || std::floor(v) != v || v < 0 || v > kMaxFrames) {
+        why = "expected a whole number of frames from 0 to 1000000000, got " + w;
+        return false;
+    }
+    n = static_cast<long long>(v);
+    return true;
+}
+
+// Seconds as whole 1/60 s frames.
+bool readSeconds(const std::string& w, long long& frames, std::string& why) {
+    double v = 0;
+    if (!readNumber(w, v) || v < 0 || v * 60.0 > kMaxFrames) {
+        why = "expected a number of seconds from 0 to " + std::to_string(static_cast<long long>(kMaxFrames / 60)) +
+              ", got " + w;
+        return false;
+    }
+    frames = std::llround(v * 60.0);
+    return true;
+}
+
+bool checkFrames(const ScenarioStep& s, std::string& why) {
+    long long n = 0;
+    return readFrames(s.words[1], n, why);
+}
+bool checkWait(const ScenarioStep& s, std::string& why) {
+    long long n = 0;
+    return readSeconds(s.words[1], n, why);
+}
+bool checkWaitUntil(const ScenarioStep& s, std::string& why) {
+    long long n = 0;
+    if (s.words[5] == "max") return readSeconds(s.words[6], n, why);
+    why = "expected: wait until Class.field OP VALUE max SECONDS";
+    return false;
 }
 
 std::string show(const nlohmann::json& j) { return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump(); }
@@ -176,42 +219,41 @@ void addCoreSteps() {
                                         f = "expected scene " + s.words[1] + " to load, saw: " + err;
                                         return false;
                                     }});
-    Scenario::addStepKind("frames", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-                                         double n;
-                                         if (!readSeconds(s.words[1], n) || std::floor(n) != n) {
-                                             f = "expected a whole number of frames";
-                                             return false;
-                                         }
-                                         c.advanceFrames(static_cast<long long>(n));
+    Scenario::addStepKind("frames", {2, 2,
+                                     [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+                                         long long n = 0;
+                                         if (!readFrames(s.words[1], n, f)) return false;
+                                         c.advanceFrames(n);
                                          return true;
-                                     }});
-    Scenario::addStepKind("wait", {2, 2, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-                                       double sec;
-                                       if (!readSeconds(s.words[1], sec)) {
-                                           f = "expected a number of seconds";
-                                           return false;
-                                       }
+                                     },
+                                     checkFrames});
+    Scenario::addStepKind("wait", {2, 2,
+                                   [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+                                       long long n = 0;
+                                       if (!readSeconds(s.words[1], n, f)) return false;
                                        // Real frames, whatever the time scale: a script can wait on a paused run.
-                                       c.advanceFrames(std::llround(sec * 60.0));
+                                       c.advanceFrames(n);
                                        return true;
-                                   }});
+                                   },
+                                   checkWait});
     // wait until Class.field OP VALUE max SECONDS
-    Scenario::addStepKind("wait until", {7, 7, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-                                             double maxSec;
-                                             if (s.words[5] != "max" || !readSeconds(s.words[6], maxSec)) {
-                                                 f = "expected: wait until Class.field OP VALUE max SECONDS";
+    Scenario::addStepKind("wait until", {7, 7,
+                                         [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+                                             long long limit = 0;
+                                             if (!checkWaitUntil(s, f) || !readSeconds(s.words[6], limit, f))
                                                  return false;
-                                             }
-                                             long long limit = std::llround(maxSec * 60.0);
                                              std::string last;
                                              for (long long i = 0; i <= limit; ++i) {
                                                  if (checkValue(c, s.words[2], s.words[3], s.words[4], last))
                                                      return true;
+                                                 // The game quit (or a stop signal came): the script ends here.
+                                                 if (c.world.quitRequested()) return true;
                                                  if (i < limit) c.frame();
                                              }
                                              f = last + " (not reached within " + s.words[6] + " s)";
                                              return false;
-                                         }});
+                                         },
+                                         checkWaitUntil});
     Scenario::addStepKind("expect scene", {3, 3, [](ScenarioContext& c, const ScenarioStep& s, std::string& f) {
                                                const std::string& active = c.world.scenes().activeName();
                                                if (active == s.words[2]) return true;
@@ -373,20 +415,35 @@ bool Scenario::parse(const std::string& text, const std::string& file, std::stri
                   s.text + "\"";
             return false;
         }
+        if (std::string why; k->check && !k->check(s, why)) {
+            err = file + ":" + std::to_string(n) + ": " + s.text + ": " + why;
+            return false;
+        }
         steps_.push_back(std::move(s));
     }
     return true;
 }
 
 bool Scenario::parseFile(const std::string& path, std::string& err) {
-    std::ifstream in(path);
-    if (!in) {
+    // A folder opens as a stream that reads nothing: it would pass with 0 frames.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        err = path + ": cannot read the script (not a file)";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();  // an empty file copies nothing: it has no steps, below
+    if (!in || in.bad()) {
         err = path + ": cannot read the script";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, err);
+    if (!parse(text.str(), path, err)) return false;
+    if (steps_.empty()) {
+        err = path + ": the script has no steps";
+        return false;
+    }
+    return true;
 }
 
 ScenarioResult Scenario::run(World& world) {

@@ -50,10 +50,15 @@ public:
 // Handles one step; returns false with `failure` set ("expected ..., saw ...").
 using StepHandler = std::function<bool(ScenarioContext&, const ScenarioStep&, std::string& failure)>;
 
+// Checks a step's words when the script is read; false with `why` refuses the
+// script with the step's line (a count that is not a number, or no finite one).
+using StepCheck = std::function<bool(const ScenarioStep&, std::string& why)>;
+
 struct StepKind {
     int minWords;  // including the verb (and sub-verb, if any)
     int maxWords;
     StepHandler run;
+    StepCheck check = nullptr;
 };
 
 class Scenario {
@@ -62,6 +67,7 @@ public:
     static void addStepKind(const std::string& key, StepKind kind);
 
     bool parse(const std::string& text, const std::string& file, std::string& err);
+    // Refuses a folder, a file it cannot read and a script without a step.
     bool parseFile(const std::string& path, std::string& err);
     ScenarioResult run(World& world);
 

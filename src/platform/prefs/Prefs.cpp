@@ -121,6 +121,11 @@ std::string Prefs::savedString(std::string_view key, std::string_view def) {
     return saved<std::string>(key, std::string(def), "text", toString);
 }
 
+bool Prefs::holdsInt(std::string_view key) {
+    const PrefValue* v = state().store->find(key);
+    return v && (std::holds_alternative<int>(*v) || toInt(*v));
+}
+
 void Prefs::setDefaultInt(std::string_view key, int value) {
     if (!hasKey(key)) setInt(key, value);
 }

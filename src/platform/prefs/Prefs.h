@@ -50,6 +50,9 @@ public:
     static int savedInt(std::string_view key, int def = 0);
     static float savedFloat(std::string_view key, float def = 0.f);
     static std::string savedString(std::string_view key, std::string_view def = "");
+    // True when key holds a value savedInt reads exactly; false when it is
+    // absent or unreadable (no line is logged).
+    static bool holdsInt(std::string_view key);
     static void setDefaultInt(std::string_view key, int value);
     static void setDefaultFloat(std::string_view key, float value);
     static void setDefaultString(std::string_view key, std::string_view value);

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+
+#include "platform/core/WriteFile.h"
 
 namespace zel {
 
@@ -70,11 +73,17 @@ bool Image::writePng(const std::string& path, std::string& err) const {
         err = "nothing to write (empty image)";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, data(), width_ * 4)) {
-        err = "cannot write " + path;
+    // Encoded in memory, then written with every step checked: stb's own file
+    // writer ignores write errors, so a full disk would leave a short PNG.
+    std::string png;
+    auto append = [](void* ctx, void* bytes, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width_, height_, 4, data(), width_ * 4)) {
+        err = "cannot encode " + path;
         return false;
     }
-    return true;
+    return writeWholeFile(path, png, err);
 }
 
 bool Image::readPng(const std::string& path, Image& out, std::string& err) {

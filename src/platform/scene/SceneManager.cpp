@@ -120,10 +120,13 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadAsync(std::string_view name) {
     auto job = std::make_unique<Job>();
     job->load = op;
     std::string dir = contentDir_, canon = op->name;
-    job->result = std::async(std::launch::async, [dir, canon, op]() {
+    // Framed, the worker's finish is not shown: the main thread sets `parsed` on
+    // the frame the load is built, so nothing the game reads depends on timing.
+    bool showParsed = !framed_;
+    job->result = std::async(std::launch::async, [dir, canon, op, showParsed]() {
         ParseResult r;
         r.scene = parseSceneFile(dir, canon, r.error);
-        op->parsed = true;
+        if (showParsed) op->parsed = true;
         return r;
     });
     jobs_.push_back(std::move(job));
@@ -132,17 +135,25 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadAsync(std::string_view name) {
     return op;
 }
 
+// A replaced request is dropped whenever its worker is done. The pending one,
+// framed, is due on its frame (and waited for then); with a window, when parsed.
+bool SceneManager::jobReady(Job& j) {
+    if (framed_ && j.load == pendingAsync_) return --j.framesLeft <= 0;
+    return j.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void SceneManager::finishPending() {
     // Collect finished background parses; only the latest request is built.
     std::shared_ptr<ParsedScene> asyncReady;
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         Job& j = **it;
-        if (j.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!jobReady(j)) {
             ++it;
             continue;
         }
-        ParseResult r = j.result.get();
+        ParseResult r = j.result.get();  // waits for the worker when the load is due
         if (j.load == pendingAsync_) {
+            pendingAsync_->parsed = true;
             if (!r.scene) {
                 Log::error(r.error);
                 pendingAsync_->failed = true;

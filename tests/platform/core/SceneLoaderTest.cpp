@@ -162,6 +162,7 @@ TEST(SceneLoader, AliasesReachTheCanonicalSceneAndKeptObjectsSurviveALoad) {
 
 TEST(SceneLoader, BackgroundLoadIsBuiltAtTheEndOfAFrameAndALaterRequestWins) {
     TestWorld tw;
+    tw->scenes().setFramedBackgroundLoads(false);  // as with a window: built once parsed
     ASSERT_TRUE(tw.loadText(R"({"objects": [{"name": "Old"}]})", "Old"));
     auto first = tw->scenes().loadAsync("Demo");
     auto second = tw->scenes().loadAsync("demo");
@@ -175,6 +176,28 @@ TEST(SceneLoader, BackgroundLoadIsBuiltAtTheEndOfAFrameAndALaterRequestWins) {
     EXPECT_FALSE(first->done);  // replaced, never built
     EXPECT_EQ(tw->scenes().activeName(), "Demo");
     EXPECT_EQ(tw.find("/Old"), nullptr);
+    EXPECT_EQ(tw->scenes().loadsDone(), 2);
+}
+
+// Framed (headless), a load arrives on its set frame however fast the worker
+// is: after a worker long done, not one frame early; a replaced one never.
+TEST(SceneLoader, FramedBackgroundLoadArrivesOnItsSetFrame) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [{"name": "Old"}]})", "Old"));
+    auto replaced = tw->scenes().loadAsync("DemoMenu");
+    tw.frame();
+    auto op = tw->scenes().loadAsync("Demo");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the worker is done by now
+    for (int i = 1; i < SceneManager::kFramedLoadFrames; ++i) {
+        tw.frame();
+        ASSERT_FALSE(op->done) << "frame " << i;
+        ASSERT_EQ(op->progress(), 0.0f);  // nothing the game reads shows the worker's pace
+    }
+    tw.frame();
+    EXPECT_TRUE(op->done);
+    EXPECT_FALSE(op->failed);
+    EXPECT_FALSE(replaced->done);
+    EXPECT_EQ(tw->scenes().activeName(), "Demo");
     EXPECT_EQ(tw->scenes().loadsDone(), 2);
 }
 

@@ -99,7 +99,22 @@ TEST_F(RunnerFlagsTest, WithoutDataDirTheUserFolderIsUsed) {
 
 TEST(RunFlags, BadValuesAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--date", "2023-02-29"}, {"--date", "24-02-29"}, {"--date"}, {"--data-dir"}, {"--data-dir", ""},
+        {"--date", "2023-02-29"},
+        {"--date", "24-02-29"},
+        {"--date"},
+        {"--data-dir"},
+        {"--data-dir", ""},
+        // Past the range: refused, never clamped to the largest number.
+        {"--seed", "9223372036854775808"},
+        {"--seed", "-9223372036854775809"},
+        {"--seed", "1e3"},
+        {"--frames", "9223372036854775808"},
+        {"--frames", "-1"},
+        {"--frames", " 5"},
+        {"--scene", ""},
+        {"--report", ""},
+        {"--script", ""},
+        {"--screenshot", ""},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -113,6 +128,10 @@ TEST(RunFlags, BadValuesAreRefused) {
     EXPECT_TRUE(o->offline);
     EXPECT_EQ(o->date, (Date{2000, 2, 29}));
     EXPECT_EQ(o->dataDir, "d");
+    o = parseRunOptions({"--seed", "9223372036854775807", "--frames", "9223372036854775807"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->seed, 9223372036854775807ull);
+    EXPECT_EQ(o->frames, 9223372036854775807ll);
 }
 
 // A switch of the game's own: listed by --help, run when given, and only then.
