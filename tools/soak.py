@@ -199,7 +199,16 @@ def kill_chain(binary, work, chain, trials, runs, life, seed):
         game = Game([binary, "--headless", "--seed", str(rng.randrange(1 << 31)), "--data-dir", data,
                      "--script", script], env)
         delay = rng.uniform(0.0, life)
-        time.sleep(delay)
+        if rng.random() < 0.5:
+            # Half the kills land just after a save was acknowledged, however slowly this machine
+            # plays the trial (a loaded one may never reach the save within the calibrated time).
+            start = time.monotonic()
+            while game.reader.is_alive() and not any(p.search(l) for l in list(game.lines) for p in ACKS):
+                time.sleep(0.02)
+            time.sleep(rng.uniform(0.0, 0.5))
+            delay = time.monotonic() - start
+        else:
+            time.sleep(delay)
         game.kill()
         status, _ = game.finish(timeout=60)
         where = "chain %d trial %d (killed at %.2f s)" % (chain, trial, delay)
@@ -255,6 +264,8 @@ def work_folder(a, prefix):
 def kill_trials(a):
     work = work_folder(a, "zelvorin-kill-")
     life = calibrate(a.zelvorin, work, a.runs_per_trial)
+    # More chains than cores only slows every trial down.
+    a.chains = max(1, min(a.chains, len(os.sched_getaffinity(0))))
     per_chain = [a.trials // a.chains + (1 if c < a.trials % a.chains else 0) for c in range(a.chains)]
     print("kill trials: %d in %d chains, kills within %.1f s (one trial played through)" % (a.trials, a.chains, life),
           flush=True)
