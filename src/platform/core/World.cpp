@@ -71,7 +71,7 @@ void World::tick(double dt) {
             Behaviour* b = behaviours_[i];
             if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onPhysicsStep();
         }
-        for (auto& m : modules_) m->physicsStep(*this, Clock::kFixedStep);
+        for (auto& m : modules_) m->physicsStep(*this, clock_.fixedStep());
         clock_.setInPhysicsStep(false);
         flushFirstActive();
     }
