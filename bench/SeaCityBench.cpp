@@ -20,6 +20,7 @@
 #include "ride/AutoRider.h"
 #include "ride/GamePlayController.h"
 #include "support/AllocationCounter.h"
+#include "support/FrameStats.h"
 
 namespace {
 
@@ -49,6 +50,28 @@ void BM_SeaCityLoad(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world->liveObjects());
 }
 BENCHMARK(BM_SeaCityLoad)->Unit(benchmark::kMillisecond);
+
+// What `zelvorin --headless --scene SeaCity --autoplay --frames 3000` plays:
+// the load untimed, then every frame timed from the first (a run that ends is
+// restarted by the game itself, as the bot presses through the results).
+void BM_SeaCityAutoplay(benchmark::State& state) {
+    zel::bench::FrameStats stats;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zel::Random::seed(12345);
+        AutoRider::enabled = true;
+        auto world = makeWorld();
+        world->scenes().loadNow("SeaCity");
+        state.ResumeTiming();
+        for (int f = 0; f < 3000; ++f) stats.frame([&] { zel::runMainLoopFrame(*world, kFrame); });
+        state.PauseTiming();
+        world.reset();
+        AutoRider::enabled = false;
+        state.ResumeTiming();
+    }
+    stats.report(state);
+}
+BENCHMARK(BM_SeaCityAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Loads the run, takes every traffic step at once and rides a while.
 void startBusyRun(zel::World& world) {

@@ -1,5 +1,9 @@
-// The counting replacement of the global allocator, shared by every benchmark.
+// The counting replacement of the global allocator, shared by every benchmark,
+// and Bullet's allocation hooks counting into it (Bullet allocates through
+// btAlignedAlloc, never through operator new).
 #include "support/AllocationCounter.h"
+
+#include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -7,7 +11,19 @@
 
 namespace {
 std::atomic<long long> gAllocations{0};
+
+void* bulletAlloc(std::size_t n) {
+    ++gAllocations;
+    return std::malloc(n ? n : 1);
 }
+void bulletFree(void* p) { std::free(p); }
+
+// Installed before main, so no Bullet block outlives a change of hooks.
+const bool gBulletHooks = [] {
+    btAlignedAllocSetCustom(&bulletAlloc, &bulletFree);
+    return true;
+}();
+}  // namespace
 
 // GCC cannot see that new and delete are paired through malloc/free here.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -22,6 +38,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zel::bench {
 
-long long allocationCount() { return gAllocations.load(); }
+long long allocationCount() { return gBulletHooks ? gAllocations.load() : 0; }
 
 }  // namespace zel::bench

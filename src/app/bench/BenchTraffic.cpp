@@ -24,6 +24,7 @@ void BenchTraffic::describe(ClassInfo<BenchTraffic>& info) {
     FIELD(info, BenchTraffic, gateTemplate);
     FIELD(info, BenchTraffic, coinsTemplate);
     FIELD(info, BenchTraffic, cars);
+    FIELD(info, BenchTraffic, spacing);
     FIELD(info, BenchTraffic, gates);
     FIELD(info, BenchTraffic, stepsPerSecond);
     STATE(info, BenchTraffic, step);
@@ -53,7 +54,8 @@ void BenchTraffic::onWake() {
 void BenchTraffic::onEnable() {
     // Speeds are drawn in car order, so a seed gives the same traffic.
     for (int i = 0; i < cars; ++i) {
-        GameObject* car = instantiate(*carTemplate, {laneX(i), 0.8, 20 + 6.5 * i}, Quat::identity());
+        GameObject* car =
+            instantiate(*carTemplate, {laneX(i), 0.8, 20 + static_cast<double>(spacing) * i}, Quat::identity());
         if (auto* c = car->get<BenchCar>()) c->speed = static_cast<float>(Random::rangeF(8, 20));
     }
     for (int i = 0; i < gates; ++i) instantiate(*gateTemplate, {0, 1, 10 + 20.0 * i}, Quat::identity());

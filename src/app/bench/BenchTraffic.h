@@ -14,6 +14,7 @@ public:
     zel::Ref<zel::GameObject> gateTemplate;
     zel::Ref<zel::GameObject> coinsTemplate;
     int cars = 60;
+    float spacing = 6.5f;  // between one car and the next at the start
     int gates = 30;
     int stepsPerSecond = 60;
 
