@@ -248,6 +248,7 @@ GameObject* World::instantiate(GameObject& original, const Vec3* position, const
         dst.transform_.localPosition_ = src.transform_.localPosition_;
         dst.transform_.localRotation_ = src.transform_.localRotation_;
         dst.transform_.localScale_ = src.transform_.localScale_;
+        dst.transform_.markDirty();
         map.objects[&src] = &dst;
         pairs.emplace_back(&src, &dst);
         for (const auto& b : src.behaviours_) {
@@ -272,6 +273,7 @@ GameObject* World::instantiate(GameObject& original, const Vec3* position, const
     copy->transform_.localPosition_ = position ? *position : original.transform_.position();
     copy->transform_.localRotation_ = rotation ? rotation->normalized() : original.transform_.rotation();
     copy->transform_.localScale_ = original.transform_.lossyScale();
+    copy->transform_.markDirty();
     attachLoaded({copy});
     return copy;
 }
@@ -395,6 +397,7 @@ void World::reparent(GameObject& obj, GameObject* parent) {
     if (t.parent_) std::erase(t.parent_->children_, &t);
     else std::erase(roots_, &obj);
     t.parent_ = parent ? &parent->transform_ : nullptr;
+    t.markDirty();
     if (parent) parent->transform_.children_.push_back(&t);
     else if (obj.attached_) roots_.push_back(&obj);
     if (!obj.attached_ || obj.destroyed_) return;
