@@ -5,12 +5,27 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<long long> gAllocations{0};
+bool gTracing = false;
+
+// The stack of an allocation made while tracing, to stderr (no allocation of its own).
+void trace() {
+    gTracing = false;
+    void* frames[24];
+    int n = backtrace(frames, 24);
+    static const char kLine[] = "--- allocation\n";
+    (void)!write(2, kLine, sizeof kLine - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    gTracing = true;
+}
 
 void* bulletAlloc(std::size_t n) {
     ++gAllocations;
@@ -30,6 +45,7 @@ const bool gBulletHooks = [] {
 
 void* operator new(std::size_t n) {
     ++gAllocations;
+    if (gTracing) trace();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -39,5 +55,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace zel::bench {
 
 long long allocationCount() { return gBulletHooks ? gAllocations.load() : 0; }
+
+void traceAllocations(bool on) { gTracing = on; }
 
 }  // namespace zel::bench

@@ -7,5 +7,7 @@
 namespace zel::bench {
 
 long long allocationCount();
+// While on, each allocation prints its stack to stderr (finding what a frame allocates).
+void traceAllocations(bool on);
 
 }  // namespace zel::bench

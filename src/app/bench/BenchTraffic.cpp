@@ -82,9 +82,10 @@ void BenchTraffic::spawnCoins(double z) {
 }
 
 void BenchTraffic::removeCoinsBehind(double z) {
-    for (GameObject* group : world().findAllByTag(kCoinsTag))
-        if (group->transform().position().z + kCoinsLength < z - kCoinsBehind) {
-            destroy(*group);
+    world().forEachWithTag(kCoinsTag, [&](GameObject& group) {
+        if (group.transform().position().z + kCoinsLength < z - kCoinsBehind) {
+            destroy(group);
             ++removed;
         }
+    });
 }
