@@ -87,7 +87,7 @@ def main():
         ("Allocations per frame, workload (Bullet's too)", work.get("allocs_per_frame"), 0,
          bottom.get("allocs_per_frame")),
         ("Workload mean frame (ms)", ms(work, "frame_mean_us"), 0.026, ms(bottom, "frame_mean_us")),
-        ("Workload p99 / worst frame (ms)", ms(work, "frame_p99_us"), None, ms(bottom, "frame_p99_us")),
+        ("Workload p99 frame (ms)", ms(work, "frame_p99_us"), None, ms(bottom, "frame_p99_us")),
         ("Workload worst frame (ms)", ms(work, "frame_max_us"), None, ms(bottom, "frame_max_us")),
         ("Workload instructions per frame", instr.get("BenchTraffic"), 320e3, instr.get("BulletFloor")),
         ("Headless start to end of first frame, SeaCity (ms)", best_start(game, "SeaCity"), 30, None),
