@@ -3,8 +3,10 @@
 #   make test  - build and run every test (sanitizer build)
 #   make soak  - 2 000 kill trials on the store (release build) and 100 sanitizer
 #                runs with restarts (tools/soak.py; a 50-trial kill run is in make test)
+#   make bench - build and run the benchmarks on two pinned cores, then the table
+#   make bench-instructions - instructions per frame under callgrind (for the table)
 
-.PHONY: play test deps bench soak
+.PHONY: play test deps bench bench-instructions soak
 
 deps:
 	@sh tools/setup-deps.sh
@@ -19,10 +21,22 @@ test: deps
 	@cmake --build --preset asan
 	ctest --preset asan
 
+BENCH_OUT := build/bench/results
+PIN := $(shell command -v taskset >/dev/null && echo taskset -c 2,3)
+
 bench: deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench
-	@for b in build/bench/bench/*Bench; do $$b; done
+	@mkdir -p $(BENCH_OUT)
+	@for b in build/bench/bench/*Bench; do \
+		$(PIN) $$b --benchmark_out=$(BENCH_OUT)/$$(basename $$b).json --benchmark_out_format=json || exit 1; done
+	@python3 bench/bench_table.py $(BENCH_OUT) build/bench/src/zelvorin
+
+bench-instructions: deps
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench
+	@mkdir -p $(BENCH_OUT)
+	@sh bench/bench_instructions.sh build/bench $(BENCH_OUT)/instructions.json
 
 soak: deps
 	@cmake --preset release >/dev/null

@@ -5,6 +5,7 @@
 // riding frame in which nothing is created or removed, with its allocations.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/RegisterBehaviours.h"
@@ -20,6 +21,7 @@
 #include "ride/AutoRider.h"
 #include "ride/GamePlayController.h"
 #include "support/AllocationCounter.h"
+#include "support/FrameStats.h"
 
 namespace {
 
@@ -49,6 +51,36 @@ void BM_SeaCityLoad(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world->liveObjects());
 }
 BENCHMARK(BM_SeaCityLoad)->Unit(benchmark::kMillisecond);
+
+// What `zelvorin --headless --scene SeaCity --autoplay --frames 3000` plays:
+// the load untimed, then every frame timed from the first (a run that ends is
+// restarted by the game itself, as the bot presses through the results).
+// ZEL_TRACE_FRAME=N prints the stack of every allocation in frames N to N+299.
+void BM_SeaCityAutoplay(benchmark::State& state) {
+    zel::bench::FrameStats stats;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zel::Random::seed(12345);
+        AutoRider::enabled = true;
+        auto world = makeWorld();
+        world->scenes().loadNow("SeaCity");
+        state.ResumeTiming();
+        static const bool traced = std::getenv("ZEL_TRACE_FRAME") != nullptr;
+        for (int f = 0; f < 3000; ++f) {
+            if (traced && f >= std::atoi(std::getenv("ZEL_TRACE_FRAME")) &&
+                f < std::atoi(std::getenv("ZEL_TRACE_FRAME")) + 300)
+                zel::bench::traceAllocations(true);
+            stats.frame([&] { zel::runMainLoopFrame(*world, kFrame); });
+            zel::bench::traceAllocations(false);
+        }
+        state.PauseTiming();
+        world.reset();
+        AutoRider::enabled = false;
+        state.ResumeTiming();
+    }
+    stats.report(state);
+}
+BENCHMARK(BM_SeaCityAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Loads the run, takes every traffic step at once and rides a while.
 void startBusyRun(zel::World& world) {
@@ -102,10 +134,12 @@ void BM_SeaCityQuietFrame(benchmark::State& state) {
     for (zel::GameObject* v : world->findAllByTag("trafficCar")) world->destroy(*v);
     for (int i = 0; i < 120; ++i) zel::runMainLoopFrame(*world, kFrame);
     long long before = zel::bench::allocationCount(), frames = 0;
+    zel::bench::traceAllocations(std::getenv("ZEL_TRACE_QUIET") != nullptr);  // every allocation's stack
     for (auto _ : state) {
         zel::runMainLoopFrame(*world, kFrame);
         ++frames;
     }
+    zel::bench::traceAllocations(false);
     state.counters["allocs_per_frame"] =
         static_cast<double>(zel::bench::allocationCount() - before) / static_cast<double>(frames);
 }

@@ -1,6 +1,7 @@
 // Every folder's behaviour classes, under the names scene files use.
 #include "app/RegisterBehaviours.h"
 
+#include "app/bench/RegisterBench.h"
 #include "app/demo/RegisterDemo.h"
 #include "menus/RegisterMenus.h"
 #include "platform/audio/AudioSource.h"
@@ -27,4 +28,5 @@ void registerBehaviours() {
     registerMenusBehaviours();
     registerServicesBehaviours();
     registerDemoBehaviours();
+    registerBenchBehaviours();
 }

@@ -86,9 +86,10 @@ void AutoRider::onFrame() {
 void AutoRider::look(const zel::Vec3& bike, double dt) {
     vehicles_.clear();
     tracksNext_.clear();
-    for (zel::GameObject* v : world().findAllByTag("trafficCar")) {
+    world().forEachWithTag("trafficCar", [&](zel::GameObject& obj) {
+        zel::GameObject* v = &obj;
         const zel::Vec3 at = v->transform().position();
-        if (at.z + 20 < bike.z) continue;  // well behind: no longer a concern
+        if (at.z + 20 < bike.z) return;  // well behind: no longer a concern
         Seen s;
         s.handle = v->handleIndex();
         s.x = at.x;
@@ -103,13 +104,13 @@ void AutoRider::look(const zel::Vec3& bike, double dt) {
             if (t.handle == s.handle) s.speed = (s.z - t.z) / dt;
         tracksNext_.push_back({s.handle, s.z});
         vehicles_.push_back(s);
-    }
+    });
     std::swap(tracks_, tracksNext_);
     prizes_.clear();
-    for (zel::GameObject* c : world().findAllByTag("coin")) {
-        zel::Vec3 at = c->transform().position();
+    world().forEachWithTag("coin", [&](zel::GameObject& c) {
+        zel::Vec3 at = c.transform().position();
         if (at.z > bike.z && at.z < bike.z + 90) prizes_.push_back(at);
-    }
+    });
     for (const char* name : {"Magnet", "InstantNitrous"})
         if (zel::GameObject* pick = world().findByName(name)) {
             zel::Vec3 at = pick->transform().position();

@@ -42,7 +42,18 @@ Mat4 Mat4::scaling(const Vec3& s) {
     return r;
 }
 
-Mat4 Mat4::trs(const Vec3& t, const Quat& q, const Vec3& s) { return translation(t) * rotation(q) * scaling(s); }
+// translation(t) * rotation(q) * scaling(s), written out: the two products
+// only ever add exact zeros, so the entries are the same without them.
+Mat4 Mat4::trs(const Vec3& t, const Quat& q, const Vec3& s) {
+    Mat4 r = rotation(q);
+    const double k[3] = {s.x, s.y, s.z};
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row) r.m[c][row] *= k[c];
+    r.m[3][0] = t.x;
+    r.m[3][1] = t.y;
+    r.m[3][2] = t.z;
+    return r;
+}
 
 Mat4 Mat4::perspective(double fovYDeg, double aspect, double n, double f) {
     double t = 1.0 / std::tan(fovYDeg * kDegToRad * 0.5);

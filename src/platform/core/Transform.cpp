@@ -8,20 +8,55 @@
 
 namespace zel {
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
-
-Quat Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+// Each part cleans its parent's first (the invariant in the header).
+Vec3 Transform::position() const {
+    if (dirty_ & kPosition) {
+        if (parent_) parent_->position();
+        worldPosition_ = parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+        dirty_ &= ~kPosition;
+    }
+    return worldPosition_;
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_; }
+Quat Transform::rotation() const {
+    if (dirty_ & kRotation) {
+        worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+        dirty_ &= ~kRotation;
+    }
+    return worldRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    if (dirty_ & kScale) {
+        lossyScale_ = parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+        dirty_ &= ~kScale;
+    }
+    return lossyScale_;
+}
+
+const Mat4& Transform::worldMatrix() const {
+    if (dirty_ & kMatrix) {
+        Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+        worldMatrix_ = parent_ ? parent_->worldMatrix() * local : local;
+        dirty_ &= ~kMatrix;
+    }
+    return worldMatrix_;
+}
+
+void Transform::markDirty() {
+    if (dirty_ == kAll) return;  // its subtree is dirty already
+    dirty_ = kAll;
+    for (Transform* c : children_) c->markDirty();
+}
 
 void Transform::setPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    markDirty();
 }
 
 void Transform::setRotation(const Quat& world) {
     localRotation_ = parent_ ? (parent_->rotation().conjugate() * world).normalized() : world.normalized();
+    markDirty();
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
@@ -44,7 +79,7 @@ void Transform::translate(const Vec3& delta, bool worldSpace) {
 void Transform::rotate(const Vec3& eulerDeg, bool worldSpace) {
     Quat r = Quat::fromEuler(eulerDeg);
     if (worldSpace) setRotation(r * rotation());
-    else localRotation_ = (localRotation_ * r).normalized();
+    else setLocalRotation(localRotation_ * r);
 }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {

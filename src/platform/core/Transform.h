@@ -1,12 +1,20 @@
 // Position, rotation and scale of a GameObject, local to its parent, with the
 // parent and the ordered children. Positions are double precision so the pose
 // stays exact far down the endless road.
+//
+// The world pose (position, rotation, lossy scale and the world matrix) is
+// cached and worked out again only after a change: every edit of the local
+// pose or the parent marks the transform and its subtree dirty. Each part is
+// computed with the same formula as before the cache, so the figures are
+// bit for bit the same. Invariant, per part: a clean transform has clean
+// ancestors, so marking stops at a subtree already dirty.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Matrix.h"
 
 namespace zel {
 
@@ -23,15 +31,27 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = q.normalized(); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        markDirty();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = q.normalized();
+        markDirty();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        markDirty();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(const Vec3& deg) { localRotation_ = Quat::fromEuler(deg); }
+    void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(Quat::fromEuler(deg)); }
 
+    // By value: a reference would change under its holder when the cache is refreshed.
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
+    // parent's world matrix x translation x rotation x scale (drawing uses it).
+    const Mat4& worldMatrix() const;
     void setPosition(const Vec3& world);
     void setRotation(const Quat& world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -61,12 +81,21 @@ public:
 
 private:
     friend class World;
+    enum Dirty : unsigned char { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kAll = 15 };
+    // This transform and its subtree must work their world pose out again.
+    void markDirty();
+
     GameObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable unsigned char dirty_ = kAll;
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 lossyScale_{1, 1, 1};
+    mutable Mat4 worldMatrix_{};
 };
 
 }  // namespace zel

@@ -71,7 +71,7 @@ void World::tick(double dt) {
             Behaviour* b = behaviours_[i];
             if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onPhysicsStep();
         }
-        for (auto& m : modules_) m->physicsStep(*this, Clock::kFixedStep);
+        for (auto& m : modules_) m->physicsStep(*this, clock_.fixedStep());
         clock_.setInPhysicsStep(false);
         flushFirstActive();
     }
@@ -179,6 +179,7 @@ void World::flushFirstActive() {
 // --- creation ------------------------------------------------------------------
 
 GameObject& World::createStaged(std::string name, GameObject* parent) {
+    ++madeOrRemoved_;
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& obj = *objects_.back();
     if (parent) {
@@ -190,6 +191,7 @@ GameObject& World::createStaged(std::string name, GameObject* parent) {
 }
 
 Behaviour* World::addStagedBehaviour(GameObject& obj, const ClassInfoBase& info) {
+    ++madeOrRemoved_;
     std::unique_ptr<Behaviour> b = info.create();
     b->object_ = &obj;
     b->info_ = &info;
@@ -248,6 +250,7 @@ GameObject* World::instantiate(GameObject& original, const Vec3* position, const
         dst.transform_.localPosition_ = src.transform_.localPosition_;
         dst.transform_.localRotation_ = src.transform_.localRotation_;
         dst.transform_.localScale_ = src.transform_.localScale_;
+        dst.transform_.markDirty();
         map.objects[&src] = &dst;
         pairs.emplace_back(&src, &dst);
         for (const auto& b : src.behaviours_) {
@@ -272,6 +275,7 @@ GameObject* World::instantiate(GameObject& original, const Vec3* position, const
     copy->transform_.localPosition_ = position ? *position : original.transform_.position();
     copy->transform_.localRotation_ = rotation ? rotation->normalized() : original.transform_.rotation();
     copy->transform_.localScale_ = original.transform_.lossyScale();
+    copy->transform_.markDirty();
     attachLoaded({copy});
     return copy;
 }
@@ -395,6 +399,7 @@ void World::reparent(GameObject& obj, GameObject* parent) {
     if (t.parent_) std::erase(t.parent_->children_, &t);
     else std::erase(roots_, &obj);
     t.parent_ = parent ? &parent->transform_ : nullptr;
+    t.markDirty();
     if (parent) parent->transform_.children_.push_back(&t);
     else if (obj.attached_) roots_.push_back(&obj);
     if (!obj.attached_ || obj.destroyed_) return;
@@ -427,6 +432,7 @@ void World::markRemoved(GameObject& obj) {
 
 void World::destroy(GameObject& obj) {
     if (obj.destroyed_) return;
+    ++madeOrRemoved_;
     markRemoved(obj);
     pendingRemoval_.push_back(Ref<GameObject>(&obj));
 }
@@ -441,6 +447,7 @@ void World::destroy(GameObject& obj, double seconds) {
 
 void World::destroy(Behaviour& b) {
     if (b.removed_) return;
+    ++madeOrRemoved_;
     b.removed_ = true;
     scheduler_.cancel(&b, nullptr);
     pendingBehaviourRemoval_.push_back(Ref<Behaviour>(&b));
@@ -576,17 +583,29 @@ void World::discardStaged(const std::vector<GameObject*>& roots) {
 // --- finding -------------------------------------------------------------------
 
 namespace {
-GameObject* findFirst(const std::vector<GameObject*>& roots, const std::function<bool(GameObject&)>& pred) {
-    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy() || o->isDestroyed()) continue;  // nothing below is active either
-        if (pred(*o)) return o;
-        const auto& ch = o->transform().children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
+// Depth first in scene order, below active objects only (nothing below an
+// inactive one is active either); by index over sizes taken at the start, so
+// an object made meanwhile (appended) is not visited and nothing is copied.
+GameObject* findFirst(GameObject& o, FunctionRef<bool(GameObject&)> pred) {
+    if (!o.activeInHierarchy() || o.isDestroyed()) return nullptr;
+    if (pred(o)) return &o;
+    const auto& ch = o.transform().children();
+    for (std::size_t i = 0, n = ch.size(); i < n && i < ch.size(); ++i)
+        if (GameObject* hit = findFirst(ch[i]->gameObject(), pred)) return hit;
     return nullptr;
+}
+
+GameObject* findFirst(const std::vector<GameObject*>& roots, FunctionRef<bool(GameObject&)> pred) {
+    for (std::size_t i = 0, n = roots.size(); i < n && i < roots.size(); ++i)
+        if (GameObject* hit = findFirst(*roots[i], pred)) return hit;
+    return nullptr;
+}
+
+void eachTagged(GameObject& o, std::string_view tag, FunctionRef<void(GameObject&)> fn) {
+    if (!o.activeInHierarchy()) return;
+    if (!o.isDestroyed() && o.tag() == tag) fn(o);
+    const auto& ch = o.transform().children();
+    for (std::size_t i = 0, n = ch.size(); i < n && i < ch.size(); ++i) eachTagged(ch[i]->gameObject(), tag, fn);
 }
 }  // namespace
 
@@ -598,11 +617,13 @@ GameObject* World::findByTag(std::string_view tag) const {
     return findFirst(roots_, [&](GameObject& o) { return o.tag() == tag; });
 }
 
+void World::forEachWithTag(std::string_view tag, FunctionRef<void(GameObject&)> fn) const {
+    for (std::size_t i = 0, n = roots_.size(); i < n && i < roots_.size(); ++i) eachTagged(*roots_[i], tag, fn);
+}
+
 std::vector<GameObject*> World::findAllByTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    forEachObject([&](GameObject& o) {
-        if (o.activeInHierarchy() && !o.isDestroyed() && o.tag() == tag) out.push_back(&o);
-    });
+    forEachWithTag(tag, [&](GameObject& o) { out.push_back(&o); });
     return out;
 }
 

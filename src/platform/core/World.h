@@ -40,6 +40,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/FunctionRef.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Screen.h"
@@ -85,6 +86,9 @@ public:
     GameObject* findByName(std::string_view name) const;
     GameObject* findByTag(std::string_view tag) const;
     std::vector<GameObject*> findAllByTag(std::string_view tag) const;
+    // The same objects, in the same order, without building a list: what a
+    // frame looks up every time. Objects made or re-parented by fn may be missed.
+    void forEachWithTag(std::string_view tag, FunctionRef<void(GameObject&)> fn) const;
     // "/A/B" from the roots, or "A/B" from the first root named A. Includes inactive.
     GameObject* findPath(std::string_view path) const;
     const std::vector<GameObject*>& roots() const { return roots_; }
@@ -92,6 +96,9 @@ public:
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
     std::size_t liveObjects() const { return objects_.size(); }
     std::size_t peakObjects() const { return peakObjects_; }
+    // Objects and behaviours made or marked for removal so far: a frame that
+    // leaves it unchanged changed nothing in the scene's structure.
+    std::uint64_t madeOrRemoved() const { return madeOrRemoved_; }
     // Behaviours in creation order (the frame's dispatch order).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
@@ -194,6 +201,7 @@ private:
     };
     std::vector<DelayedRemoval> delayedRemovals_;
     std::size_t peakObjects_ = 0;
+    std::uint64_t madeOrRemoved_ = 0;
 
     std::mutex postMutex_;
     std::vector<std::function<void()>> posts_;

@@ -50,6 +50,15 @@ struct StaticEntry {
 };
 }  // namespace
 
+namespace {
+btDefaultCollisionConstructionInfo pools(int size) {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = size;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = size;
+    return info;
+}
+}  // namespace
+
 struct Dynamics::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -60,7 +69,7 @@ struct Dynamics::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<StaticEntry>> statics;
 
-    Impl() {
+    explicit Impl(int poolSize) : config(pools(poolSize)) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         broadphase.m_deferedcollide = true;    // most bodies move every step
         world.setGravity(btVector3(0, 0, 0));  // each simulated body carries its own
@@ -77,7 +86,7 @@ struct Dynamics::Impl {
     }
 };
 
-Dynamics::Dynamics() : impl_(std::make_unique<Impl>()) {}
+Dynamics::Dynamics(int poolSize) : impl_(std::make_unique<Impl>(poolSize)) {}
 Dynamics::~Dynamics() = default;
 
 bool Dynamics::hasBody(int id) const {

@@ -31,7 +31,11 @@ public:
         Vec3 linearFactor{1, 1, 1}, angularFactor{1, 1, 1};
     };
 
-    Dynamics();
+    // poolSize: contact manifolds and collision algorithms kept in Bullet's
+    // pools (more are allocated when a step needs them); sized to the scene,
+    // so a small scene does not carry Bullet's 4096-entry defaults.
+    explicit Dynamics(int poolSize = kDefaultPool);
+    static constexpr int kDefaultPool = 256;
     ~Dynamics();
     Dynamics(const Dynamics&) = delete;
     Dynamics& operator=(const Dynamics&) = delete;

@@ -313,10 +313,25 @@ static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<Collide
     return false;
 }
 
+void PhysicsWorld::makeDynamics() {
+    // Pools for the pairs a scene of this size makes; Bullet allocates beyond.
+    int pool = std::max(Dynamics::kDefaultPool, 2 * static_cast<int>(colliderCount()));
+    impl_->dynamics = std::make_unique<Dynamics>(pool);
+}
+
+void PhysicsWorld::sceneLoaded(World&) {
+    if (impl_->dynamics) return;
+    for (const auto& b : impl_->bodies)
+        if (b.body && b.body->simulated()) {
+            makeDynamics();
+            return;
+        }
+}
+
 void PhysicsWorld::moveBodies(double step) {
     Impl& m = *impl_;
     bool needDynamics = gatherParts(m.bodies, m.colliders);
-    if (needDynamics && !m.dynamics) m.dynamics = std::make_unique<Dynamics>();
+    if (needDynamics && !m.dynamics) makeDynamics();
     for (std::size_t i = 0; i < m.bodies.size(); ++i) {
         BodySlot& b = m.bodies[i];
         if (!b.body) continue;

@@ -55,6 +55,9 @@ public:
     void objectRemoved(GameObject& obj) override;
     void objectDeactivated(GameObject& obj) override;
     void behaviourFreed(Behaviour& b) override;
+    // Bullet's world is made here when the scene has a simulated body, so the
+    // first step does not pay for it.
+    void sceneLoaded(World& world) override;
 
     const Vec3& gravity() const { return gravity_; }
     void setGravity(const Vec3& g) { gravity_ = g; }
@@ -80,6 +83,7 @@ private:
     struct Impl;
     static int bodySlotAbove(const BoxCollider& c);
     void bindColliders();
+    void makeDynamics();
     void moveBodies(double step);
     void updateBoxes();
     void findPairs();

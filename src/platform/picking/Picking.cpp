@@ -20,7 +20,9 @@ GameObject* pickAt(World& world, Camera& camera, double x, double y, double rang
 }
 
 bool screenPointOf(World& world, GameObject& obj, double& x, double& y) {
-    std::vector<Camera*> cameras = Camera::allEnabled(world);
+    // Kept between calls: the run screen asks every frame, and this allocates nothing.
+    static thread_local std::vector<Camera*> cameras;
+    Camera::allEnabled(world, cameras);
     Camera* cam = nullptr;
     for (auto it = cameras.rbegin(); it != cameras.rend() && !cam; ++it)
         if ((*it)->seesLayer(obj.layer())) cam = *it;

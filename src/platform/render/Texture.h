@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/render/GpuSlot.h"
@@ -13,11 +14,14 @@ namespace zel {
 class Texture {
 public:
     explicit Texture(Image image, std::string name = {});
+    // Painted when its pixels are first asked for (a device uploading it):
+    // a run that draws nothing never paints. `paint` must give width x height.
+    Texture(int width, int height, std::function<Image()> paint, std::string name = {});
 
     const std::string& name() const { return name_; }
-    const Image& image() const { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    const Image& image() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
     // Replaces the picture; the device uploads it again before it is next drawn.
     void setImage(Image image);
 
@@ -31,7 +35,10 @@ public:
 
 private:
     std::string name_;
-    Image image_;
+    mutable Image image_;
+    mutable std::function<Image()> paint_;  // until painted
+    int width_ = 0;
+    int height_ = 0;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
     mutable GpuSlot gpu_;

@@ -20,11 +20,11 @@ int Clock::takeSteps() {
     // A small epsilon keeps 1/60 s frames from drifting a step late through rounding.
     constexpr double kEps = 1e-9;
     int steps = 0;
-    while (accumulator_ + kEps >= kFixedStep && steps < kMaxStepsPerFrame) {
-        accumulator_ -= kFixedStep;
+    while (accumulator_ + kEps >= fixedStep_ && steps < kMaxStepsPerFrame) {
+        accumulator_ -= fixedStep_;
         ++steps;
     }
-    if (steps == kMaxStepsPerFrame && accumulator_ > kFixedStep) accumulator_ = 0;  // drop the backlog
+    if (steps == kMaxStepsPerFrame && accumulator_ > fixedStep_) accumulator_ = 0;  // drop the backlog
     if (accumulator_ < 0) accumulator_ = 0;
     return steps;
 }

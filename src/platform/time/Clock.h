@@ -9,6 +9,7 @@ namespace zel {
 
 class Clock {
 public:
+    // The game's physics step; a scene may set its own (the traffic benchmark runs at 1/60 s).
     static constexpr double kFixedStep = 0.02;
     static constexpr double kMaxFrameDelta = 1.0 / 3.0;
     static constexpr int kMaxStepsPerFrame = 5;
@@ -16,9 +17,13 @@ public:
     double timeScale() const { return timeScale_; }
     void setTimeScale(double s) { timeScale_ = s < 0 ? 0 : s; }
 
-    double frameTime() const { return inPhysicsStep_ ? kFixedStep : scaledDelta_; }
+    double frameTime() const { return inPhysicsStep_ ? fixedStep_ : scaledDelta_; }
     double realFrameTime() const { return realDelta_; }
-    double fixedStep() const { return kFixedStep; }
+    double fixedStep() const { return fixedStep_; }
+    // Takes effect from the next frame's steps; a step of 0 or less is ignored.
+    void setFixedStep(double step) {
+        if (step > 0) fixedStep_ = step;
+    }
     // Scaled seconds since the world started (timers and waits run on this).
     double time() const { return time_; }
     double realTime() const { return realTime_; }
@@ -39,6 +44,7 @@ private:
     double time_ = 0;
     double realTime_ = 0;
     double accumulator_ = 0;
+    double fixedStep_ = kFixedStep;
     std::uint64_t frame_ = 0;
     bool inPhysicsStep_ = false;
 };

@@ -21,6 +21,9 @@ namespace zel::test {
 inline Window* glWindow() {
     static std::unique_ptr<Window> window = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // Mesa's shader-cache thread, still writing at exit, can crash
+        // LeakSanitizer's tracer after a short render test; tests need no cache.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         WindowOptions o;
         o.hidden = true;
         o.width = 64;

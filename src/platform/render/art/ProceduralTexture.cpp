@@ -245,16 +245,19 @@ bool paintButton(const Reader& r, Image& img) {
 
 }  // namespace
 
-bool paintTexture(const json& desc, Image& out, std::string& err) {
+namespace {
+// dry: everything is read and checked as for painting, on a 1x1 picture; the
+// real size comes back in w and h.
+bool paintAt(const json& desc, Image& out, std::string& err, bool dry, int& w, int& h) {
     if (!desc.is_object()) {
         err = "a texture description is an object with a \"kind\"";
         return false;
     }
     Reader r{desc, err};
     std::string kind = r.str("kind", "");
-    int w = std::clamp(r.whole("width", kind == "button" ? 256 : 64), 1, 4096);
-    int h = std::clamp(r.whole("height", kind == "button" ? 128 : 64), 1, 4096);
-    out = Image(w, h, Color::clear());
+    w = std::clamp(r.whole("width", kind == "button" ? 256 : 64), 1, 4096);
+    h = std::clamp(r.whole("height", kind == "button" ? 128 : 64), 1, 4096);
+    out = dry ? Image(1, 1, Color::clear()) : Image(w, h, Color::clear());
     try {
         if (kind == "solid") {
             Color c;
@@ -277,10 +280,27 @@ bool paintTexture(const json& desc, Image& out, std::string& err) {
     return false;
 }
 
+}  // namespace
+
+bool paintTexture(const json& desc, Image& out, std::string& err) {
+    int w = 0, h = 0;
+    return paintAt(desc, out, err, false, w, h);
+}
+
+// Checked now, painted when a device first uploads it (never with the null device).
 std::shared_ptr<Texture> buildTexture(const std::string& name, const json& desc, std::string& err) {
-    Image img;
-    if (!paintTexture(desc, img, err)) return nullptr;
-    auto t = std::make_shared<Texture>(std::move(img), name);
+    Image probe;
+    int w = 0, h = 0;
+    if (!paintAt(desc, probe, err, true, w, h)) return nullptr;
+    auto t = std::make_shared<Texture>(
+        w, h,
+        [desc] {
+            Image img;
+            std::string ignored;  // the description passed the check above
+            paintTexture(desc, img, ignored);
+            return img;
+        },
+        name);
     t->repeat = desc.value("repeat", desc.value("kind", "") != "button");
     t->smooth = desc.value("smooth", true);
     return t;

@@ -26,10 +26,7 @@ Mat4 relativeTo(const Mat4& world, const Vec3& eye) {
 bool transparent(const Material& m) { return m.shader == ShaderKind::Transparent; }
 }  // namespace
 
-Mat4 worldMatrix(const Transform& t) {
-    Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
-    return t.parent() ? worldMatrix(*t.parent()) * local : local;
-}
+Mat4 worldMatrix(const Transform& t) { return t.worldMatrix(); }
 
 void toInstance(const Mat4& m, Instance& out) {
     for (int c = 0; c < 4; ++c)

@@ -72,6 +72,12 @@ void Visibility::afterLateFrame(World& world) {
     for (Camera* c : cameras_) frustums_.push_back(Frustum::of(*c));
 
     now_.clear();
+    // Room for every renderer and a few parents each, taken when renderers are
+    // added (a frame that makes objects), so a steady frame never grows it.
+    std::size_t room = 4 * Renderer::all().size() + 16;
+    if (now_.capacity() < room) now_.reserve(room);
+    if (seen_.capacity() < room) seen_.reserve(room);
+    if (left_.capacity() < room) left_.reserve(room);
     for (Renderer* r : Renderer::all()) {
         if (!r->isActiveAndEnabled() || &r->world() != &world) continue;
         r->visible_ = false;

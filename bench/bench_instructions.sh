@@ -1,0 +1,27 @@
+#!/bin/sh
+# Instructions per frame under callgrind (repeatable on a shared machine):
+# counted only inside one frame's function, divided by the frames played.
+#   bench/bench_instructions.sh BUILD_DIR OUT.json
+set -e
+command -v valgrind >/dev/null || { echo "bench-instructions needs valgrind (apt-get install valgrind)" >&2; exit 1; }
+build=$1; out=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 XDG_DATA_HOME="$tmp"
+count() {  # count FUNCTION PROGRAM ARGS... -> instructions collected inside FUNCTION
+    fn=$1; shift
+    valgrind --tool=callgrind --toggle-collect="$fn" --callgrind-out-file="$tmp/cg" "$@" >/dev/null 2>&1
+    sed -n 's/^summary: *//p' "$tmp/cg"
+}
+frames() {  # per frame of the game binary: (N frames - 1 frame) / (N - 1)
+    n=$1; shift
+    a=$(count '*' "$build/src/zelvorin" --headless --data-dir "$tmp" --frames "$n" "$@")
+    b=$(count '*' "$build/src/zelvorin" --headless --data-dir "$tmp" --frames 1 "$@")
+    echo $(( (a - b) / (n - 1) ))
+}
+traffic=$(frames 3000 --scene BenchTraffic --seed 12345)
+sea=$(frames 3000 --scene SeaCity --autoplay --seed 12345)
+floor=$(count '*Floor::frame*' "$build/bench/BulletFloorBench" --benchmark_filter='BM_BulletFloor/')
+floor=$(( floor / 9000 ))  # three runs of 3000 frames
+printf '{"BenchTraffic": %s, "SeaCity": %s, "BulletFloor": %s}\n' "$traffic" "$sea" "$floor" > "$out"
+cat "$out"

@@ -1,0 +1,52 @@
+// Per-frame figures of a benchmark run: each frame's time is recorded, and
+// the run's mean, p50, p99 and worst frame (microseconds) and allocations per
+// frame become the benchmark's counters, so the table in `make bench` can
+// read them from the JSON output.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "support/AllocationCounter.h"
+
+namespace zel::bench {
+
+class FrameStats {
+public:
+    void reserve(std::size_t frames) { micros_.reserve(frames); }
+    // Times one frame and counts what it allocated.
+    template <class F>
+    void frame(F&& run) {
+        long long before = allocationCount();
+        auto t0 = std::chrono::steady_clock::now();
+        run();
+        auto t1 = std::chrono::steady_clock::now();
+        allocations_ += allocationCount() - before;
+        micros_.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    void report(benchmark::State& state) {
+        if (micros_.empty()) return;
+        std::vector<double> sorted = micros_;
+        std::sort(sorted.begin(), sorted.end());
+        double sum = 0;
+        for (double m : sorted) sum += m;
+        auto at = [&](double q) {
+            return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
+        };
+        double n = static_cast<double>(sorted.size());
+        state.counters["frame_mean_us"] = sum / n;
+        state.counters["frame_p50_us"] = at(0.5);
+        state.counters["frame_p99_us"] = at(0.99);
+        state.counters["frame_max_us"] = sorted.back();
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations_) / n;
+    }
+
+private:
+    std::vector<double> micros_;
+    long long allocations_ = 0;
+};
+
+}  // namespace zel::bench

@@ -1,0 +1,4 @@
+// The traffic benchmark scene's behaviours and its report section.
+#pragma once
+
+void registerBenchBehaviours();
