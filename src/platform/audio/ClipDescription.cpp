@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/core/ContentJson.h"
+
 namespace zel {
 
 namespace {
@@ -17,6 +19,10 @@ namespace {
 using nlohmann::json;
 
 constexpr double kMaxSeconds = 120.0;
+// Counts a description may hold: each is work (and memory) when it is rendered.
+constexpr std::size_t kMaxLayers = 64;
+constexpr std::size_t kMaxFilters = 8;  // per layer
+constexpr int kMaxNoteTokens = 4096;    // per layer's "notes"
 
 struct Reader {
     std::string& err;
@@ -26,7 +32,7 @@ struct Reader {
         return false;
     }
     bool onlyKeys(const json& j, const std::string& path, std::initializer_list<const char*> keys) {
-        if (!j.is_object()) return fail(path, "expected an object, got " + j.dump());
+        if (!j.is_object()) return fail(path, "expected an object, got " + describeJson(j));
         for (const auto& [key, value] : j.items()) {
             bool known = false;
             for (const char* k : keys) known = known || key == k;
@@ -38,7 +44,7 @@ struct Reader {
         auto it = j.find(key);
         if (it == j.end()) return true;  // keeps the default
         std::string at = path.empty() ? key : path + "." + key;
-        if (!it->is_number()) return fail(at, "expected a number, got " + it->dump());
+        if (!it->is_number()) return fail(at, "expected a number, got " + describeJson(*it));
         double v = it->get<double>();
         if (!(v >= lo && v <= hi)) {
             std::ostringstream s;
@@ -51,7 +57,7 @@ struct Reader {
     bool text(const json& j, const char* key, const std::string& path, std::string& out) {
         auto it = j.find(key);
         if (it == j.end()) return true;
-        if (!it->is_string()) return fail(path + "." + key, "expected a string, got " + it->dump());
+        if (!it->is_string()) return fail(path + "." + key, "expected a string, got " + describeJson(*it));
         out = it->get<std::string>();
         return true;
     }
@@ -138,6 +144,8 @@ bool parseNotes(Reader& r, const json& j, const std::string& path, double clipTe
     std::string token;
     int index = 0;
     for (; in >> token; ++index) {
+        if (index >= kMaxNoteTokens)
+            return r.fail(path + ".notes", "more than " + std::to_string(kMaxNoteTokens) + " notes");
         if (token == "-") continue;
         if (token == "_") {
             if (l.events.empty()) return r.fail(path + ".notes", "\"_\" holds a note, but none came before it");
@@ -150,6 +158,8 @@ bool parseNotes(Reader& r, const json& j, const std::string& path, double clipTe
         if (!parseChord(token, l.freq, e.freqs))
             return r.fail(path + ".notes", "token " + std::to_string(index + 1) + " \"" + token +
                                                "\": expected a note (A4, C#3, Eb5, C4+E4), x, _ or -");
+        if (e.start > kMaxSeconds)
+            return r.fail(path + ".notes", "the notes run past " + std::to_string(kMaxSeconds) + " s");
         l.events.push_back(std::move(e));
     }
     if (index == 0) return r.fail(path + ".notes", "no notes");
@@ -158,6 +168,7 @@ bool parseNotes(Reader& r, const json& j, const std::string& path, double clipTe
 
 bool parseFilters(Reader& r, const json& f, const std::string& path, LayerDesc& l) {
     const json list = f.is_array() ? f : json::array({f});
+    if (list.size() > kMaxFilters) return r.fail(path, "at most " + std::to_string(kMaxFilters) + " filters");
     for (std::size_t i = 0; i < list.size(); ++i) {
         FilterDesc fd;
         std::string at = path;
@@ -264,6 +275,7 @@ bool parseClipDescription(const json& j, ClipDesc& out, std::string& err) {
     auto layers = j.find("layers");
     if (layers == j.end() || !layers->is_array() || layers->empty())
         return r.fail("layers", "expected a list of at least one layer");
+    if (layers->size() > kMaxLayers) return r.fail("layers", "at most " + std::to_string(kMaxLayers) + " layers");
     for (std::size_t i = 0; i < layers->size(); ++i) {
         LayerDesc l;
         if (!parseLayer(r, (*layers)[i], "layers[" + std::to_string(i) + "]", out, tempo, l)) return false;
@@ -273,16 +285,14 @@ bool parseClipDescription(const json& j, ClipDesc& out, std::string& err) {
 }
 
 bool readClipDescription(const std::string& file, ClipDesc& out, std::string& err) {
-    std::ifstream in(file);
-    if (!in) {
-        err = file + ": no such sound description";
+    std::string text;
+    if (!readCappedFile(file, kMaxContentBytes, text, err)) {
+        if (err.ends_with("cannot be read")) err = file + ": no such sound description";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto j = json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) {
-        err = file + ": not valid JSON";
+    json j;
+    if (!parseCappedJson(text, j, err)) {
+        err = file + ": not valid JSON (" + err + ")";
         return false;
     }
     if (parseClipDescription(j, out, err)) return true;
