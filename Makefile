@@ -1,8 +1,11 @@
 # The two entry points. Each installs what it needs first.
 #   make play  - build and start the game
 #   make test  - build and run every test (sanitizer build)
+#   make fuzz  - build the libFuzzer targets (clang-14) and run each for
+#                FUZZ_SECONDS (default 60) on its corpus; make fuzz-ci: 10 s each
 
-.PHONY: play test deps bench
+.PHONY: play test deps bench fuzz fuzz-ci fuzz-build
+FUZZ_SECONDS ?= 60
 
 deps:
 	@sh tools/setup-deps.sh
@@ -21,3 +24,14 @@ bench: deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench
 	@for b in build/bench/bench/*Bench; do $$b; done
+
+fuzz-build: deps
+	@sh tools/setup-deps.sh --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+
+fuzz: fuzz-build
+	@sh tools/run_fuzz.sh $(FUZZ_SECONDS)
+
+fuzz-ci: fuzz-build
+	@sh tools/run_fuzz.sh 10

@@ -29,13 +29,15 @@ bool jsonGetString(const Json& j, std::string& out) {
     return true;
 }
 bool jsonToInt(const Json& j, long long& out) {
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > std::numeric_limits<long long>::max()) return false;
     if (j.is_number_integer()) {
         out = j.get<long long>();
         return true;
     }
     if (j.is_number_float()) {
         double d = j.get<double>();
-        if (std::floor(d) != d) return false;
+        // Checked while a double: casting one past long long's range is undefined.
+        if (std::floor(d) != d || d < -9.2e18 || d > 9.2e18) return false;
         out = static_cast<long long>(d);
         return true;
     }
