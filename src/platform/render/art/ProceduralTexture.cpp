@@ -195,7 +195,8 @@ bool paintWindows(const Reader& r, Image& img) {
     if (!r.color("wall", wall, {0.75f, 0.73f, 0.7f, 1}) || !r.color("window", lit, {1, 0.86f, 0.5f, 1}) ||
         !r.color("dark", dark, {0.15f, 0.17f, 0.22f, 1}))
         return false;
-    int rows = r.whole("rows", 8, 1, kMaxSide), cols = r.whole("columns", 4, 1, kMaxSide);
+    // A window is at least a pixel: more rows or columns than the image has are its size.
+    int rows = r.whole("rows", 8, 1, img.height()), cols = r.whole("columns", 4, 1, img.width());
     double share = std::clamp(r.num("lit", 0.5), 0.0, 1.0), margin = std::clamp(r.num("margin", 0.25), 0.0, 0.45);
     auto seed = static_cast<std::uint32_t>(r.whole("seed", 1));
     Canvas cv(img);
