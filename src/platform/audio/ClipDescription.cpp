@@ -43,9 +43,10 @@ struct Reader {
     bool number(const json& j, const char* key, const std::string& path, double lo, double hi, double& out) {
         auto it = j.find(key);
         if (it == j.end()) return true;  // keeps the default
+        const json& value = *it;
         std::string at = path.empty() ? key : path + "." + key;
-        if (!it->is_number()) return fail(at, "expected a number, got " + describeJson(*it));
-        double v = it->get<double>();
+        if (!value.is_number()) return fail(at, "expected a number, got " + describeJson(value));
+        double v = value.get<double>();
         if (!(v >= lo && v <= hi)) {
             std::ostringstream s;
             s << "expected a number from " << lo << " to " << hi << ", got " << v;
@@ -202,7 +203,8 @@ bool parseTiming(Reader& r, const json& j, const std::string& path, const ClipDe
     if (j.contains("notes")) {
         if (timed) return r.fail(path, "a layer with notes takes its timing from them (no start or length)");
         if (!parseNotes(r, j, path, tempo, l)) return false;
-        if (clip.loop && l.events.back().start >= clip.length - 1e-9)
+        // A line of rests only is a silent layer: it has no last note to check.
+        if (clip.loop && !l.events.empty() && l.events.back().start >= clip.length - 1e-9)
             return r.fail(path + ".notes", "the notes run past the end of the loop");
         return true;
     }
@@ -272,13 +274,13 @@ bool parseClipDescription(const json& j, ClipDesc& out, std::string& err) {
     if (out.loop && out.length <= 0) return r.fail("loop", "a loop needs a \"length\" or \"beats\"");
     if (out.length > kMaxSeconds) return r.fail("beats", "longer than " + std::to_string(kMaxSeconds) + " s");
     out.seed = static_cast<std::uint64_t>(seed);
-    auto layers = j.find("layers");
-    if (layers == j.end() || !layers->is_array() || layers->empty())
-        return r.fail("layers", "expected a list of at least one layer");
-    if (layers->size() > kMaxLayers) return r.fail("layers", "at most " + std::to_string(kMaxLayers) + " layers");
-    for (std::size_t i = 0; i < layers->size(); ++i) {
+    static const json kNone;
+    const json& layers = j.contains("layers") ? j["layers"] : kNone;
+    if (!layers.is_array() || layers.empty()) return r.fail("layers", "expected a list of at least one layer");
+    if (layers.size() > kMaxLayers) return r.fail("layers", "at most " + std::to_string(kMaxLayers) + " layers");
+    for (std::size_t i = 0; i < layers.size(); ++i) {
         LayerDesc l;
-        if (!parseLayer(r, (*layers)[i], "layers[" + std::to_string(i) + "]", out, tempo, l)) return false;
+        if (!parseLayer(r, layers[i], "layers[" + std::to_string(i) + "]", out, tempo, l)) return false;
         out.layers.push_back(std::move(l));
     }
     return true;

@@ -97,6 +97,15 @@ TEST(ClipDescription, TooManyLayersOrNotesAndNamesOutsideTheFolderAreRefused) {
     }
 }
 
+TEST(ClipDescription, ALoopLayerOfRestsOnlyIsSilent) {
+    std::string err;
+    auto clip = synthesiseClip(
+        nlohmann::json::parse(R"({"loop": true, "beats": 4, "layers": [{"wave": "square", "notes": "- - - -"}]})"),
+        "rests", err);
+    ASSERT_TRUE(clip) << err;
+    EXPECT_EQ(peak(clip->samples), 0.0f);
+}
+
 TEST(ClipDescription, NoteNames) {
     const std::pair<const char*, double> good[] = {{"A4", 440.0},     {"A3", 220.0},     {"C4", 261.6256},
                                                    {"C#4", 277.1826}, {"Eb5", 622.2540}, {"B-1", 15.4339}};
