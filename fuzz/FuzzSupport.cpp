@@ -2,6 +2,7 @@
 #include "FuzzSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace zel::fuzz {
@@ -12,6 +13,14 @@ std::string scratchDir() {
         if (!mkdtemp(templ.data())) std::abort();
         return templ;
     }();
+    static const bool cleaned = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        });
+        return true;
+    }();
+    (void)cleaned;
     return dir;
 }
 

@@ -22,7 +22,7 @@ inline void splitAtMark(std::string_view in, std::string_view& head, std::string
     tail = at == std::string_view::npos ? std::string_view() : in.substr(at + kMark.size());
 }
 
-// A scratch folder made once per process (removed by the OS's tmp cleaning).
+// A scratch folder made once per process, removed when it exits.
 std::string scratchDir();
 // Writes text to path, replacing it.
 void writeFile(const std::string& path, std::string_view text);
