@@ -5,8 +5,11 @@
 #                runs with restarts (tools/soak.py; a 50-trial kill run is in make test)
 #   make bench - build and run the benchmarks on two pinned cores, then the table
 #   make bench-instructions - instructions per frame under callgrind (for the table)
+#   make fuzz  - build the libFuzzer targets (clang-14) and run each for
+#                FUZZ_SECONDS (default 60) on its corpus; make fuzz-ci: 10 s each
 
-.PHONY: play test deps bench bench-instructions soak
+.PHONY: play test deps bench bench-instructions soak fuzz fuzz-ci fuzz-build
+FUZZ_SECONDS ?= 60
 
 deps:
 	@sh tools/setup-deps.sh
@@ -45,3 +48,14 @@ soak: deps
 	@cmake --build --preset asan
 	python3 tools/soak.py kill --zelvorin build/release/src/zelvorin --trials 2000
 	python3 tools/soak.py runs --zelvorin build/asan/src/zelvorin --runs 100
+
+fuzz-build: deps
+	@sh tools/setup-deps.sh --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+
+fuzz: fuzz-build
+	@sh tools/run_fuzz.sh $(FUZZ_SECONDS)
+
+fuzz-ci: fuzz-build
+	@sh tools/run_fuzz.sh 10

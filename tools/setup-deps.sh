@@ -2,6 +2,8 @@
 # Installs every Debian 12 package the game and its tests need, once
 # (python3 runs the content generators and their check).
 # Idempotent and quiet: when everything is already there it prints nothing.
+#   --fuzz  installs only what the fuzz preset adds (clang-14 and its
+#           sanitizer and libFuzzer runtimes), for make fuzz and make fuzz-ci.
 set -eu
 
 PACKAGES="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
@@ -9,6 +11,7 @@ libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
 libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev
 libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core
 xvfb xauth xfonts-base xdotool python3"
+if [ "${1:-}" = "--fuzz" ]; then PACKAGES="clang-14 libclang-rt-14-dev"; fi
 
 missing=""
 for p in $PACKAGES; do

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/app/MainLoop.h"
+#include "platform/core/ContentJson.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -24,6 +25,11 @@ namespace zel {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// A script is a short text a person writes: bigger, longer-lined or longer
+// ones are refused with one line rather than read (docs/scenarios.md).
+constexpr std::size_t kMaxScriptBytes = 1u << 20;
+constexpr std::size_t kMaxLineLength = 4096;
+constexpr std::size_t kMaxSteps = 20000;
 
 std::vector<std::string> splitWords(const std::string& line, bool& unterminated) {
     std::vector<std::string> out;
@@ -105,7 +111,9 @@ bool checkWaitUntil(const ScenarioStep& s, std::string& why) {
     return false;
 }
 
-std::string show(const nlohmann::json& j) { return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump(); }
+std::string show(const nlohmann::json& j) {
+    return j.is_string() ? "\"" + cutForMessage(j.get<std::string>()) + "\"" : describeJson(j);
+}
 
 bool checkValue(ScenarioContext& c, const std::string& what, const std::string& op, const std::string& lit,
                 std::string& failure) {
@@ -385,11 +393,23 @@ bool Scenario::compare(const nlohmann::json& seen, const std::string& op, const 
 bool Scenario::parse(const std::string& text, const std::string& file, std::string& err) {
     file_ = file;
     steps_.clear();
+    if (text.size() > kMaxScriptBytes) {
+        err = file + ": larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
     std::istringstream in(text);
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
         ++n;
+        if (line.size() > kMaxLineLength) {
+            err = file + ":" + std::to_string(n) + ": longer than " + std::to_string(kMaxLineLength) + " characters";
+            return false;
+        }
+        if (steps_.size() >= kMaxSteps) {
+            err = file + ":" + std::to_string(n) + ": more than " + std::to_string(kMaxSteps) + " steps";
+            return false;
+        }
         std::size_t start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos || line[start] == '#') continue;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -402,17 +422,19 @@ bool Scenario::parse(const std::string& text, const std::string& file, std::stri
             err = file + ":" + std::to_string(n) + ": unterminated quote";
             return false;
         }
+        if (s.words.empty()) continue;  // only blanks the first check does not know (\v, \f)
         std::string key;
         const StepKind* k = kindFor(s, &key);
         if (!k) {
-            err = file + ":" + std::to_string(n) + ": unknown step \"" + s.text + "\" (see docs/scenarios.md)";
+            err = file + ":" + std::to_string(n) + ": unknown step \"" + cutForMessage(s.text) +
+                  "\" (see docs/scenarios.md)";
             return false;
         }
         int words = static_cast<int>(s.words.size());
         if (words < k->minWords || words > k->maxWords) {
             err = file + ":" + std::to_string(n) + ": \"" + key + "\" takes " + std::to_string(k->minWords - 1) +
                   (k->maxWords != k->minWords ? " to " + std::to_string(k->maxWords - 1) : "") + " words, got \"" +
-                  s.text + "\"";
+                  cutForMessage(s.text) + "\"";
             return false;
         }
         if (std::string why; k->check && !k->check(s, why)) {
@@ -431,14 +453,13 @@ bool Scenario::parseFile(const std::string& path, std::string& err) {
         err = path + ": cannot read the script (not a file)";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();  // an empty file copies nothing: it has no steps, below
-    if (!in || in.bad()) {
-        err = path + ": cannot read the script";
+    // Reads one byte past the cap at most: /dev/zero or /dev/urandom end here.
+    std::string text;
+    if (!readCappedFile(path, kMaxScriptBytes, text, err)) {
+        if (err.ends_with("cannot be read")) err = path + ": cannot read the script";
         return false;
     }
-    if (!parse(text.str(), path, err)) return false;
+    if (!parse(text, path, err)) return false;
     if (steps_.empty()) {
         err = path + ": the script has no steps";
         return false;

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/OpenAlBackend.h"
+#include "platform/core/ContentJson.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -59,7 +60,9 @@ Audio::ClipEntry& Audio::entry(std::string_view name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
     ClipEntry& e = clips_[std::string(name)];
-    readClipDescription(soundsDir() + "/" + std::string(name) + ".json", e.desc, e.error);
+    // A clip name comes from content: it names a file inside the sounds folder only.
+    if (!isContentName(name)) e.error = "clip name \"" + cutForMessage(name) + "\": expected a sound name";
+    else readClipDescription(soundsDir() + "/" + std::string(name) + ".json", e.desc, e.error);
     e.parsed = e.error.empty();
     return e;
 }

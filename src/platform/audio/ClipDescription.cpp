@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/core/ContentJson.h"
+
 namespace zel {
 
 namespace {
@@ -17,6 +19,10 @@ namespace {
 using nlohmann::json;
 
 constexpr double kMaxSeconds = 120.0;
+// Counts a description may hold: each is work (and memory) when it is rendered.
+constexpr std::size_t kMaxLayers = 64;
+constexpr std::size_t kMaxFilters = 8;  // per layer
+constexpr int kMaxNoteTokens = 4096;    // per layer's "notes"
 
 struct Reader {
     std::string& err;
@@ -26,7 +32,7 @@ struct Reader {
         return false;
     }
     bool onlyKeys(const json& j, const std::string& path, std::initializer_list<const char*> keys) {
-        if (!j.is_object()) return fail(path, "expected an object, got " + j.dump());
+        if (!j.is_object()) return fail(path, "expected an object, got " + describeJson(j));
         for (const auto& [key, value] : j.items()) {
             bool known = false;
             for (const char* k : keys) known = known || key == k;
@@ -37,9 +43,10 @@ struct Reader {
     bool number(const json& j, const char* key, const std::string& path, double lo, double hi, double& out) {
         auto it = j.find(key);
         if (it == j.end()) return true;  // keeps the default
+        const json& value = *it;
         std::string at = path.empty() ? key : path + "." + key;
-        if (!it->is_number()) return fail(at, "expected a number, got " + it->dump());
-        double v = it->get<double>();
+        if (!value.is_number()) return fail(at, "expected a number, got " + describeJson(value));
+        double v = value.get<double>();
         if (!(v >= lo && v <= hi)) {
             std::ostringstream s;
             s << "expected a number from " << lo << " to " << hi << ", got " << v;
@@ -51,7 +58,7 @@ struct Reader {
     bool text(const json& j, const char* key, const std::string& path, std::string& out) {
         auto it = j.find(key);
         if (it == j.end()) return true;
-        if (!it->is_string()) return fail(path + "." + key, "expected a string, got " + it->dump());
+        if (!it->is_string()) return fail(path + "." + key, "expected a string, got " + describeJson(*it));
         out = it->get<std::string>();
         return true;
     }
@@ -138,6 +145,8 @@ bool parseNotes(Reader& r, const json& j, const std::string& path, double clipTe
     std::string token;
     int index = 0;
     for (; in >> token; ++index) {
+        if (index >= kMaxNoteTokens)
+            return r.fail(path + ".notes", "more than " + std::to_string(kMaxNoteTokens) + " notes");
         if (token == "-") continue;
         if (token == "_") {
             if (l.events.empty()) return r.fail(path + ".notes", "\"_\" holds a note, but none came before it");
@@ -150,6 +159,8 @@ bool parseNotes(Reader& r, const json& j, const std::string& path, double clipTe
         if (!parseChord(token, l.freq, e.freqs))
             return r.fail(path + ".notes", "token " + std::to_string(index + 1) + " \"" + token +
                                                "\": expected a note (A4, C#3, Eb5, C4+E4), x, _ or -");
+        if (e.start > kMaxSeconds)
+            return r.fail(path + ".notes", "the notes run past " + std::to_string(kMaxSeconds) + " s");
         l.events.push_back(std::move(e));
     }
     if (index == 0) return r.fail(path + ".notes", "no notes");
@@ -158,6 +169,7 @@ bool parseNotes(Reader& r, const json& j, const std::string& path, double clipTe
 
 bool parseFilters(Reader& r, const json& f, const std::string& path, LayerDesc& l) {
     const json list = f.is_array() ? f : json::array({f});
+    if (list.size() > kMaxFilters) return r.fail(path, "at most " + std::to_string(kMaxFilters) + " filters");
     for (std::size_t i = 0; i < list.size(); ++i) {
         FilterDesc fd;
         std::string at = path;
@@ -191,7 +203,8 @@ bool parseTiming(Reader& r, const json& j, const std::string& path, const ClipDe
     if (j.contains("notes")) {
         if (timed) return r.fail(path, "a layer with notes takes its timing from them (no start or length)");
         if (!parseNotes(r, j, path, tempo, l)) return false;
-        if (clip.loop && l.events.back().start >= clip.length - 1e-9)
+        // A line of rests only is a silent layer: it has no last note to check.
+        if (clip.loop && !l.events.empty() && l.events.back().start >= clip.length - 1e-9)
             return r.fail(path + ".notes", "the notes run past the end of the loop");
         return true;
     }
@@ -261,28 +274,27 @@ bool parseClipDescription(const json& j, ClipDesc& out, std::string& err) {
     if (out.loop && out.length <= 0) return r.fail("loop", "a loop needs a \"length\" or \"beats\"");
     if (out.length > kMaxSeconds) return r.fail("beats", "longer than " + std::to_string(kMaxSeconds) + " s");
     out.seed = static_cast<std::uint64_t>(seed);
-    auto layers = j.find("layers");
-    if (layers == j.end() || !layers->is_array() || layers->empty())
-        return r.fail("layers", "expected a list of at least one layer");
-    for (std::size_t i = 0; i < layers->size(); ++i) {
+    static const json kNone;
+    const json& layers = j.contains("layers") ? j["layers"] : kNone;
+    if (!layers.is_array() || layers.empty()) return r.fail("layers", "expected a list of at least one layer");
+    if (layers.size() > kMaxLayers) return r.fail("layers", "at most " + std::to_string(kMaxLayers) + " layers");
+    for (std::size_t i = 0; i < layers.size(); ++i) {
         LayerDesc l;
-        if (!parseLayer(r, (*layers)[i], "layers[" + std::to_string(i) + "]", out, tempo, l)) return false;
+        if (!parseLayer(r, layers[i], "layers[" + std::to_string(i) + "]", out, tempo, l)) return false;
         out.layers.push_back(std::move(l));
     }
     return true;
 }
 
 bool readClipDescription(const std::string& file, ClipDesc& out, std::string& err) {
-    std::ifstream in(file);
-    if (!in) {
-        err = file + ": no such sound description";
+    std::string text;
+    if (!readCappedFile(file, kMaxContentBytes, text, err)) {
+        if (err.ends_with("cannot be read")) err = file + ": no such sound description";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto j = json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) {
-        err = file + ": not valid JSON";
+    json j;
+    if (!parseCappedJson(text, j, err)) {
+        err = file + ": not valid JSON (" + err + ")";
         return false;
     }
     if (parseClipDescription(j, out, err)) return true;

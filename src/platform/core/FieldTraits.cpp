@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassInfo.h"
+#include "platform/core/ContentJson.h"
 #include "platform/core/GameObject.h"
 
 namespace zel {
@@ -28,23 +29,21 @@ bool jsonGetString(const Json& j, std::string& out) {
     return true;
 }
 bool jsonToInt(const Json& j, long long& out) {
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > std::numeric_limits<long long>::max()) return false;
     if (j.is_number_integer()) {
         out = j.get<long long>();
         return true;
     }
     if (j.is_number_float()) {
         double d = j.get<double>();
-        if (std::floor(d) != d) return false;
+        // Checked while a double: casting one past long long's range is undefined.
+        if (std::floor(d) != d || d < -9.2e18 || d > 9.2e18) return false;
         out = static_cast<long long>(d);
         return true;
     }
     return false;
 }
-std::string jsonDescribe(const Json& j) {
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
-}
+std::string jsonDescribe(const Json& j) { return describeJson(j, 40); }
 
 namespace {
 
@@ -64,7 +63,8 @@ bool readVec3(const Json& j, Vec3& v) {
         v = {j[0].get<double>(), j[1].get<double>(), j[2].get<double>()};
         return true;
     }
-    if (j.is_object() && j.contains("x") && j.contains("y") && j.contains("z")) {
+    if (j.is_object() && j.contains("x") && j.contains("y") && j.contains("z") && j["x"].is_number() &&
+        j["y"].is_number() && j["z"].is_number()) {
         v = {j["x"].get<double>(), j["y"].get<double>(), j["z"].get<double>()};
         return true;
     }
@@ -204,7 +204,8 @@ const FieldOps& FieldTraits<Quat>::ops() {
         "rotation (Euler degrees [x, y, z])",
         [](void* f, const Json& j, DecodeContext&, std::string& err) {
             Vec3 e;
-            if (j.is_array() && j.size() == 4) {
+            if (j.is_array() && j.size() == 4 && j[0].is_number() && j[1].is_number() && j[2].is_number() &&
+                j[3].is_number()) {
                 *static_cast<Quat*>(f) =
                     Quat{j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>()}.normalized();
                 return true;

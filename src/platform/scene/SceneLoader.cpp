@@ -1,178 +1,16 @@
-// Scene parsing and the two-pass build.
+// The build pass of the loader: objects, fields, references and content checks
+// (SceneLoaderIncludes.cpp reads the files and expands the includes).
 #include "platform/scene/SceneLoader.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "platform/core/ContentJson.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace zel {
 
 namespace {
-
-constexpr int kMaxIncludeDepth = 16;
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
-bool safeContentName(const std::string& n) {
-    if (n.empty() || n.front() == '/' || n.find("..") != std::string::npos) return false;
-    for (char c : n)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' || c == ' '))
-            return false;
-    return true;
-}
-
-// A fault found while expanding includes, in the build's format.
-bool includeFault(std::string& err, const std::string& file, const std::string& path, const std::string& field,
-                  const std::string& expected) {
-    err = file + ": " + (path.empty() ? "(scene)" : path) + (field.empty() ? "" : ": " + field) + ": expected " +
-          expected;
-    return false;
-}
-
-bool expandIncludes(nlohmann::json& obj, const std::string& dir, const std::string& file, const std::string& parent,
-                    int depth, std::string& err);
-
-bool expandList(nlohmann::json& list, const std::string& dir, const std::string& file, const std::string& parent,
-                int depth, std::string& err) {
-    if (!list.is_array()) return true;  // reported by the build with its object path
-    for (auto& e : list)
-        if (!expandIncludes(e, dir, file, parent, depth, err)) return false;
-    return true;
-}
-
-std::string childPath(const std::string& parent, const nlohmann::json& obj) {
-    const auto it = obj.find("name");
-    return parent + "/" + (it != obj.end() && it->is_string() ? it->get<std::string>() : "?");
-}
-
-// The include rule, applied to the expanded template `tpl` (see the header).
-// Each override entry of a class takes the next behaviour of that class in the
-// template: counting per class keeps an entry on its behaviour whatever order
-// the template lists its classes in.
-bool mergeBehaviours(nlohmann::json& tpl, const nlohmann::json& over, const std::string& file, const std::string& path,
-                     const std::string& tplName, std::string& err) {
-    if (!over.is_array()) return includeFault(err, file, path, "behaviours", "a list");
-    nlohmann::json& mine = tpl["behaviours"];
-    if (mine.is_null()) mine = nlohmann::json::array();
-    if (!mine.is_array()) return true;  // the build reports the template's own fault
-    auto classOf = [](const nlohmann::json& b) {
-        const auto it = b.is_object() ? b.find("class") : b.end();
-        return it != b.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    std::map<std::string, std::size_t> seen;  // override entries per class so far
-    std::map<std::string, std::size_t> had;   // the template's behaviours per class
-    for (const auto& b : mine) ++had[classOf(b)];
-    for (const auto& entry : over) {
-        std::string cls = classOf(entry);
-        if (cls.empty()) return includeFault(err, file, path, "behaviours", "{\"class\": name, fields...}");
-        std::size_t n = seen[cls]++;
-        std::size_t count = had.count(cls) ? had[cls] : 0;
-        if (count == 0) {  // a class the template lacks: added after its own
-            mine.push_back(entry);
-            continue;
-        }
-        if (n >= count)
-            return includeFault(err, file, path, cls,
-                                "at most " + std::to_string(count) + " " + cls + " entries (template \"" + tplName +
-                                    "\" has " + std::to_string(count) + "; only a class it lacks is added)");
-        nlohmann::json* match = nullptr;
-        for (auto& b : mine)
-            if (classOf(b) == cls && n-- == 0) {
-                match = &b;
-                break;
-            }
-        for (auto it = entry.begin(); it != entry.end(); ++it) (*match)[it.key()] = it.value();
-    }
-    return true;
-}
-
-bool mergeInclude(nlohmann::json& tpl, const nlohmann::json& over, const std::string& file, const std::string& path,
-                  const std::string& tplName, std::string& err) {
-    for (auto it = over.begin(); it != over.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "include") continue;
-        if (key == "transform") {
-            if (!it->is_object())
-                return includeFault(err, file, path, "transform", "an object with position, rotation, scale");
-            nlohmann::json& t = tpl["transform"];
-            if (!t.is_object()) t = nlohmann::json::object();
-            for (auto f = it->begin(); f != it->end(); ++f) t[f.key()] = f.value();
-        } else if (key == "behaviours") {
-            if (!mergeBehaviours(tpl, *it, file, path, tplName, err)) return false;
-        } else {
-            tpl[key] = *it;  // name, tag, layer, active, children; unknown keys are the build's to report
-        }
-    }
-    return true;
-}
-
-bool expandIncludes(nlohmann::json& obj, const std::string& dir, const std::string& file, const std::string& parent,
-                    int depth, std::string& err) {
-    if (!obj.is_object()) return true;
-    if (obj.contains("include")) {
-        if (depth >= kMaxIncludeDepth) {
-            err = file + ": includes nested too deep (a cycle?)";
-            return false;
-        }
-        if (!obj["include"].is_string() || !safeContentName(obj["include"].get<std::string>())) {
-            err = file + ": include: expected a template name, got " + obj["include"].dump();
-            return false;
-        }
-        std::string name = obj["include"].get<std::string>();
-        std::string path = dir + "/templates/" + name + ".json";
-        std::string text;
-        if (!readFile(path, text)) {
-            err = file + ": include \"" + name + "\": expected the file " + path;
-            return false;
-        }
-        nlohmann::json tpl = nlohmann::json::parse(text, nullptr, false);
-        if (tpl.is_discarded() || !tpl.is_object()) {
-            err = path + ": expected one JSON object (malformed JSON)";
-            return false;
-        }
-        // The object's path is the one it ends up with, renamed or not.
-        std::string here = childPath(parent, obj.contains("name") ? obj : tpl);
-        // The template is expanded on its own first, so the override lands on
-        // what it includes as well; children given here are this file's.
-        if (!expandIncludes(tpl, dir, path, parent, depth + 1, err)) return false;
-        if (obj.contains("children") && !expandList(obj["children"], dir, file, here, depth, err)) return false;
-        if (!mergeInclude(tpl, obj, file, here, name, err)) return false;
-        obj = std::move(tpl);
-        return true;
-    }
-    if (obj.contains("children")) return expandList(obj["children"], dir, file, childPath(parent, obj), depth, err);
-    return true;
-}
-
-std::shared_ptr<ParsedScene> finishParse(nlohmann::json doc, const std::string& name, const std::string& file,
-                                         const std::string& dir, std::string& err) {
-    if (doc.is_discarded()) {
-        err = file + ": malformed JSON";
-        return nullptr;
-    }
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        err = file + ": expected an object with an \"objects\" list";
-        return nullptr;
-    }
-    if (!expandList(doc["objects"], dir, file, "", 0, err)) return nullptr;
-    auto scene = std::make_shared<ParsedScene>();
-    scene->name = name;
-    scene->file = file;
-    scene->doc = std::move(doc);
-    return scene;
-}
-
-// --- build ---------------------------------------------------------------------
 
 struct PendingRef {
     void* slot;
@@ -200,7 +38,8 @@ public:
         if (doc.contains("layers")) {
             if (!doc["layers"].is_object()) return fail(err, "", "layers", "an object of name: number");
             for (auto it = doc["layers"].begin(); it != doc["layers"].end(); ++it) {
-                if (!it.value().is_number_integer() || it.value().get<int>() < 0 || it.value().get<int>() > 31)
+                if (!it.value().is_number_integer() || it.value().get<long long>() < 0 ||
+                    it.value().get<long long>() > 31)
                     return fail(err, "", "layers." + it.key(), "a layer number 0-31");
                 layers_[it.key()] = it.value().get<int>();
             }
@@ -285,7 +124,7 @@ private:
     bool readLayer(GameObject& obj, const nlohmann::json& v, const std::string& here, std::string& err) {
         static const std::map<std::string, int> kBuiltIn = {
             {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
-        if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31) {
+        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31) {
             obj.setLayer(v.get<int>());
             return true;
         }
@@ -300,7 +139,7 @@ private:
                 return true;
             }
         }
-        return fail(err, here, "layer", "a layer number 0-31 or a known layer name, got " + v.dump());
+        return fail(err, here, "layer", "a layer number 0-31 or a known layer name, got " + describeJson(v));
     }
 
     bool readTransform(GameObject& obj, const nlohmann::json& t, const std::string& here, std::string& err) {
@@ -348,7 +187,14 @@ private:
             current_ = &obj;
             where_ = cls + "." + key;
             std::string why;
-            if (!f->ops->decode(f->address(beh), it.value(), *this, why)) return fail(err, here, where_, why);
+            bool read = false;
+            try {
+                read = f->ops->decode(f->address(beh), it.value(), *this, why);
+            } catch (const nlohmann::json::exception& e) {  // a field codec that missed a type check
+                why = std::string(f->ops->typeName) + ", got " + describeJson(it.value()) + " (" +
+                      cutForMessage(e.what()) + ")";
+            }
+            if (!read) return fail(err, here, where_, why);
         }
         return true;
     }
@@ -418,21 +264,6 @@ private:
 };
 
 }  // namespace
-
-std::shared_ptr<ParsedScene> parseSceneFile(const std::string& contentDir, const std::string& name, std::string& err) {
-    std::string file = contentDir + "/scenes/" + name + ".json";
-    std::string text;
-    if (!safeContentName(name) || !readFile(file, text)) {
-        err = file + ": expected a scene file (not found)";
-        return nullptr;
-    }
-    return finishParse(nlohmann::json::parse(text, nullptr, false), name, file, contentDir, err);
-}
-
-std::shared_ptr<ParsedScene> parseSceneText(const std::string& text, const std::string& name, const std::string& file,
-                                            const std::string& contentDir, std::string& err) {
-    return finishParse(nlohmann::json::parse(text, nullptr, false), name, file, contentDir, err);
-}
 
 bool buildScene(World& world, const ParsedScene& scene, std::vector<GameObject*>& roots, std::string& err) {
     Builder b(world, scene);

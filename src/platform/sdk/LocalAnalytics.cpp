@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentJson.h"
 #include "platform/sdk/ServiceQueue.h"
 
 namespace zel {
@@ -163,6 +164,7 @@ Task<FetchResult> LocalRemoteConfig::fetch(double cacheExpirationSeconds) {
 }
 
 std::string LocalRemoteConfig::valuesPath() const {
+    if (!isContentName(settings_.remoteValuesFile, true)) return {};  // a name inside the folders only
     for (const auto& dir : searchDirs_) {
         std::filesystem::path p = std::filesystem::path(dir) / settings_.remoteValuesFile;
         std::error_code ec;
@@ -181,9 +183,9 @@ void LocalRemoteConfig::readValues(TaskSource<FetchResult>& source) {
         source.fail("Remote configuration: " + settings_.remoteValuesFile + " not found");
         return;
     }
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    std::string why;
+    if (!readJsonFile(path, doc, why) || !doc.is_object()) {
         source.fail("Remote configuration: " + path + " is not a JSON object of values");
         return;
     }

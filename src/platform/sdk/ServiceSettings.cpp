@@ -2,18 +2,17 @@
 #include "platform/sdk/ServiceSettings.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentJson.h"
 #include "platform/core/Log.h"
 
 namespace zel {
 
 namespace {
 
-enum class Kind { Text, Link, Number, Flag, Status };
+enum class Kind { Text, Link, Number, Flag, Status, FileName };
 
 // Every key of the file, once. f(section, key, kind, member).
 template <class F>
@@ -55,7 +54,7 @@ void eachField(ServiceSettings& s, F&& f) {
     AnalyticsSettings& n = s.analytics;
     f("analytics", "dependencyStatus", Kind::Status, n.dependencyStatus);
     f("analytics", "checkLatency", Kind::Number, n.checkLatency);
-    f("analytics", "remoteValuesFile", Kind::Text, n.remoteValuesFile);
+    f("analytics", "remoteValuesFile", Kind::FileName, n.remoteValuesFile);
     f("analytics", "fetchLatency", Kind::Number, n.fetchLatency);
     f("analytics", "fetchFails", Kind::Flag, n.fetchFails);
     f("links", "moreGames", Kind::Link, s.links.moreGames);
@@ -76,6 +75,11 @@ std::string misfit(Kind kind, const nlohmann::json& v) {
             return {};
         case Kind::Flag: return v.is_boolean() ? std::string() : "true or false";
         case Kind::Text: return v.is_string() ? std::string() : "a string";
+        case Kind::FileName:
+            // Joined to the data and content folders: it must stay inside them.
+            return v.is_string() && (v.get<std::string>().empty() || isContentName(v.get<std::string>(), true))
+                       ? std::string()
+                       : "a file name inside the folder (letters, digits, _ - . /, no \"..\")";
         case Kind::Link:
             // Only web links are ever opened; an empty one means "none".
             if (!v.is_string()) return "an http(s) link";
@@ -121,14 +125,15 @@ bool knownSection(ServiceSettings& s, const std::string& name) {
 }  // namespace
 
 bool applyServiceSettings(ServiceSettings& into, std::string_view text, std::string_view source) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    std::string why;
+    if (!parseCappedJson(text, doc, why, true) || !doc.is_object()) {
         Log::error(std::string(source) + ": not a JSON object of settings; its values are ignored");
         return false;
     }
     for (auto& [section, keys] : doc.items()) {
         if (!knownSection(into, section)) {
-            Log::error(std::string(source) + ": unknown section \"" + section + "\"");
+            Log::error(std::string(source) + ": unknown section \"" + cutForMessage(section) + "\"");
             continue;
         }
         if (!keys.is_object()) {
@@ -137,7 +142,7 @@ bool applyServiceSettings(ServiceSettings& into, std::string_view text, std::str
         }
         for (auto& [key, value] : keys.items())
             if (!applyKey(into, section, key, value, source))
-                Log::error(std::string(source) + ": unknown setting " + section + "." + key);
+                Log::error(std::string(source) + ": unknown setting " + section + "." + cutForMessage(key));
     }
     return true;
 }
@@ -150,10 +155,12 @@ ServiceSettings loadServiceSettings(const std::string& contentDir, const std::st
             if (required) Log::error(path.string() + ": missing; the services run on built-in defaults");
             return;
         }
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        applyServiceSettings(s, text.str(), path.string());
+        std::string text, why;
+        if (!readCappedFile(path.string(), kMaxContentBytes, text, why)) {
+            Log::error(why + "; its values are ignored");
+            return;
+        }
+        applyServiceSettings(s, text, path.string());
     };
     applyFile(std::filesystem::path(contentDir) / "settings.json", true);
     if (!dataDir.empty()) applyFile(std::filesystem::path(dataDir) / "settings.json", false);

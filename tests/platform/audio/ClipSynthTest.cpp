@@ -6,7 +6,10 @@
 #include <set>
 
 #include "AudioTestUtil.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/ClipSynth.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
 
 namespace zel {
 namespace {
@@ -50,6 +53,15 @@ TEST(ClipDescription, FaultsNameTheValueThatIsWrong) {
         {R"({"loop":true,"beats":4,"layers":[{"wave":"saw","envelope":{"attack":0.1}}]})", "steady drone"},
         {R"({"layers":[]})", "layers: expected a list"},
         {R"({"length":1,"beats":2,"layers":[{"length":0.1}]})", "either \"length\" or \"beats\""},
+        {R"({"layers":[{"length":0.1,"filter":[{"type":"lowpass","cutoff":300},{"type":"lowpass","cutoff":300},
+             {"type":"lowpass","cutoff":300},{"type":"lowpass","cutoff":300},{"type":"lowpass","cutoff":300},
+             {"type":"lowpass","cutoff":300},{"type":"lowpass","cutoff":300},{"type":"lowpass","cutoff":300},
+             {"type":"lowpass","cutoff":300}]}]})",
+         "layers[0].filter: at most 8 filters"},
+        {R"({"layers":[{"notes":"A4 - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - A4", "step": 64, "tempo": 20}]})",
+         "the notes run past 120"},
+        {R"({"layers":[{"length":0.1,"envelope":{"attack":{"deep":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}}}]})",
+         "layers[0].envelope.attack: expected a number, got {\"deep\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -57,6 +69,41 @@ TEST(ClipDescription, FaultsNameTheValueThatIsWrong) {
         EXPECT_FALSE(synthesiseClip(nlohmann::json::parse(c.json), "bad", err));
         EXPECT_NE(err.find(c.expected), std::string::npos) << err;
     }
+}
+
+// Counts a description may hold, and sound names that would leave the folder.
+TEST(ClipDescription, TooManyLayersOrNotesAndNamesOutsideTheFolderAreRefused) {
+    nlohmann::json layers = nlohmann::json::array();
+    for (int i = 0; i < 100000; ++i) layers.push_back({{"length", 0.1}});
+    std::string err;
+    EXPECT_FALSE(synthesiseClip({{"layers", layers}}, "many", err));
+    EXPECT_NE(err.find("layers: at most 64 layers"), std::string::npos) << err;
+    std::string notes;
+    for (int i = 0; i < 5000; ++i) notes += "- ";
+    EXPECT_FALSE(synthesiseClip({{"layers", {{{"notes", notes + "A4"}}}}}, "long", err));
+    EXPECT_NE(err.find("more than 4096 notes"), std::string::npos) << err;
+
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "sounds");
+    std::filesystem::create_directories(dir / "outside");
+    test::writeFile(dir / "outside/evil.json", R"({"layers":[{"length":0.1}]})");
+    test::TestWorld tw;
+    Audio& audio = Audio::of(tw.world());
+    audio.setSoundsDir((dir / "sounds").string());
+    for (const char* name : {"../outside/evil", "../../outside/evil", "/etc/passwd", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(audio.checkClip(name, &err));
+        EXPECT_NE(err.find("expected a sound name"), std::string::npos) << err;
+    }
+}
+
+TEST(ClipDescription, ALoopLayerOfRestsOnlyIsSilent) {
+    std::string err;
+    auto clip = synthesiseClip(
+        nlohmann::json::parse(R"({"loop": true, "beats": 4, "layers": [{"wave": "square", "notes": "- - - -"}]})"),
+        "rests", err);
+    ASSERT_TRUE(clip) << err;
+    EXPECT_EQ(peak(clip->samples), 0.0f);
 }
 
 TEST(ClipDescription, NoteNames) {

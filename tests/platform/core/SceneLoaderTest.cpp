@@ -209,3 +209,77 @@ TEST(SceneLoader, UnloadTellsBehavioursTheirSceneIsUnloading) {
 }
 
 }  // namespace
+
+// Scenes no editor would write: each is one line of fault and the load fails,
+// never a JSON type error, a stack overflow or a wrapped number.
+TEST(SceneLoader, OddScenesAreOneLineFaults) {
+    auto deepChildren = [](int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+        s += R"({"name": "Leaf"})";
+        for (int i = 0; i < depth; ++i) s += "]}";
+        return R"({"objects": [)" + s + "]}";
+    };
+    std::string deepValue(100000, '[');
+    deepValue += std::string(100000, ']');
+    std::string bigList = "[0";
+    for (int i = 0; i < 20000; ++i) bigList += ",0";
+    bigList += "]";
+    struct OddCase {
+        const char* what;
+        std::string json;
+        std::vector<std::string> mentions;
+    };
+    const OddCase cases[] = {
+        {"a vector object holding text",
+         R"({"objects": [{"name": "A", "behaviours": [{"class": "BoxCollider", "size": {"x": "wide", "y": 1, "z": 1}}]}]})",
+         {"/A", "BoxCollider.size", "[x, y, z]"}},
+        {"30 000 nested children", deepChildren(30000), {"<Bad>", "nested deeper than 64"}},
+        {"a 100 000-deep value in a wrongly typed field",
+         R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "number": )" + deepValue + "}]}]}",
+         {"<Bad>", "nested deeper than 64"}},
+        {"a list of 20 000 entries",
+         R"({"objects": [{"name": "A", "behaviours": [{"class": "BoxCollider", "size": )" + bigList + "}]}]}",
+         {"<Bad>", "more than 10000 entries"}},
+        {"a layer past int", R"({"objects": [{"name": "A", "layer": 4294967296}]})", {"/A", "layer", "0-31"}},
+        {"a whole number past long long",
+         R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "number": 18446744073709551615}]}]})",
+         {"/A", "Probe.number", "a whole number"}},
+        {"a whole number as a huge real",
+         R"({"objects": [{"name": "A", "behaviours": [{"class": "Probe", "number": 1e300}]}]})",
+         {"/A", "Probe.number", "a whole number"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld tw;
+        Log::clear();
+        EXPECT_FALSE(tw.loadText(c.json, "Bad"));
+        for (const auto& m : c.mentions) EXPECT_NE(tw.lastError().find(m), std::string::npos) << tw.lastError();
+        EXPECT_EQ(Log::errorCount(), 1u);
+        EXPECT_LT(tw.lastError().size(), 300u) << "no whole value in the line";
+    }
+}
+
+TEST_F(Includes, TemplatesThatMultiplyOrNestTooDeepOrLeaveTheFolderAreFaults) {
+    // Each level includes the next a hundred times: a million objects from three small files.
+    for (int level = 1; level <= 3; ++level) {
+        std::string children;
+        for (int i = 0; i < 100; ++i)
+            children += std::string(i ? ", " : "") +
+                        (level < 3 ? R"({"include": "L)" + std::to_string(level + 1) + R"("})" : R"({"name": "X"})");
+        writeFile(dir / ("templates/L" + std::to_string(level) + ".json"),
+                  R"({"name": "L", "children": [)" + children + "]}");
+    }
+    writeFile(dir / "templates/Deep.json", std::string(70, '[') + std::string(70, ']'));
+    writeFile(dir / "outside.json", R"({"name": "Evil"})");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"include": "L1"})", "more than 50000 objects"},
+        {R"({"include": "Deep"})", "Deep.json: expected one JSON object (nested deeper than 64 levels)"},
+        {R"({"include": "../outside"})", "expected a template name"},
+    };
+    for (const auto& [objects, fault] : cases) {
+        SCOPED_TRACE(objects);
+        EXPECT_FALSE(parse(objects));
+        EXPECT_NE(err.find(fault), std::string::npos) << err;
+    }
+}

@@ -126,6 +126,51 @@ TEST(ProceduralMesh, BadDescriptionsSayWhatIsWrong) {
     EXPECT_NE(err.find("wrong type"), std::string::npos);
 }
 
+// Sizes from content are checked before any arithmetic is done with them.
+TEST(ProceduralMesh, SizesPastTheirRangeAreRefusedBeforeUse) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"shape": "compound", "parts": [{"shape": "box", "slot": 2147483647}]})", "part 0: \"slot\""},
+        {R"({"shape": "compound", "parts": [{"shape": "box", "slot": -1}]})", "part 0: \"slot\""},
+        {R"({"shape": "compound", "parts": [{"shape": "box", "slot": 1.5}]})", "part 0: \"slot\""},
+        {R"({"shape": "compound", "parts": [7]})", "part 0: a part is an object"},
+        {R"({"shape": "sphere", "segments": 1e30})", "\"segments\" is a whole number from 0 to 256"},
+        {R"({"shape": "sphere", "rings": 100000})", "\"rings\""},
+        {R"({"shape": "plane", "segmentsX": 65536, "segmentsZ": 65536})", "\"segmentsX\""},
+        {R"({"shape": "roundedBox", "segments": 1000})", "from 0 to 32"},
+        {R"({"shape": "box", "size": [1, "2", 3], "position": {"x": 1}})", ""},  // a bad vector keeps its default
+    };
+    for (const auto& [desc, fault] : cases) {
+        SCOPED_TRACE(desc);
+        std::string err;
+        auto m = buildMesh("x", json::parse(desc), err);
+        EXPECT_EQ(m == nullptr, *fault != '\0') << err;
+        EXPECT_NE(err.find(fault), std::string::npos) << err;
+    }
+    json parts = json::array();
+    for (int i = 0; i < 257; ++i) parts.push_back({{"shape", "box"}});
+    std::string err;
+    EXPECT_FALSE(buildMesh("x", json{{"shape", "compound"}, {"parts", parts}}, err));
+    EXPECT_NE(err.find("at most 256 parts"), std::string::npos) << err;
+}
+
+TEST(ProceduralTexture, CountsPastTheImageAreClampedNotLooped) {
+    const char* cases[] = {
+        R"({"kind": "checker", "width": 8, "height": 8, "cells": [2147483647, 1e300]})",
+        R"({"kind": "windows", "width": 8, "height": 8, "rows": 1e12, "columns": 1e12})",
+        R"({"kind": "stripes", "width": 8, "height": 8, "count": -1e300})",
+        R"({"kind": "noise", "width": 1e300, "height": -5, "seed": 1e300, "scale": 1e300})",
+        R"({"kind": "road", "width": 8, "height": 8, "lanes": 4294967296})",
+    };
+    for (const char* desc : cases) {
+        SCOPED_TRACE(desc);
+        Image img;
+        std::string err;
+        EXPECT_TRUE(paintTexture(json::parse(desc), img, err)) << err;
+        EXPECT_LE(img.width(), 4096);
+        EXPECT_GE(img.height(), 1);
+    }
+}
+
 TEST(ProceduralTexture, CheckerStripesAndGradientPutTheirColoursWhereAsked) {
     Image checker = paint(
         {{"kind", "checker"}, {"width", 32}, {"height", 32}, {"cells", {4, 2}}, {"colors", {"#ff0000", "#0000ff"}}});

@@ -97,6 +97,10 @@ TEST_F(SettingsFixture, ABadKeyIsOneErrorLineNamingItAndTheRestApplies) {
         {R"({"analytics": {"dependencyStatus": "Fine"}, "ads": {"loadLatency": 2}})", "analytics.dependencyStatus"},
         {R"({"adverts": {}, "ads": {"loadLatency": 2}})", "adverts"},
         {R"({"social": [], "ads": {"loadLatency": 2}})", "social"},
+        {R"({"analytics": {"remoteValuesFile": "../../outside/evil.json"}, "ads": {"loadLatency": 2}})",
+         "analytics.remoteValuesFile must be a file name inside the folder"},
+        {R"({"analytics": {"remoteValuesFile": "/etc/passwd"}, "ads": {"loadLatency": 2}})",
+         "analytics.remoteValuesFile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "platform/core/ContentJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -32,10 +32,9 @@ void ArtLibrary::loadDescriptions() {
         if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());  // a clash names the same file every run
     for (const fs::path& f : files) {
-        std::ifstream in(f);
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        nlohmann::json doc;
         std::string err;
-        if (doc.is_discarded()) Log::error("art: " + f.string() + " is not valid JSON");
+        if (!readJsonFile(f.string(), doc, err)) Log::error("art: " + err + " (not valid JSON)");
         else if (!addDescriptions(doc, f.string(), err)) Log::error("art: " + err);
     }
 }

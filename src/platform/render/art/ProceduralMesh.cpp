@@ -213,11 +213,19 @@ void roundedBox(Mesh& m, const Vec3& s, double radius, int seg) {
 
 namespace {
 
+// Sizes from content are checked before any arithmetic: a vertex count is a
+// product of them, and a slot count is one more than the largest slot.
+constexpr int kMaxSegments = 256;       // segments, rings, segmentsX, segmentsZ
+constexpr int kMaxRoundSegments = 32;   // a rounded box's rim steps (its faces grow with the square)
+constexpr int kMaxSlots = 16;           // material slots of a compound
+constexpr std::size_t kMaxParts = 256;  // parts of a compound
+
 Vec3 readVec3(const nlohmann::json& d, const char* key, Vec3 def) {
     if (!d.contains(key)) return def;
     const auto& a = d[key];
     if (a.is_number()) return {a.get<double>(), a.get<double>(), a.get<double>()};
-    if (a.is_array() && a.size() == 3) return {a[0].get<double>(), a[1].get<double>(), a[2].get<double>()};
+    if (a.is_array() && a.size() == 3 && a[0].is_number() && a[1].is_number() && a[2].is_number())
+        return {a[0].get<double>(), a[1].get<double>(), a[2].get<double>()};
     return def;
 }
 
@@ -225,21 +233,39 @@ double num(const nlohmann::json& d, const char* key, double def) {
     return d.contains(key) && d[key].is_number() ? d[key].get<double>() : def;
 }
 
+// A whole number from lo to hi, or def when absent; false with err otherwise.
+bool count(const nlohmann::json& d, const char* key, int def, int lo, int hi, int& out, std::string& err) {
+    out = def;
+    if (!d.contains(key)) return true;
+    const auto& v = d[key];
+    const double x = v.is_number() ? v.get<double>() : lo - 1.0;
+    if (!(x >= lo && x <= hi) || std::floor(x) != x) {
+        err = std::string("\"") + key + "\" is a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        return false;
+    }
+    out = static_cast<int>(x);
+    return true;
+}
+
 bool addShape(Mesh& m, const nlohmann::json& d, std::string& err) {
     std::string shape = d.value("shape", std::string());
-    int seg = static_cast<int>(num(d, "segments", 24));
+    int seg = 24, segX = 1, segZ = 1, rings = 16, rimSeg = 4;
+    const bool rounded = shape == "roundedBox";
+    if (!count(d, "segments", rounded ? 4 : 24, 0, rounded ? kMaxRoundSegments : kMaxSegments, rounded ? rimSeg : seg,
+               err) ||
+        !count(d, "segmentsX", 1, 0, kMaxSegments, segX, err) ||
+        !count(d, "segmentsZ", 1, 0, kMaxSegments, segZ, err) || !count(d, "rings", 16, 0, kMaxSegments, rings, err))
+        return false;
     if (shape == "box") shapes::box(m, readVec3(d, "size", {1, 1, 1}));
     else if (shape == "plane")
-        shapes::plane(m, num(d, "width", 1), num(d, "depth", 1), static_cast<int>(num(d, "segmentsX", 1)),
-                      static_cast<int>(num(d, "segmentsZ", 1)), num(d, "uvRepeatX", 1), num(d, "uvRepeatZ", 1));
+        shapes::plane(m, num(d, "width", 1), num(d, "depth", 1), segX, segZ, num(d, "uvRepeatX", 1),
+                      num(d, "uvRepeatZ", 1));
     else if (shape == "quad") shapes::quad(m, num(d, "width", 1), num(d, "height", 1));
     else if (shape == "cylinder")
         shapes::cylinder(m, num(d, "radius", 0.5), num(d, "height", 1), seg, d.value("caps", true));
     else if (shape == "cone") shapes::cone(m, num(d, "radius", 0.5), num(d, "height", 1), seg);
-    else if (shape == "sphere") shapes::sphere(m, num(d, "radius", 0.5), seg, static_cast<int>(num(d, "rings", 16)));
-    else if (shape == "roundedBox")
-        shapes::roundedBox(m, readVec3(d, "size", {1, 1, 1}), num(d, "radius", 0.1),
-                           static_cast<int>(num(d, "segments", 4)));
+    else if (shape == "sphere") shapes::sphere(m, num(d, "radius", 0.5), seg, rings);
+    else if (rounded) shapes::roundedBox(m, readVec3(d, "size", {1, 1, 1}), num(d, "radius", 0.1), rimSeg);
     else {
         err = "shape \"" + shape + "\" is none of box, plane, quad, cylinder, cone, sphere, roundedBox, compound";
         return false;
@@ -272,13 +298,28 @@ bool buildCompound(Mesh& m, const nlohmann::json& parts, std::string& err) {
         err = "a compound needs a non-empty \"parts\" list";
         return false;
     }
+    if (parts.size() > kMaxParts) {
+        err = "a compound has at most " + std::to_string(kMaxParts) + " parts";
+        return false;
+    }
+    std::vector<int> slotOf(parts.size());
     int slots = 0;
-    for (const auto& p : parts) slots = std::max(slots, p.value("slot", 0) + 1);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i].is_object()) {
+            err = "part " + std::to_string(i) + ": a part is an object with a \"shape\"";
+            return false;
+        }
+        if (!count(parts[i], "slot", 0, 0, kMaxSlots - 1, slotOf[i], err)) {
+            err = "part " + std::to_string(i) + ": " + err;
+            return false;
+        }
+        slots = std::max(slots, slotOf[i] + 1);
+    }
     // Parts are grouped by material slot so each slot is one sub-mesh.
     for (int s = 0; s < slots; ++s) {
         m.beginSubMesh();
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (parts[i].value("slot", 0) != s) continue;
+            if (slotOf[i] != s) continue;
             Mesh part;
             if (!addShape(part, parts[i], err)) {
                 err = "part " + std::to_string(i) + ": " + err;

@@ -18,13 +18,22 @@ namespace {
 
 using nlohmann::json;
 
+// Counts (stripes, cells, rows, lanes, ...) stop at the largest image side, so
+// every loop over them is bounded by the image; other whole numbers (seeds)
+// are clamped into int's range.
+constexpr int kMaxSide = 4096;
+constexpr int kMaxWhole = 2000000000;
+
 struct Reader {
     const json& d;
     std::string& err;
     double num(const char* key, double def) const {
         return d.contains(key) && d[key].is_number() ? d[key].get<double>() : def;
     }
-    int whole(const char* key, int def) const { return static_cast<int>(num(key, def)); }
+    // Clamped while still a double: a cast of a number past int's range is undefined.
+    int whole(const char* key, int def, int lo = -kMaxWhole, int hi = kMaxWhole) const {
+        return static_cast<int>(std::clamp(num(key, def), static_cast<double>(lo), static_cast<double>(hi)));
+    }
     std::string str(const char* key, const char* def) const {
         return d.contains(key) && d[key].is_string() ? d[key].get<std::string>() : std::string(def);
     }
@@ -101,7 +110,7 @@ bool paintGradient(const Reader& r, Image& img) {
 bool paintStripes(const Reader& r, Image& img) {
     std::vector<Color> cs;
     if (!r.colors(cs, {Color::white(), Color::black()})) return false;
-    int count = std::max(1, r.whole("count", 8));
+    int count = r.whole("count", 8, 1, kMaxSide);
     std::string dir = r.str("direction", "horizontal");
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
@@ -118,8 +127,11 @@ bool paintChecker(const Reader& r, Image& img) {
     if (!r.colors(cs, {Color::white(), Color::black()})) return false;
     int cx = 8, cy = 8;
     if (r.d.contains("cells") && r.d["cells"].is_array() && r.d["cells"].size() == 2) {
-        cx = std::max(1, r.d["cells"][0].get<int>());
-        cy = std::max(1, r.d["cells"][1].get<int>());
+        auto cell = [&](const json& v) {
+            return v.is_number() ? static_cast<int>(std::clamp(v.get<double>(), 1.0, double{kMaxSide})) : 1;
+        };
+        cx = cell(r.d["cells"][0]);
+        cy = cell(r.d["cells"][1]);
     }
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
@@ -133,7 +145,7 @@ bool paintNoise(const Reader& r, Image& img) {
     Color base;
     if (!r.color("base", base, {0.5f, 0.5f, 0.5f, 1})) return false;
     double variation = r.num("variation", 0.15);
-    int period = std::max(1, r.whole("scale", 8));
+    int period = r.whole("scale", 8, 1, kMaxSide);
     int octaves = std::clamp(r.whole("octaves", 3), 1, 8);
     auto seed = static_cast<std::uint32_t>(r.whole("seed", 1));
     for (int y = 0; y < img.height(); ++y)
@@ -157,7 +169,7 @@ bool paintRoad(const Reader& r, Image& img) {
     if (!r.color("base", base, {0.22f, 0.22f, 0.24f, 1}) || !r.color("mark", mark, {0.95f, 0.95f, 0.95f, 1}) ||
         !r.color("edge", edge, mark))
         return false;
-    int lanes = std::max(1, r.whole("lanes", 3));
+    int lanes = r.whole("lanes", 3, 1, kMaxSide);
     double dash = std::clamp(r.num("dash", 0.5), 0.0, 1.0), markW = r.num("markWidth", 0.02);
     double shoulder = std::clamp(r.num("shoulder", 0.04), 0.0, 0.4), grain = r.num("grain", 0.03);
     auto seed = static_cast<std::uint32_t>(r.whole("seed", 1));
@@ -183,7 +195,8 @@ bool paintWindows(const Reader& r, Image& img) {
     if (!r.color("wall", wall, {0.75f, 0.73f, 0.7f, 1}) || !r.color("window", lit, {1, 0.86f, 0.5f, 1}) ||
         !r.color("dark", dark, {0.15f, 0.17f, 0.22f, 1}))
         return false;
-    int rows = std::max(1, r.whole("rows", 8)), cols = std::max(1, r.whole("columns", 4));
+    // A window is at least a pixel: more rows or columns than the image has are its size.
+    int rows = r.whole("rows", 8, 1, img.height()), cols = r.whole("columns", 4, 1, img.width());
     double share = std::clamp(r.num("lit", 0.5), 0.0, 1.0), margin = std::clamp(r.num("margin", 0.25), 0.0, 0.45);
     auto seed = static_cast<std::uint32_t>(r.whole("seed", 1));
     Canvas cv(img);
@@ -255,8 +268,8 @@ bool paintAt(const json& desc, Image& out, std::string& err, bool dry, int& w, i
     }
     Reader r{desc, err};
     std::string kind = r.str("kind", "");
-    w = std::clamp(r.whole("width", kind == "button" ? 256 : 64), 1, 4096);
-    h = std::clamp(r.whole("height", kind == "button" ? 128 : 64), 1, 4096);
+    w = r.whole("width", kind == "button" ? 256 : 64, 1, kMaxSide);
+    h = r.whole("height", kind == "button" ? 128 : 64, 1, kMaxSide);
     out = dry ? Image(1, 1, Color::clear()) : Image(w, h, Color::clear());
     try {
         if (kind == "solid") {
