@@ -155,7 +155,7 @@ def shop():
            "BackTexture": pair("shop.back")}
     pips = []
     for n in range(1, 5):
-        x = -3.0 + 0.75 * (n - 1)
+        x = -3.15 + 0.7 * (n - 1)
         pips.append(quad("Pip%d" % n, (x, -0.35, 0.05), 0.55, 0.3, "shop.pipOff"))
         pips.append(quad("MagnetPower%d" % n, (x, -0.35, 0), 0.55, 0.3, "shop.pipOn", active=False))
         sel["MagnetPower%d" % n] = "./Magnet/MagnetPower%d" % n
@@ -169,8 +169,8 @@ def shop():
     magnet = obj("Magnet", (0, -1.0, 0), children=[
         quad("MagnetBack", (0, 0, 0.2), 7.6, 2.2, "ui.hudBack"),
         text("MagnetTitle", (-3.4, 0.45, -0.05), "MAGNET", 0.6, alignment="left", anchor="middleLeft"),
-        quad("MagnetCoin", (0.0, -0.35, -0.05), 0.5, 0.5, "ui.coin"),
-        text("MagnetPrice", (0.35, -0.35, -0.05), "", 0.5, color="#ffe27a", alignment="left", anchor="middleLeft"),
+        quad("MagnetCoin", (-0.3, -0.35, -0.05), 0.5, 0.5, "ui.coin"),
+        text("MagnetPrice", (0.05, -0.35, -0.05), "", 0.5, color="#ffe27a", alignment="left", anchor="middleLeft"),
     ] + pips)
     # BUY NITRO first: the keys' focus starts on the first button in scene order.
     return obj("StoreMenu", (0, 0, 0), active=False, behaviours=[sel], children=[
