@@ -49,6 +49,12 @@ def garage_art():
     art.button_face("garage.play", "#3fa34d", label="PLAY", icon="play", width=384, height=128)
     art.button_face("garage.buy", "#e8912f", label="BUY", icon="cart", width=384, height=128)
     art.button_face("garage.back", "#16233ecc", icon="home", width=128, height=128, radius=0.35)
+    art.button_face("garage.store", "#2a9d8f", icon="cart", width=128, height=128, radius=0.35)
+    art.button_face("shop.buyNitrous", "#2d6cdf", label="BUY", icon="up", width=256, height=128)
+    art.button_face("shop.buyMagnet", "#c9372c", label="BUY", icon="up", width=256, height=128)
+    art.button_face("shop.back", "#16233ecc", label="BACK", icon="left", width=320, height=128)
+    art.plain("shop.pipOn", [1.0, 0.82, 0.25, 1], shader="unlit")
+    art.plain("shop.pipOff", [0.25, 0.3, 0.42, 1], shader="unlit")
     art.button_face("garage.yes", "#3fa34d", label="YES", icon="check", width=288, height=128)
     art.button_face("garage.no", "#c9372c", label="NO", icon="close", width=288, height=128)
     art.textures["garage.backdrop"] = {"kind": "gradient", "width": 4, "height": 256, "direction": "vertical",
@@ -89,9 +95,10 @@ def stage():
 
 def garage():
     sel = {"class": "BIKESelection", "uiCamera": "/UI/UICamera",
-           "buttonRenders": ["./next", "./previous", "./play", "./buyBIKE", "./BackMenu"],
+           "buttonRenders": ["./next", "./previous", "./play", "./buyBIKE", "./BackMenu", "./Store"],
            "nextexture": pair("garage.next"), "preTexture": pair("garage.previous"),
            "playTexture": pair("garage.play"), "buyTexture": pair("garage.buy"), "backTexture": pair("garage.back"),
+           "storeTexture": pair("garage.store"), "storeObject": "/UI/StoreMenu",
            "buyButton": "./buyBIKE", "playButton": "./play", "buyPopUp": "/UI/BuyPopUp",
            "LevelObj": "/UI/LocationMenu", "loadingObj": "/UI/Loading", "bikeCosts": BIKE_PRICES,
            "BIKEMeshObjs": ["/Stage/Turntable/ShowBike%d" % i for i in range(5)],
@@ -113,6 +120,7 @@ def garage():
         anchored(button("previous", (-3.75, -0.2, 0), 1.25, 1.5, "garage.previous"), 0, 0.5),
         anchored(button("next", (3.75, -0.2, 0), 1.25, 1.5, "garage.next"), 1, 0.5),
         anchored(button("BackMenu", (-3.85, 7.35, 0), 1.0, 1.0, "garage.back"), 0, 1),
+        anchored(button("Store", (-2.65, 7.35, 0), 1.0, 1.0, "garage.store"), 0, 1),
     ])
 
 
@@ -132,6 +140,47 @@ def buy_pop_up():
         # NO first: the keys' focus starts on the answer that spends nothing.
         button("NO", (1.7, -1.4, -0.1), 2.9, 1.3, "garage.no"),
         button("YES", (-1.7, -1.4, -0.1), 2.9, 1.3, "garage.yes"),
+    ])
+
+
+def shop():
+    """The power-up shop, opened by the garage's Store button: a nitro row (the
+    stock, the price of one unit) and a magnet row (four level pips, the price
+    of the next level or FULL), BACK below. The prices live in the game."""
+    sel = {"class": "PurchaseItems", "Cam": "/UI/UICamera", "mainmenu": "/UI/Garage", "Storemenu": "/UI/StoreMenu",
+           "NitrousCountTxt": "./Nitro/NitroCount", "NitrousCostTxt": "./Nitro/NitroPrice",
+           "magnetCostTxt": "./Magnet/MagnetPrice",
+           "BuyNitrousRender": "./BuyNitrous", "BuyMagnetRender": "./BuyMagnet", "BackRender": "./BackBtn",
+           "BuyNitrousTexture": pair("shop.buyNitrous"), "BuyMagnetTexture": pair("shop.buyMagnet"),
+           "BackTexture": pair("shop.back")}
+    pips = []
+    for n in range(1, 5):
+        x = -3.15 + 0.7 * (n - 1)
+        pips.append(quad("Pip%d" % n, (x, -0.35, 0.05), 0.55, 0.3, "shop.pipOff"))
+        pips.append(quad("MagnetPower%d" % n, (x, -0.35, 0), 0.55, 0.3, "shop.pipOn", active=False))
+        sel["MagnetPower%d" % n] = "./Magnet/MagnetPower%d" % n
+    nitro = obj("Nitro", (0, 2.0, 0), children=[
+        quad("NitroBack", (0, 0, 0.2), 7.6, 2.2, "ui.hudBack"),
+        text("NitroTitle", (-3.4, 0.45, -0.05), "NITRO", 0.6, alignment="left", anchor="middleLeft"),
+        text("NitroCount", (-3.4, -0.35, -0.05), "0", 0.55, color="#8fd0ff", alignment="left", anchor="middleLeft"),
+        quad("NitroCoin", (-0.3, -0.35, -0.05), 0.5, 0.5, "ui.coin"),
+        text("NitroPrice", (0.05, -0.35, -0.05), "", 0.5, color="#ffe27a", alignment="left", anchor="middleLeft"),
+    ])
+    magnet = obj("Magnet", (0, -1.0, 0), children=[
+        quad("MagnetBack", (0, 0, 0.2), 7.6, 2.2, "ui.hudBack"),
+        text("MagnetTitle", (-3.4, 0.45, -0.05), "MAGNET", 0.6, alignment="left", anchor="middleLeft"),
+        quad("MagnetCoin", (-0.3, -0.35, -0.05), 0.5, 0.5, "ui.coin"),
+        text("MagnetPrice", (0.05, -0.35, -0.05), "", 0.5, color="#ffe27a", alignment="left", anchor="middleLeft"),
+    ] + pips)
+    # BUY NITRO first: the keys' focus starts on the first button in scene order.
+    return obj("StoreMenu", (0, 0, 0), active=False, behaviours=[sel], children=[
+        quad("ShopDim", (0, 0, 1.0), 40, 40, "garage.dim"),
+        quad("ShopBack", (0, 0.3, 0.4), 8.4, 10.0, "ui.panel"),
+        text("ShopTitle", (0, 4.4, -0.05), "SHOP", 0.9, color="#ffe27a"),
+        nitro, magnet,
+        button("BuyNitrous", (2.55, 2.0 - 0.05, -0.1), 2.2, 1.1, "shop.buyNitrous"),
+        button("BuyMagnet", (2.55, -1.0 - 0.05, -0.1), 2.2, 1.1, "shop.buyMagnet"),
+        button("BackBtn", (0, -3.5, -0.1), 3.2, 1.3, "shop.back"),
     ])
 
 
@@ -159,7 +208,7 @@ def main_menu_scene():
     root = obj("UI", (0, 0, 0), layer=None, children=[
         ui_camera(clear_mode=0, depth=0),
         quad("Backdrop", (0, 0, Z_BACKDROP), 40, 17, "garage.backdrop"),
-        garage(), buy_pop_up(), location_menu(), coins, loading, sound_sources()])
+        garage(), buy_pop_up(), location_menu(), shop(), coins, loading, sound_sources()])
     # The saved state of the menus: the selected-bike record and the coin wallet.
     saved = obj("SavedState", (0, 0, 0), layer=None, behaviours=[
         {"class": "MainController"},

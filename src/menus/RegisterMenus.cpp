@@ -4,6 +4,7 @@
 #include "menus/BIKESelection.h"
 #include "menus/DailyRewardMenu.h"
 #include "menus/MainController.h"
+#include "menus/PurchaseItems.h"
 #include "menus/QuitGame.h"
 #include "menus/RunStartMenu.h"
 #include "menus/Settings.h"
@@ -19,6 +20,7 @@ void registerMenusBehaviours() {
     ZEL_REGISTER(DailyRewardMenu);
     ZEL_REGISTER(levelSelection);
     ZEL_REGISTER(MainController);
+    ZEL_REGISTER(PurchaseItems);
     ZEL_REGISTER(QuitGame);
     ZEL_REGISTER(RunStartMenu);
     ZEL_REGISTER(Settings);

@@ -1,0 +1,182 @@
+// A shop purchase under SIGKILL, in the real menu scene on the real
+// preferences file. First a child that kills itself the moment the new nitro
+// stock reaches the store, before the coins are taken: the next start must
+// find neither. Then a child that keeps buying one unit (each round puts the
+// coins and the stock back in one transaction and releases on "BuyNitrous"),
+// killed at a point that moves through the whole round from one run to the
+// next: the next start must find the old stock and balance, or one unit more
+// and the price less, never one without the other.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "menus/SavedKeys.h"
+#include "menus/TotalCoins.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/picking/Picking.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using zel::Prefs;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBalance = 10000;
+constexpr int kStock = 40;
+constexpr int kPrice = 150;
+
+// The game's store, which kills the process right after the new stock has
+// been handed to it.
+class KilledAtTheStock final : public zel::PrefsStore {
+public:
+    explicit KilledAtTheStock(std::unique_ptr<zel::PrefsStore> inner) : inner_(std::move(inner)) {}
+    const zel::PrefValue* find(std::string_view key) const override { return inner_->find(key); }
+    void set(std::string_view key, zel::PrefValue value) override {
+        const bool stock = key == SavedKeys::NitrousCount.name;
+        inner_->set(key, std::move(value));
+        if (stock) raise(SIGKILL);
+    }
+    void erase(std::string_view key) override { inner_->erase(key); }
+    void eraseAll() override { inner_->eraseAll(); }
+    void begin() override { inner_->begin(); }
+    bool commit() override { return inner_->commit(); }
+    void rollback() override { inner_->rollback(); }
+
+private:
+    std::unique_ptr<zel::PrefsStore> inner_;
+};
+
+void clickAt(zel::test::TestWorld& world, const char* path) {
+    double x = 0, y = 0;
+    if (!zel::screenPointOf(world.world(), *world.find(path), x, y)) _exit(4);
+    zel::ScriptedInput& in = *zel::Input::of(world.world()).scripted();
+    in.pointerDown(x, y);
+    world.frame();
+    in.pointerUp(x, y);
+    world.frame();
+}
+
+// The coins and the stock back, together; then one unit bought.
+void buyOneUnit(zel::test::TestWorld& world) {
+    {
+        Prefs::Transaction tx;
+        SavedKeys::TotalCoins.set(kBalance);
+        SavedKeys::NitrousCount.set(kStock);
+        if (!tx.commit()) _exit(5);
+    }
+    clickAt(world, "/UI/StoreMenu/BuyNitrous");
+}
+
+// The menu scene with the shop open.
+void openShop(zel::test::TestWorld& world) {
+    SavedKeys::InnitialCoins.set(0);
+    if (!world.loadScene("MainMenu")) _exit(2);
+    world.frames(2);
+    clickAt(world, "/UI/Garage/Store");
+    world.frame();
+    if (!world.find("/UI/StoreMenu")->activeInHierarchy()) _exit(6);
+}
+
+[[noreturn]] void buyAgainAndAgain(const std::filesystem::path& dir, int fd) {
+    Prefs::install(zel::SqlitePrefsStore::open(dir));
+    zel::test::TestWorld world;
+    openShop(world);
+    for (;;) {
+        buyOneUnit(world);
+        const char done = 1;
+        if (write(fd, &done, 1) != 1) _exit(3);
+    }
+}
+
+bool waitForRound(int fd) {
+    char c = 0;
+    return read(fd, &c, 1) == 1;
+}
+
+TEST(PurchaseItemsKillTest, AKillAsTheStockReachesTheStoreLeavesTheStockAndTheCoins) {
+    zel::test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+        zel::test::TestWorld world;
+        openShop(world);
+        {
+            Prefs::Transaction tx;
+            SavedKeys::TotalCoins.set(kBalance);
+            SavedKeys::NitrousCount.set(kStock);
+            if (!tx.commit()) _exit(5);
+        }
+        Prefs::install(std::make_unique<KilledAtTheStock>(zel::SqlitePrefsStore::open(dir.path())));
+        clickAt(world, "/UI/StoreMenu/BuyNitrous");
+        _exit(0);  // the purchase never handed the stock over
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+    Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+    EXPECT_EQ(Prefs::getInt("NitrousCount", -1), kStock);
+    EXPECT_EQ(Prefs::getInt("TotalCoins", -1), kBalance);
+    Prefs::install(nullptr);
+}
+
+TEST(PurchaseItemsKillTest, APurchaseKilledAnywhereGrantsAndPaysTogether) {
+    zel::test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    constexpr int kRuns = 12;
+    int bought = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            buyAgainAndAgain(dir.path(), fds[1]);
+        }
+        close(fds[1]);
+        // One round's length, then a kill that far into the next round.
+        ASSERT_TRUE(waitForRound(fds[0]));
+        const auto start = Clock::now();
+        ASSERT_TRUE(waitForRound(fds[0]));
+        const auto round = Clock::now() - start;
+        std::this_thread::sleep_for(round * run / kRuns);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+
+        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+        SCOPED_TRACE("run " + std::to_string(run));
+        const int coins = Prefs::getInt("TotalCoins", -1);
+        const int stock = Prefs::getInt("NitrousCount", -1);
+        if (stock == kStock + 1) {
+            EXPECT_EQ(coins, kBalance - kPrice);
+            ++bought;
+        } else {
+            EXPECT_EQ(stock, kStock);
+            EXPECT_EQ(coins, kBalance);
+        }
+        Prefs::install(nullptr);
+    }
+    // Kills land both before and after purchases, or they did not move through the round.
+    EXPECT_GT(bought, 0);
+    EXPECT_LT(bought, kRuns);
+}
+
+}  // namespace
