@@ -448,8 +448,9 @@ bool Scenario::parse(const std::string& text, const std::string& file, std::stri
 
 bool Scenario::parseFile(const std::string& path, std::string& err) {
     // A folder opens as a stream that reads nothing: it would pass with 0 frames.
+    // Pipes and devices are read up to the cap below (a script may come from a pipe).
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (std::filesystem::is_directory(path, ec)) {
         err = path + ": cannot read the script (not a file)";
         return false;
     }
