@@ -18,7 +18,8 @@ import tempfile
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 # Every generator of content/, each writing its own files.
-GENERATORS = ["make_ride_content.py", "make_ui_content.py", "make_menu_content.py", "make_location_content.py"]
+GENERATORS = ["make_ride_content.py", "make_ui_content.py", "make_menu_content.py", "make_location_content.py",
+              "make_location_scenery.py"]
 
 
 def main():

@@ -37,6 +37,38 @@ LOCATIONS = [
             farClip=1000,
         ),
     ),
+    dict(
+        name="DesertCity",  # a desert highway: sand, dunes, rocks and cacti, mesas far out, a pale hot sky
+        road="scenery/DesertSegment",
+        sky="scenery/DesertSky",
+        sky_color=[0.97, 0.88, 0.72, 1],
+        sun=dict(rotation=[55, -20, 0], color=[1.0, 0.9, 0.74, 1], intensity=1.15),
+        ambient=dict(color=[0.85, 0.7, 0.55, 1], intensity=0.6),
+        props=[],
+        traffic=["CarRed", "VanWhite", "Bus", "CarOncoming", "CarYellow", "CarGreen"],
+        side_trees=["scenery/CactusTall", "scenery/CactusShort", "scenery/CactusSpare"],
+        tuning=dict(
+            trafficPositions=[-6.4, -3.2, 0, 3.2, 6.4, 0],
+            trafficeInDistance=[0, 120, 260, 420, 620, 860, 1140, 1460, 1820, 2220, 2660, 3140],
+            farClip=1000,
+        ),
+    ),
+    dict(
+        name="NightCity",  # a city street at night: lit towers, street lights, neon; the traffic's lights show
+        road="scenery/NightSegment",
+        sky="scenery/NightSky",
+        sky_color=[0.03, 0.03, 0.1, 1],
+        sun=dict(rotation=[35, 40, 0], color=[0.55, 0.6, 0.9, 1], intensity=0.45),  # moonlight
+        ambient=dict(color=[0.3, 0.3, 0.5, 1], intensity=0.45),
+        props=[],
+        traffic=["CarRed", "VanWhite", "Bus", "CarOncoming", "CarYellow", "CarGreen"],
+        side_trees=["scenery/TowerTall", "scenery/TowerShort", "scenery/TowerSpare"],
+        tuning=dict(
+            trafficPositions=[-6.4, -3.2, 0, 3.2, 6.4, 0],
+            trafficeInDistance=[0, 120, 260, 420, 620, 860, 1140, 1460, 1820, 2220, 2660, 3140],
+            farClip=900,  # the towers close the view; nothing past them shows
+        ),
+    ),
 ]
 
 # --- shared by every location ------------------------------------------------------
@@ -55,9 +87,18 @@ def include(template, **over):
     return dict({"include": template}, **over)
 
 
+def template_path(n):
+    # A bare name is one of the ride's templates; a location's own carry their folder.
+    return n if "/" in n else "ride/" + n
+
+
+def template_name(n):
+    return n.rsplit("/", 1)[-1]
+
+
 def templates(loc):
     names = BIKES + loc["traffic"] + COIN_GROUPS + PICKUPS + loc["side_trees"]
-    return {"name": "Templates", "active": False, "children": [include("ride/" + n) for n in names]}
+    return {"name": "Templates", "active": False, "children": [include(template_path(n)) for n in names]}
 
 
 def light(name, kind, l):
@@ -90,7 +131,7 @@ def road(loc):
 
 def game_controller(loc):
     def paths(names):
-        return ["/Templates/" + n for n in names]
+        return ["/Templates/" + template_name(n) for n in names]
     t = loc["tuning"]
     return {"name": "GameController", "behaviours": [{
         "class": "GamePlayController",

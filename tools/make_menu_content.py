@@ -4,7 +4,8 @@ logo); the title scene content/scenes/TitleScence.json (the title menu, its
 settings, daily-reward and quit panels, the balance) with the title's own art
 in content/art/title.json; and the menu scene content/scenes/MainMenu.json (the
 saved state, the garage with its purchase pop-up and display stage, the
-location menu, the coin balance) with the garage's art content/art/garage.json.
+location menu and its two unlock pop-ups, the coin balance) with the garage's
+art content/art/garage.json and the location cards' content/art/locations.json.
 The shared button faces and panels are in content/art/ui.json (see
 make_ui_content.py), the bikes' parts in content/art/ride.json (see
 make_ride_content.py); the layout of the flat screens is described in
@@ -23,6 +24,7 @@ OUT = content_dir(__doc__)
 SCENES = os.path.join(OUT, "scenes")
 ART = os.path.join(OUT, "art", "title.json")
 GARAGE_ART = os.path.join(OUT, "art", "garage.json")
+LOCATION_ART = os.path.join(OUT, "art", "locations.json")
 # The display model turns slowly on its platform (degrees a second).
 GARAGE_ANIMATORS = {"garage.turn": {
     "parameters": {"Spin": 1},
@@ -184,16 +186,97 @@ def shop():
     ])
 
 
+# --- the location menu and its unlock pop-ups -------------------------------------------
+# Three cards stacked, each a little picture of the place under a clear frame
+# (the button, whose frame darkens while pressed; the frame is one texture pair
+# for the three cards and the two unlock buttons). A locked card is greyed
+# under its lock: the unlock button covers the whole card, with the padlock
+# and the price over it. The way back to the garage top-left, achievements
+# and top players below.
+LOCATIONS = [("SeaCity", "SEA CITY", "#1f8fd6"), ("DesertCity", "DESERT CITY", "#d9822b"),
+             ("NightCity", "NIGHT CITY", "#3b2a7a")]
+UNLOCK_PRICES = {"DesertCity": 2500, "NightCity": 6000}  # SeaCity is free
+CARD_W, CARD_H, CARD_Y = 7.4, 3.3, [3.4, -0.3, -4.0]
+
+
+def location_art():
+    art = UiArt()
+    art.button_face("location.frame", "#ffffff0a", width=480, height=224, radius=0.2)
+    art.button_face("location.lock", "#00000000", icon="lock", width=96, height=96, icon_color="#ffffff")
+    art.button_face("location.back", "#16233ecc", icon="left", width=128, height=128, radius=0.35)
+    # The pictures: each place's sky over its ground, as a gradient.
+    pictures = {"SeaCity": ["#2f6fd1", "#8cc7f5", "#f3e3bf", "#1d86b8"],
+                "DesertCity": ["#9cc3e6", "#f6dfb5", "#e7a45a", "#b8652e"],
+                "NightCity": ["#05061a", "#1c1450", "#4a2a7a", "#ffcf6a"]}
+    for name, colors in pictures.items():
+        art.textures["location.%s" % name] = {"kind": "gradient", "width": 4, "height": 128, "direction": "vertical",
+                                             "colors": colors}
+        art.materials["location.%s" % name] = {"shader": "unlit", "texture": "location.%s" % name,
+                                              "doubleSided": True}
+    art.plain("location.grey", [0.2, 0.22, 0.26, 0.72])
+    return art.doc()
+
+
+def location_card(name, label, y):
+    return obj(name + "Card", (0, y, 0), children=[
+        quad(name + "Picture", (0, 0, 0.05), CARD_W - 0.2, CARD_H - 0.2, "location." + name),
+        text(name + "Label", (0, -0.95, -0.1), label, 0.6),
+        button(name, (0, 0, 0), CARD_W, CARD_H, "location.frame"),
+    ])
+
+
+def lock_overlay(name, y):
+    return obj("Locked" + name, (0, y, -0.3), children=[
+        button("BUY_" + name, (0, 0, 0), CARD_W, CARD_H, "location.frame"),
+        quad(name + "Grey", (0, 0, 0.05), CARD_W - 0.2, CARD_H - 0.2, "location.grey"),
+        quad(name + "Padlock", (0, 0.45, -0.1), 1.1, 1.1, "location.lock"),
+        quad(name + "CostIcon", (-0.9, -0.75, -0.1), 0.55, 0.55, "ui.coin"),
+        text(name + "Cost", (0.3, -0.75, -0.1), "", 0.55, color="#ffe27a"),
+    ])
+
+
 def location_menu():
-    """Today's stand-in location panel (SeaCity only), opened by the garage's PLAY."""
-    menu = {"class": "RunStartMenu", "uiCamera": "/UI/UICamera", "coinText": "/UI/CoinBalance/CoinText",
-            "seaCityRender": "./SeaCity", "levelTexture": pair("ui.seaCity"), "LadingSpin": "/UI/Loading"}
-    return obj("LocationMenu", (0, 0, 0), active=False, behaviours=[menu], children=[
+    """The location panel, opened by the garage's PLAY."""
+    menu = {"class": "levelSelection", "menuButtonRenders": ["./BackShop", "./Achive", "./Top_player"],
+            "seaCityRender": "./SeaCityCard/SeaCity", "desertCityRender": "./DesertCityCard/DesertCity",
+            "nightCityRender": "./NightCityCard/NightCity",
+            "buyDesertRender": "./LockedDesertCity/BUY_DesertCity", "buynightRender": "./LockedNightCity/BUY_NightCity",
+            "backTexture": pair("location.back"), "achiveTexture": pair("ui.awards"),
+            "topPlayerTexture": pair("ui.top"), "levelTexture": pair("location.frame"),
+            "uiCamera": "/UI/UICamera", "BIKESelection": "/UI/Garage", "LadingSpin": "/UI/Loading",
+            "buyDesertCity_": "/UI/BuyDesertCity", "buyNightCity_": "/UI/BuyNightCity",
+            "lockedDesert": "./LockedDesertCity", "lockedNightCity": "./LockedNightCity",
+            "desertcityCost": "./LockedDesertCity/DesertCityCost", "nightcityCost": "./LockedNightCity/NightCityCost",
+            "desertCityCost": UNLOCK_PRICES["DesertCity"], "nightCityCost": UNLOCK_PRICES["NightCity"]}
+    # SeaCity first: the keys' focus starts on the first button in scene order.
+    cards = [location_card(n, label, y) for (n, label, _), y in zip(LOCATIONS, CARD_Y)]
+    return obj("LocationMenu", (0, 0, 0), active=False, behaviours=[menu], children=cards + [
         quad("MenuDim", (0, 0, 1.0), 40, 40, "garage.dim"),
-        quad("MenuBack", (0, 0, 0.2), 8.0, 9.0, "ui.panel"),
-        text("MenuTitle", (0, 3.3, -0.05), "ZELVORIN", 1.0, color="#ffe27a"),
-        text("MenuSub", (0, 2.3, -0.05), "Pick a place to ride", 0.5, color="#b8c4d8"),
-        button("SeaCity", (0, 0.3, 0), 6.0, 2.0, "ui.seaCity"),
+        text("MenuTitle", (0, 6.0, -0.05), "PICK A PLACE", 0.8, color="#ffe27a"),
+        lock_overlay("DesertCity", CARD_Y[1]),
+        lock_overlay("NightCity", CARD_Y[2]),
+        anchored(button("BackShop", (-3.85, 7.35, 0), 1.0, 1.0, "location.back"), 0, 1),
+        anchored(button("Achive", (-1.9, -6.85, 0), 3.4, 1.3, "ui.awards"), 0.5, 0),
+        anchored(button("Top_player", (1.9, -6.85, 0), 3.4, 1.3, "ui.top"), 0.5, 0),
+    ])
+
+
+def unlock_pop_up(cls, name, label):
+    pop = {"class": cls, "costText": "./Look/Cost", "LevelSelectionMenu": "/UI/LocationMenu",
+           "uiCamera": "/UI/UICamera", "menuButtonRenders": ["./YES", "./NO"],
+           "yesTexture": pair("garage.yes"), "noTexture": pair("garage.no")}
+    look = obj("Look", (0, 0, 0), behaviours=[{"class": "tweens", "buttonTween": 5}], children=[
+        quad("Dim", (0, 3.7, 0.3), 40, 40, "garage.dim"),
+        quad("PopUpBack", (0, 0, 0.1), 7.2, 5.2, "garage.popUpBack"),
+        text("PopUpTitle", (0, 1.6, -0.05), "UNLOCK %s?" % label, 0.55),
+        quad("CostIcon", (-1.4, 0.4, -0.05), 0.7, 0.7, "ui.coin"),
+        text("Cost", (0.3, 0.4, -0.05), "", 0.7, color="#ffe27a"),
+    ])
+    return obj(name, (0, -0.3, Z_POPUP), active=False, behaviours=[pop], children=[
+        look,
+        # NO first: the keys' focus starts on the answer that spends nothing.
+        button("NO", (1.7, -1.4, -0.1), 2.9, 1.3, "garage.no"),
+        button("YES", (-1.7, -1.4, -0.1), 2.9, 1.3, "garage.yes"),
     ])
 
 
@@ -208,7 +291,8 @@ def main_menu_scene():
     root = obj("UI", (0, 0, 0), layer=None, children=[
         ui_camera(clear_mode=0, depth=0),
         quad("Backdrop", (0, 0, Z_BACKDROP), 40, 17, "garage.backdrop"),
-        garage(), buy_pop_up(), location_menu(), shop(), coins, loading, sound_sources()])
+        garage(), buy_pop_up(), location_menu(), unlock_pop_up("buyDesert", "BuyDesertCity", "DESERT CITY"),
+        unlock_pop_up("buyNightCity", "BuyNightCity", "NIGHT CITY"), shop(), coins, loading, sound_sources()])
     # The saved state of the menus: the selected-bike record and the coin wallet.
     saved = obj("SavedState", (0, 0, 0), layer=None, behaviours=[
         {"class": "MainController"},
@@ -415,4 +499,5 @@ write_json(ART, title_art())
 write_json(os.path.join(SCENES, "Splash.json"), splash_scene())
 write_json(os.path.join(SCENES, "TitleScence.json"), title_scene())
 write_json(GARAGE_ART, {**garage_art(), "animators": GARAGE_ANIMATORS})
+write_json(LOCATION_ART, location_art())
 write_json(os.path.join(SCENES, "MainMenu.json"), main_menu_scene())

@@ -6,13 +6,13 @@
 #include "menus/MainController.h"
 #include "menus/PurchaseItems.h"
 #include "menus/QuitGame.h"
-#include "menus/RunStartMenu.h"
 #include "menus/Settings.h"
 #include "menus/SpalshScreen.h"
 #include "menus/TitleMenu.h"
 #include "menus/TotalCoins.h"
 #include "menus/buyPopUP.h"
 #include "menus/levelSelection.h"
+#include "menus/levelSelectionUnlock.h"
 #include "platform/core/BehaviourRegistry.h"
 
 void registerMenusBehaviours() {
@@ -22,10 +22,11 @@ void registerMenusBehaviours() {
     ZEL_REGISTER(MainController);
     ZEL_REGISTER(PurchaseItems);
     ZEL_REGISTER(QuitGame);
-    ZEL_REGISTER(RunStartMenu);
     ZEL_REGISTER(Settings);
     ZEL_REGISTER(SpalshScreen);
     ZEL_REGISTER(TitleMenu);
     ZEL_REGISTER(TotalCoins);
     ZEL_REGISTER(buyPopUP);
+    ZEL_REGISTER(buyDesert);
+    ZEL_REGISTER(buyNightCity);
 }
