@@ -9,22 +9,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/KillRounds.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 using zel::Prefs;
-using Clock = std::chrono::steady_clock;
 
 // No text: the grant is what is killed, and the child starts faster without a font.
 constexpr const char* kScene = R"({"objects": [{"name": "Wallet", "behaviours": [{"class": "TotalCoins"}]}]})";
@@ -41,37 +39,17 @@ constexpr const char* kScene = R"({"objects": [{"name": "Wallet", "behaviours": 
     }
 }
 
-bool waitForRound(int fd) {
-    char c = 0;
-    return read(fd, &c, 1) == 1;
-}
-
 TEST(TotalCoinsKillTest, AGrantKilledAnywhereLeavesTheMarkAndTheCoinsTogetherOrNeither) {
     zel::test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     constexpr int kRuns = 40;
     int granted = 0;
     for (int run = 0; run < kRuns; ++run) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            installAgainAndAgain(dir.path(), fds[1]);
-        }
-        close(fds[1]);
         // One round's length, then a kill that far into the next round.
-        ASSERT_TRUE(waitForRound(fds[0]));
-        const auto start = Clock::now();
-        ASSERT_TRUE(waitForRound(fds[0]));
-        const auto round = Clock::now() - start;
-        std::this_thread::sleep_for(round * run / kRuns);
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+        const auto status = zel::test::killPartwayIntoARound([&](int fd) { installAgainAndAgain(dir.path(), fd); },
+                                                             static_cast<double>(run) / kRuns);
+        ASSERT_TRUE(status) << "the child's rounds did not come";
+        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
 
         Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
         const bool marked = Prefs::hasKey("InnitialCoins");

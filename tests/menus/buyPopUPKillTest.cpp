@@ -13,10 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "menus/BIKESelection.h"
 #include "menus/SavedKeys.h"
@@ -28,13 +26,13 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "support/KillRounds.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 using zel::Prefs;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kBalance = 10000;
 constexpr int kPrice = 1500;  // bike 1 in the menu scene
@@ -105,11 +103,6 @@ void openMenu(zel::test::TestWorld& world) {
     }
 }
 
-bool waitForRound(int fd) {
-    char c = 0;
-    return read(fd, &c, 1) == 1;
-}
-
 TEST(buyPopUPKillTest, AKillAsTheKeyReachesTheFileLeavesTheBikeForSaleAndTheCoins) {
     zel::test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
@@ -138,26 +131,11 @@ TEST(buyPopUPKillTest, APurchaseKilledAnywhereLosesNothingAndPaysNothingTwice) {
     constexpr int kRuns = 12;
     int bought = 0;
     for (int run = 0; run < kRuns; ++run) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            buyAgainAndAgain(dir.path(), fds[1]);
-        }
-        close(fds[1]);
         // One round's length, then a kill that far into the next round.
-        ASSERT_TRUE(waitForRound(fds[0]));
-        const auto start = Clock::now();
-        ASSERT_TRUE(waitForRound(fds[0]));
-        const auto round = Clock::now() - start;
-        std::this_thread::sleep_for(round * run / kRuns);
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+        const auto status = zel::test::killPartwayIntoARound([&](int fd) { buyAgainAndAgain(dir.path(), fd); },
+                                                             static_cast<double>(run) / kRuns);
+        ASSERT_TRUE(status) << "the child's rounds did not come";
+        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
 
         Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
         SCOPED_TRACE("run " + std::to_string(run));
