@@ -477,7 +477,7 @@ def reward_panel():
         days.append(text("Day%dLabel" % d, (x, -0.55, -0.05), "DAY %d" % d, 0.4))
         # The day's coins on its button; its status ("Locked", "Claim", "Claimed") under the label,
         # written by the daily cycle.
-        days.append(text("Day%dCoins" % d, (x, 0.15, -0.06), str(DAILY_GIFTS[d - 1]), 0.34, color="#ffe27a"))
+        days.append(text("Day%dCoins" % d, (x, 0.0, -0.06), str(DAILY_GIFTS[d - 1]), 0.3, color="#3a1a00"))
         days.append(text("Day%dStatus" % d, (x, -1.0, -0.05), "Locked", 0.3, color="#f0e6ff"))
     reward = {"class": "DailyRewardMenu", "Cam": "/UI/UICamera", "menu": "/UI/TitleMenu", "rewardMenu": "/UI/RewardMenu",
               "Day1_Reward": "./Day1", "Day2_Reward": "./Day2", "Day3_Reward": "./Day3", "Day4_Reward": "./Day4",
