@@ -156,6 +156,9 @@ def location_scene(loc):
         *[include(t, transform={"position": p}) for t, p in loc["props"]],
         game_controller(loc),
         {"name": "AutoRider", "behaviours": [{"class": "AutoRider"}]},
+        # The interstitial and rewarded placements, as in the menu scene.
+        {"name": "AdPlacement", "behaviours": [{"class": "ShowInterstitialScript1"},
+                                               {"class": "ShowRewardedVideoScript1"}]},
         include("ui/RunScreen", name="UI"),
     ]
     return {"name": loc["name"], "objects": objects}

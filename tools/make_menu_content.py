@@ -52,6 +52,7 @@ def garage_art():
     art.button_face("garage.buy", "#e8912f", label="BUY", icon="cart", width=384, height=128)
     art.button_face("garage.back", "#16233ecc", icon="home", width=128, height=128, radius=0.35)
     art.button_face("garage.store", "#2a9d8f", icon="cart", width=128, height=128, radius=0.35)
+    art.button_face("garage.freeCoins", "#7a4fd6", label="FREE", icon="coin", width=288, height=112, radius=0.4)
     art.button_face("shop.buyNitrous", "#2d6cdf", label="BUY", icon="up", width=256, height=128)
     art.button_face("shop.buyMagnet", "#c9372c", label="BUY", icon="up", width=256, height=128)
     art.button_face("shop.back", "#16233ecc", label="BACK", icon="left", width=320, height=128)
@@ -123,7 +124,16 @@ def garage():
         anchored(button("next", (3.75, -0.2, 0), 1.25, 1.5, "garage.next"), 1, 0.5),
         anchored(button("BackMenu", (-3.85, 7.35, 0), 1.0, 1.0, "garage.back"), 0, 1),
         anchored(button("Store", (-2.65, 7.35, 0), 1.0, 1.0, "garage.store"), 0, 1),
+        free_coins(),
     ])
+
+
+def free_coins():
+    """The rewarded ad's offer under the balance; it hides itself when no ad is loaded."""
+    b = button("FREECOINS", (3.1, 6.1, 0), 2.4, 0.93, "garage.freeCoins")
+    b["behaviours"].append({"class": "RewardVideoAds", "uiCamera": "/UI/UICamera",
+                            "adbuttonRenders": "/UI/Garage/FREECOINS", "adbuttontexture": pair("garage.freeCoins")})
+    return anchored(b, 1, 1)
 
 
 def buy_pop_up():
@@ -288,16 +298,24 @@ def main_menu_scene():
         text("CoinText", (0.4, 0, -0.05), "0", 0.6, color="#ffe27a"),
     ]), 1, 1)
     loading = loading_overlay(z=-4)  # the run screen's depth, written as the whole number the scene has
+    # The cover while an interstitial is up after a return home (nearest of all).
+    blank = quad("BlankLoading", (0, 0, -4.5), 9.6, 17, "ui.loading", active=False)
     root = obj("UI", (0, 0, 0), layer=None, children=[
         ui_camera(clear_mode=0, depth=0),
         quad("Backdrop", (0, 0, Z_BACKDROP), 40, 17, "garage.backdrop"),
         garage(), buy_pop_up(), location_menu(), unlock_pop_up("buyDesert", "BuyDesertCity", "DESERT CITY"),
-        unlock_pop_up("buyNightCity", "BuyNightCity", "NIGHT CITY"), shop(), coins, loading, sound_sources()])
+        unlock_pop_up("buyNightCity", "BuyNightCity", "NIGHT CITY"), shop(), coins, loading, blank, sound_sources()])
     # The saved state of the menus: the selected-bike record and the coin wallet.
     saved = obj("SavedState", (0, 0, 0), layer=None, behaviours=[
-        {"class": "MainController"},
+        {"class": "MainController", "blankLoading": "/UI/BlankLoading"},
         {"class": "TotalCoins", "coinsTxt": "/UI/CoinBalance/CoinText"}])
-    return {"name": "MainMenu", "objects": [saved, stage(), root]}
+    return {"name": "MainMenu", "objects": [saved, ad_placement(), stage(), root]}
+
+
+def ad_placement():
+    """The interstitial and rewarded placements of a scene (the locations have the same)."""
+    return obj("AdPlacement", (0, 0, 0), layer=None, behaviours=[
+        {"class": "ShowInterstitialScript1"}, {"class": "ShowRewardedVideoScript1"}])
 
 
 
@@ -354,7 +372,12 @@ def splash_scene():
     logo = obj("Logo", (0, 0.8, 0), children=[quad("LogoFace", (0, 0, 0), 6.4, 2.0, "title.logo"), sub])
     splash = obj("Splash", (0, 0, 0), behaviours=[{"class": "SpalshScreen", "logo": "./Logo"}], children=[logo])
     root = obj("UI", (0, 0, 0), layer=None, children=[ui_camera(clear_mode=1, depth=0), splash])
-    return {"name": "Splash", "objects": [root]}
+    # The services that live for the whole game start here, once: the ad
+    # manager keeps itself across scene loads; the analytics set-up fetches
+    # the remote values of the interstitial.
+    services = [obj("AdsManager", (0, 0, 0), layer=None, behaviours=[{"class": "AdsManager"}]),
+                obj("GameAnalytics", (0, 0, 0), layer=None, behaviours=[{"class": "GameAnalytics"}])]
+    return {"name": "Splash", "objects": [root, *services]}
 
 
 def title_background():

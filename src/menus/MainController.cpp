@@ -1,12 +1,14 @@
-// Menu controller: the selected-bike record at wake.
+// Menu controller: the selected-bike record at wake, the ad routine when first active.
 #include "menus/MainController.h"
 
 #include <vector>
 
 #include "menus/PrefsArrayCodec.h"
 #include "menus/SavedKeys.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "services/ShowInterstitialScript1.h"
 
 using namespace zel;
 
@@ -47,9 +49,22 @@ namespace {
 constexpr std::string_view kRecordKey = SavedKeys::SelectedBike.name;
 }  // namespace
 
-void MainController::describe(ClassInfo<MainController>& info) { STATIC(info, MainController, selectedBike); }
+void MainController::describe(ClassInfo<MainController>& info) {
+    STATIC(info, MainController, selectedBike);
+    FIELD(info, MainController, blankLoading);
+}
 
 void MainController::onWake() { SaveData(); }
+
+void MainController::onFirstActive() { ShowAD(); }
+
+Routine MainController::ShowAD() {
+    if (ShowInterstitialScript1::countRunEnding())
+        if (GameObject* cover = blankLoading.get()) cover->setActive(true);
+    for (int frame = 0; ShowInterstitialScript1::waitingForAd(frame); ++frame) co_await nextFrame();
+    ShowInterstitialScript1::finishRunEnding();
+    if (GameObject* cover = blankLoading.get()) cover->setActive(false);
+}
 
 void MainController::SaveData() {
     if (!SavedKeys::gameData.has() || SavedKeys::gameData.get() == 0) {

@@ -1,12 +1,15 @@
-// The menu scene's controller. Here: the saved record of which bike is
-// selected, written with its defaults on the first start and read back on
-// every later one, each time the controller wakes.
+// The menu scene's controller: the saved record of which bike is selected,
+// written with its defaults on the first start and read back on every later
+// one, each time the controller wakes; and, when it first becomes active, the
+// ad routine that shows an interstitial behind the blankLoading cover after a
+// return home from a run.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/time/Routine.h"
 
 class MainController final : public zel::Behaviour {
 public:
@@ -14,8 +17,14 @@ public:
     // the others. Lives for the whole process; the garage changes and stores it.
     static inline std::array<std::string, 5> selectedBike = {"1", "0", "0", "0", "0"};
 
+    zel::Ref<zel::GameObject> blankLoading;  // configured, may be empty: the cover while an ad is up
+
     static void describe(zel::ClassInfo<MainController>& info);
     void onWake() override;
+    void onFirstActive() override;
+
+    // As the run controller's: consumes a run ending, waits out the interstitial.
+    zel::Routine ShowAD();
 
     // First start: stores selectedBike under "SelectedBike" and marks it with
     // "gameData" = 1, together. Later: reads it back; a stored record that is

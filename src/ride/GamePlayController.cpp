@@ -12,7 +12,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
-#include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/text/Text3D.h"
 #include "ride/BIKECamera.h"
@@ -22,8 +21,6 @@
 #include "ride/playerBIKEControl.h"
 #include "run_ui/BeatPlayerScore.h"
 #include "run_ui/UIControl.h"
-#include "services/AdsManager.h"
-#include "services/RemoteAdSettings.h"
 #include "services/ShowInterstitialScript1.h"
 
 namespace {
@@ -192,25 +189,16 @@ void GamePlayController::onGameEnd() {
 
 zel::Routine GamePlayController::gameEndRoutine() {
     co_await zel::waitSeconds(2.0);
-    if (ShowInterstitialScript1::Instance) ShowInterstitialScript1::gameOver = true;
+    ShowInterstitialScript1::gameOver = true;
     if (zel::GameObject* g = glassBreak.get()) g->setActive(false);
     if (zel::GameObject* m = gameEndMenu.get()) m->setActive(true);
 }
 
 zel::Routine GamePlayController::ShowAD() {
-    // No placement in the scene reads as no run ending to follow up.
-    if (ShowInterstitialScript1::Instance && ShowInterstitialScript1::gameOver) {
-        ++ShowInterstitialScript1::adFailIncrement;
-        if (ShowInterstitialScript1::adFailIncrement >= RemoteAdSettings::adsFailCounter &&
-            RemoteAdSettings::isAds_FailEnabled && zel::Device::networkReachable()) {
-            ShowInterstitialScript1::ShowInterstitialButtonClicked();
-            ShowInterstitialScript1::adFailIncrement = 0;
-            if (zel::GameObject* cover = blankLoading.get()) cover->setActive(true);
-        }
-    }
-    // No ad manager reads as no ad on screen.
-    while (AdsManager::Instance && AdsManager::adShowned) co_await zel::nextFrame();
-    if (ShowInterstitialScript1::Instance) ShowInterstitialScript1::gameOver = false;
+    if (ShowInterstitialScript1::countRunEnding())
+        if (zel::GameObject* cover = blankLoading.get()) cover->setActive(true);
+    for (int frame = 0; ShowInterstitialScript1::waitingForAd(frame); ++frame) co_await zel::nextFrame();
+    ShowInterstitialScript1::finishRunEnding();
     if (zel::GameObject* cover = blankLoading.get()) cover->setActive(false);
 }
 

@@ -405,9 +405,7 @@ void UIControl::goHome() {
     world().scenes().load("mainMenu");
 }
 
-void UIControl::markGameOver() {
-    if (ShowInterstitialScript1::Instance) ShowInterstitialScript1::gameOver = true;
-}
+void UIControl::markGameOver() { ShowInterstitialScript1::gameOver = true; }
 
 void UIControl::onGameEnd() {
     show(speedCanvasBar, false);

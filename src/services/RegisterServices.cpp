@@ -5,7 +5,9 @@
 #include "services/AchivementUnlockCS.h"
 #include "services/AdsManager.h"
 #include "services/FacebookLogin.h"
+#include "services/GameAnalytics.h"
 #include "services/RemoteAdSettings.h"
+#include "services/RewardedPlacement.h"
 #include "services/ShowInterstitialScript1.h"
 #include "services/SoundController.h"
 
@@ -16,4 +18,8 @@ void registerServicesBehaviours() {
     ZEL_REGISTER(FacebookLogin);
     ZEL_REGISTER(RemoteAdSettings);
     ZEL_REGISTER(ShowInterstitialScript1);
+    ZEL_REGISTER(GameAnalytics);
+    ZEL_REGISTER(ShowRewardedVideoScript1);
+    ZEL_REGISTER(RewardVideoAds);
+    ZEL_REGISTER(freeCoinsADpromotion);
 }

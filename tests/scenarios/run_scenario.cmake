@@ -1,7 +1,21 @@
 # Plays one scenario script headless in a fresh data folder. A script with a
 # "# fails with: TEXT" line must exit 1 and print TEXT; any other must exit 0.
+# A "# data file: NAME TEXT" line writes TEXT to NAME in the data folder first
+# (a settings.json or remote_config.json override); NAME is a plain file name.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
+file(STRINGS ${SCRIPT} dataLines REGEX "^# data file: ")
+foreach(line IN LISTS dataLines)
+    if(NOT line MATCHES "^# data file: ([A-Za-z0-9_.-]+) (.+)$")
+        message(FATAL_ERROR "a data file line is NAME TEXT with a plain file name: ${line}")
+    endif()
+    set(dataName "${CMAKE_MATCH_1}")
+    set(dataText "${CMAKE_MATCH_2}")
+    if(dataName MATCHES "^[.]+$")
+        message(FATAL_ERROR "a data file line is NAME TEXT with a plain file name: ${line}")
+    endif()
+    file(WRITE ${DATA}/${dataName} "${dataText}\n")
+endforeach()
 file(STRINGS ${SCRIPT} failLine REGEX "^# fails with: ")
 file(STRINGS ${SCRIPT} argsLine REGEX "^# args: ")
 set(extra "")

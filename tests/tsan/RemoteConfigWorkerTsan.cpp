@@ -4,7 +4,10 @@
 // variables that the main thread reads every frame without a lock. Part one
 // plays the game's analytics set-up through the local backends; part two
 // completes tasks from free-running threads while the main thread keeps
-// ticking and adding continuations. A race is a ThreadSanitizer report and a
+// ticking and adding continuations; part three plays the game's own caller,
+// GameAnalytics in a scene of a World set up as the game's, whose
+// continuations write RemoteAdSettings' statics that the main thread reads
+// every frame. A race is a ThreadSanitizer report and a
 // non-zero exit; a wrong result is a message and exit status 1.
 #include <atomic>
 #include <cstdio>
@@ -16,12 +19,20 @@
 #include <thread>
 #include <vector>
 
+#include "app/RegisterBehaviours.h"
+#include "platform/app/EngineModules.h"
+#include "platform/app/MainLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Overlays.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/sdk/LocalAnalytics.h"
 #include "platform/sdk/ServiceQueue.h"
 #include "platform/sdk/Services.h"
+#include "services/GameAnalytics.h"
+#include "services/RemoteAdSettings.h"
 
 using namespace zel;
 
@@ -134,6 +145,34 @@ void freeRunningWorkers() {
     check(sum == kTasks * (kTasks - 1) / 2, "every continuation saw its own result");
 }
 
+// The game's set-up as the splash runs it: the remote values reach the
+// statics the ad placement reads, on the main thread only.
+void gameCallers(const std::string& dir) {
+    registerBehaviours();
+    Prefs::install(std::make_unique<MemoryPrefsStore>());
+    {
+        World world;
+        installEngineModules(world, ModuleOptions{true, true, dir});
+        requireEngineModules(world);
+        std::string error;
+        check(world.scenes().loadText(R"({"objects": [{"name": "GameAnalytics",
+                  "behaviours": [{"class": "GameAnalytics"}]}]})",
+                                      "Splash", &error),
+              "the set-up scene loads");
+        int seenCounter = 0;
+        bool seenEnabled = true;
+        for (int i = 0; i < 120; ++i) {
+            runMainLoopFrame(world, kFrame);
+            seenCounter = RemoteAdSettings::adsFailCounter;  // the placement's per-frame reads
+            seenEnabled = RemoteAdSettings::isAds_FailEnabled;
+        }
+        check(GameAnalytics::isChecked, "the game's dependency check succeeded");
+        check(seenCounter == 2, "the game applied the remote counter 2.9 as 2");
+        check(!seenEnabled, "the game applied the remote switch");
+    }
+    Prefs::install(nullptr);
+}
+
 }  // namespace
 
 int main() {
@@ -146,6 +185,8 @@ int main() {
     std::ofstream(tmpl + "/remote.json") << R"({"Ads_At_LevelFail": false, "Ad_LevelFail_Counter": 2.9})";
     gameSetUp(tmpl);
     freeRunningWorkers();
+    std::ofstream(tmpl + "/remote_config.json") << R"({"Ads_At_LevelFail": false, "Ad_LevelFail_Counter": 2.9})";
+    gameCallers(tmpl);
     std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);
     if (failures == 0) std::printf("remote-config continuations: all on the main thread, no races\n");

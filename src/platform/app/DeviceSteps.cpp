@@ -5,6 +5,7 @@
 
 #include "platform/app/Scenario.h"
 #include "platform/device/Device.h"
+#include "platform/device/Overlays.h"
 
 namespace zel {
 
@@ -24,6 +25,16 @@ bool expectPopup(ScenarioContext&, const ScenarioStep& s, std::string& f) {
         open += (open.empty() ? "\"" : ", \"") + p.title + "\"";
     }
     f = "expected a popup titled \"" + s.words[2] + "\", saw " + (open.empty() ? "none" : open);
+    return false;
+}
+
+// The top overlay of any kind (a popup, an ad, a services screen) by its
+// title; "none" expects nothing on screen.
+bool expectOverlay(ScenarioContext& c, const ScenarioStep& s, std::string& f) {
+    const Overlay* top = Overlays::of(c.world).top();
+    const std::string seen = top ? "\"" + top->title + "\"" : std::string("none");
+    if (top ? top->title == s.words[2] : s.words[2] == "none") return true;
+    f = "expected the top overlay " + (s.words[2] == "none" ? s.words[2] : "\"" + s.words[2] + "\"") + ", saw " + seen;
     return false;
 }
 
@@ -92,6 +103,7 @@ void addDeviceSteps() {
                                                 return false;
                                             }});
     Scenario::addStepKind("answer popup", {3, 3, answerPopup});
+    Scenario::addStepKind("expect overlay", {3, 3, expectOverlay});
 }
 
 }  // namespace zel

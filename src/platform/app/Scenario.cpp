@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/picking/Picking.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/SceneManager.h"
 
 namespace zel {
@@ -488,8 +489,11 @@ ScenarioResult Scenario::run(World& world) {
 
 // --- context -------------------------------------------------------------------
 
+// As the runner's loop: a full-screen overlay halts the World, and the screen
+// still shows it (so a screenshot at the end of a script has the ad on it).
 void ScenarioContext::frame() {
-    runMainLoopFrame(world, kFrame);
+    if (!runMainLoopFrame(world, kFrame))
+        if (RenderModule* render = RenderModule::find(world)) render->redrawHalted(world);
     ++frames;
 }
 

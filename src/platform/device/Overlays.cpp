@@ -64,6 +64,7 @@ int Overlays::push(OverlaySpec spec, ButtonHandler onButton, std::function<void(
     o.link = std::move(spec.link);
     o.lines = std::move(spec.lines);
     o.countdown = std::max(0.0, spec.countdown);
+    o.rewarded = spec.rewarded;
     for (auto& [name, label] : spec.buttons) o.buttons.push_back({std::move(name), std::move(label), {}});
     if (o.buttons.empty()) o.buttons.push_back({kClose, "Close", {}});  // never an overlay without a way out
     layout(o);

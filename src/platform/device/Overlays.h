@@ -51,6 +51,7 @@ struct Overlay {
     std::string link;                // a dialog's optional link; empty when none
     std::vector<std::string> lines;  // rows of a services screen
     double countdown = 0;            // seconds left on an ad's countdown; 0 once run out
+    bool rewarded = false;           // an ad whose countdown earns a reward (else it only counts down)
     OverlayRect panel;
     std::vector<OverlayButton> buttons;
 };
@@ -64,6 +65,7 @@ struct OverlaySpec {
     std::vector<std::string> lines;
     double countdown = 0;
     std::vector<std::pair<std::string, std::string>> buttons;  // name, label
+    bool rewarded = false;  // the countdown earns a reward (else it only counts down)
 };
 
 class Overlays final : public WorldModule {

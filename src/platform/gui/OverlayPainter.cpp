@@ -57,8 +57,14 @@ void panel(ImDrawList* dl, const Overlay& o, float text) {
     }
     if (o.kind == OverlayKind::Ad) {
         char buf[48];
-        if (o.countdown > 0) std::snprintf(buf, sizeof buf, "Reward in %d", static_cast<int>(std::ceil(o.countdown)));
-        else std::snprintf(buf, sizeof buf, "Reward earned");
+        const int left = static_cast<int>(std::ceil(o.countdown));
+        if (o.rewarded) {
+            if (o.countdown > 0) std::snprintf(buf, sizeof buf, "Reward in %d", left);
+            else std::snprintf(buf, sizeof buf, "Reward earned");
+        } else {
+            if (o.countdown > 0) std::snprintf(buf, sizeof buf, "Ad ends in %d", left);
+            else std::snprintf(buf, sizeof buf, "Ad over");
+        }
         centred(dl, text, p, p.y + p.height * 0.5f, IM_COL32(255, 255, 255, 220), buf);
     }
 }

@@ -109,8 +109,10 @@ public:
         announceOpening(net_, self, slot_);
         const AdsSettings& s = net_.settings();
         AdReward reward{s.rewardType, s.rewardedAmount};
+        OverlaySpec spec = adOverlay(self, slot_, "rewarded", s.rewardedSeconds);
+        spec.rewarded = true;
         net_.overlays().push(
-            adOverlay(self, slot_, "rewarded", s.rewardedSeconds),
+            std::move(spec),
             [self](const std::string&) {
                 self->slot_.showing = false;
                 self->closed.raise();

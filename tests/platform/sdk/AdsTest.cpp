@@ -95,6 +95,7 @@ TEST_F(AdsFixture, RewardedAdWatchedToTheEnd) {
     EXPECT_EQ(o.kind, OverlayKind::Ad);
     EXPECT_TRUE(o.fullScreen);
     EXPECT_DOUBLE_EQ(o.countdown, 2.0);
+    EXPECT_TRUE(o.rewarded);  // its countdown reads as the time to the reward
     EXPECT_NE(o.text.find("motorbike racing"), std::string::npos) << o.text;
     sw.advance(3);  // watched past the countdown, the World halted all along
     EXPECT_EQ(events, Events{"loaded"});
@@ -185,6 +186,7 @@ TEST_F(AdsFixture, AnInterstitialLoadsShowsAndClosesAndAnAdLoadedOfflineStillSho
     ad->show();  // a second show while it is up is refused
     EXPECT_EQ(sw.overlays.count(), 1u);
     EXPECT_DOUBLE_EQ(sw.overlays.top()->countdown, 1.0);
+    EXPECT_FALSE(sw.overlays.top()->rewarded) << "an interstitial promises no reward";
     EXPECT_FALSE(sw.frame()) << "the World stops while the ad is up";
     sw.press(Overlays::kClose);
     EXPECT_EQ(events, (Events{"loaded", "opening", "failedToShow 4", "closed"}));
