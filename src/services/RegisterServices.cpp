@@ -5,9 +5,13 @@
 #include "services/AchivementUnlockCS.h"
 #include "services/AdsManager.h"
 #include "services/FacebookLogin.h"
+#include "services/GameAnalytics.h"
+#include "services/GooglePlayButton.h"
+#include "services/GooglePlayManager.h"
 #include "services/RemoteAdSettings.h"
 #include "services/ShowInterstitialScript1.h"
 #include "services/SoundController.h"
+#include "services/TrackDataScript.h"
 
 void registerServicesBehaviours() {
     ZEL_REGISTER(SoundController);
@@ -16,4 +20,8 @@ void registerServicesBehaviours() {
     ZEL_REGISTER(FacebookLogin);
     ZEL_REGISTER(RemoteAdSettings);
     ZEL_REGISTER(ShowInterstitialScript1);
+    ZEL_REGISTER(GameAnalytics);
+    ZEL_REGISTER(GooglePlayManager);
+    ZEL_REGISTER(GooglePlayButton);
+    ZEL_REGISTER(TrackDataScript);
 }

@@ -113,8 +113,39 @@ void LocalSocial::saveSession() const {
 
 void LocalSocial::logInWithReadPermissions(const std::vector<std::string>& permissions,
                                            std::function<void(const LoginResult&)> done) {
-    queue_.after(settings_.loginLatency, [this, permissions, done = std::move(done)] {
-        LoginResult r = logInNow(permissions);
+    queue_.after(settings_.loginLatency, [this, permissions, done = std::move(done)]() mutable {
+        // A player already logged in, and every failure, are answered at once;
+        // otherwise the network asks the player on its own screen first.
+        if (session_ || !unavailable().empty() || settings_.loginCancelled || settings_.loginFails) {
+            LoginResult r = logInNow(permissions);
+            if (done) done(r);
+            return;
+        }
+        askToLogIn(permissions, std::move(done));
+    });
+}
+
+void LocalSocial::askToLogIn(const std::vector<std::string>& permissions,
+                             std::function<void(const LoginResult&)> done) {
+    std::string asked;
+    for (const auto& p : permissions) asked += (asked.empty() ? "" : ", ") + p;
+    OverlaySpec spec{OverlayKind::Screen,
+                     "Log in",
+                     settings_.userName.empty() ? accountId() : settings_.userName,
+                     "",
+                     {"Zelvorin asks for: " + asked},
+                     0,
+                     {{Overlays::kNo, "Cancel"}, {Overlays::kYes, "Continue"}}};
+    if (gameShown_) gameShown_(false);
+    overlays_.push(std::move(spec), [this, permissions, done = std::move(done)](const std::string& button) {
+        LoginResult r;
+        if (button == Overlays::kYes) {
+            r = logInNow(permissions);
+        } else {
+            r.cancelled = true;
+            r.rawResult = R"({"cancelled":true})";
+        }
+        if (gameShown_) gameShown_(true);
         if (done) done(r);
     });
 }
