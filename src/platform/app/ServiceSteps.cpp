@@ -7,7 +7,6 @@
 #include "platform/app/Scenario.h"
 #include "platform/device/Overlays.h"
 #include "platform/prefs/DataDirectory.h"
-#include "platform/sdk/Services.h"
 
 namespace zel {
 
@@ -30,14 +29,21 @@ bool expectOverlay(ScenarioContext& c, const ScenarioStep& s, std::string& f) {
     return false;
 }
 
-bool expectAnalytics(ScenarioContext&, const ScenarioStep& s, std::string& f) {
-    const std::filesystem::path log = dataDirectory() / Services::kAnalyticsLogFile;
-    std::ifstream in(log);
+// A file the services keep in the data folder (analytics.log, shares.jsonl):
+// a plain name only, never a path out of the folder.
+bool expectFile(ScenarioContext&, const ScenarioStep& s, std::string& f) {
+    const std::string& name = s.words[2];
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) {
+        f = "expected a file name of the data folder, got \"" + name + "\"";
+        return false;
+    }
+    const std::filesystem::path file = dataDirectory() / name;
+    std::ifstream in(file);
     int lines = 0;
     for (std::string line; std::getline(in, line); ++lines)
-        if (line.find(s.words[2]) != std::string::npos) return true;
-    f = "expected an analytics line containing \"" + s.words[2] + "\", saw " + std::to_string(lines) +
-        " other lines in " + log.string();
+        if (line.find(s.words[3]) != std::string::npos) return true;
+    f = "expected a line containing \"" + s.words[3] + "\" in " + name + ", saw " + std::to_string(lines) +
+        " other lines";
     return false;
 }
 
@@ -45,7 +51,7 @@ bool expectAnalytics(ScenarioContext&, const ScenarioStep& s, std::string& f) {
 
 void addServiceSteps() {
     Scenario::addStepKind("expect overlay", {3, 3, expectOverlay});
-    Scenario::addStepKind("expect analytics", {3, 3, expectAnalytics});
+    Scenario::addStepKind("expect file", {4, 4, expectFile});
 }
 
 }  // namespace zel
