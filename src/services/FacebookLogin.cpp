@@ -129,8 +129,10 @@ void FacebookLogin::requestPicture() {
     if (!net) return;
     std::string path = picturePath(net->userId());
     if (path.empty()) {
-        Log::error("FacebookLogin: the social user id \"" + net->userId().substr(0, 80) +
-                   "\" is not a plain id; the profile picture is not fetched");
+        // Once per id: the title asks again every time it wakes.
+        Log::errorOnce("FacebookLogin.userId:" + net->userId(),
+                       "FacebookLogin: the social user id \"" + net->userId().substr(0, 80) +
+                           "\" is not a plain id; the profile picture is not fetched");
         return;
     }
     Ref<FacebookLogin> self = this;
