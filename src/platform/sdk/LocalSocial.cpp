@@ -127,13 +127,14 @@ void LocalSocial::logInWithReadPermissions(const std::vector<std::string>& permi
 
 void LocalSocial::askToLogIn(const std::vector<std::string>& permissions,
                              std::function<void(const LoginResult&)> done) {
-    std::string asked;
-    for (const auto& p : permissions) asked += (asked.empty() ? "" : ", ") + p;
+    // One permission a row: the screen is as narrow as a phone.
+    std::vector<std::string> rows{"Zelvorin asks for:"};
+    for (const auto& p : permissions) rows.push_back("  " + p);
     OverlaySpec spec{OverlayKind::Screen,
                      "Log in",
                      settings_.userName.empty() ? accountId() : settings_.userName,
                      "",
-                     {"Zelvorin asks for: " + asked},
+                     rows,
                      0,
                      {{Overlays::kNo, "Cancel"}, {Overlays::kYes, "Continue"}}};
     if (gameShown_) gameShown_(false);
