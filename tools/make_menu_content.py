@@ -478,12 +478,27 @@ def quit_panel():
     ])
 
 
+DAILY_GIFTS = [100, 250, 500, 750, 1000]  # shown only: the daily cycle pays its own amounts
+
+
+def daily_mission():
+    """The daily cycle sits outside the hidden reward panel, so it starts with the scene and can
+    open the panel by itself in place of the title."""
+    return obj("DailyMission", (0, 0, 0), layer=None, behaviours=[{
+        "class": "DailyMissionScript", "rewardMenu": "/UI/RewardMenu", "disableMenu": "/UI/TitleMenu",
+        "rewardStatus": ["/UI/RewardMenu/Day%dStatus" % d for d in range(1, 6)]}])
+
+
 def reward_panel():
     days = []
     for d in range(1, 6):
         x = round(-3.0 + (d - 1) * 1.5, 4)
         days.append(button("Day%d" % d, (x, 0.6, 0), 1.35, 1.6, "title.day"))
         days.append(text("Day%dLabel" % d, (x, -0.55, -0.05), "DAY %d" % d, 0.4))
+        # The day's coins on its button; its status ("Locked", "Claim", "Claimed") under the label,
+        # written by the daily cycle.
+        days.append(text("Day%dCoins" % d, (x, 0.0, -0.06), str(DAILY_GIFTS[d - 1]), 0.3, color="#3a1a00"))
+        days.append(text("Day%dStatus" % d, (x, -1.0, -0.05), "Locked", 0.3, color="#f0e6ff"))
     reward = {"class": "DailyRewardMenu", "Cam": "/UI/UICamera", "menu": "/UI/TitleMenu", "rewardMenu": "/UI/RewardMenu",
               "Day1_Reward": "./Day1", "Day2_Reward": "./Day2", "Day3_Reward": "./Day3", "Day4_Reward": "./Day4",
               "Day5_Reward": "./Day5", "backButton": "./BackBtn", "Day_RewardTexture": pair("title.day"),
@@ -511,7 +526,7 @@ def title_scene():
         {"class": "TotalCoins", "coinsTxt": "/UI/CoinBalance/CoinText"},
         # The flat buttons' router: the title panel is its main page.
         {"class": "UIController", "mainMenu": "/UI/TitleMenu"}])
-    return {"name": "TitleScence", "objects": [services, root, track_data()]}
+    return {"name": "TitleScence", "objects": [services, root, daily_mission(), track_data()]}
 
 
 write_json(ART, title_art())

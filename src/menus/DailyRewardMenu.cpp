@@ -1,12 +1,15 @@
 // The daily reward panel's picking and its way back.
 #include "menus/DailyRewardMenu.h"
 
+#include "menus/DailyMissionScript.h"
+#include "menus/SavedKeys.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "services/SoundController.h"
 
 using namespace zel;
 
@@ -77,7 +80,27 @@ void DailyRewardMenu::MouseUp(Vec3 pointer) {
     GameObject* obj = picker_.release(pointer);
     if (!obj) return;
     hitObjName = obj->name();
-    if (hitObjName == "BackBtn") back();
+    DailyMissionScript* daily = DailyMissionScript::Instance.get();
+    if (const int day = dayOf(hitObjName)) {
+        if (daily && day == DailyMissionScript::dayOfChallenge && SavedKeys::TodayRewardCollected.get() == 0) {
+            if (SoundController* s = SoundController::Static.get())
+                s->playSound(SoundController::SFX_Sounds::PurchaseSucess);
+            daily->FinishChalenge();
+            back();
+        }
+    } else if (hitObjName == "BackBtn") {
+        back();
+    }
+    if (daily) daily->EnableTickMark();
+    else
+        Log::errorOnce("DailyRewardMenu.DailyMissionScript",
+                       "DailyRewardMenu: no daily cycle in this scene; the days pay nothing");
+}
+
+// "Day1" to "Day5" give their day; any other name 0.
+int DailyRewardMenu::dayOf(const std::string& name) {
+    if (name.size() != 4 || name.compare(0, 3, "Day") != 0 || name[3] < '1' || name[3] > '5') return 0;
+    return name[3] - '0';
 }
 
 void DailyRewardMenu::back() {

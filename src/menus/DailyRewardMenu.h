@@ -1,7 +1,7 @@
 // The daily reward panel: five day buttons ("Day1" to "Day5") and "BackBtn".
-// Here the panel opens and closes (back and Escape return to `menu`) and the
-// day buttons look pressed and click; claiming a day's coins comes with the
-// daily missions, so a day's release changes nothing yet.
+// Releasing today's day while today's coins are unclaimed claims them through
+// the scene's DailyMissionScript (its Instance) and returns to `menu`; any
+// other release only refreshes the day labels. Back and Escape return to `menu`.
 #pragma once
 
 #include <string>
@@ -43,6 +43,7 @@ private:
     MenuPicker::Options pickerOptions();
     std::vector<MenuPicker::Button> buttons();
     void back();
+    static int dayOf(const std::string& name);
 
     bool isDrag = false;
     MenuPicker picker_;

@@ -2,6 +2,7 @@
 // one line each. Called from registerBehaviours() (app/RegisterBehaviours.cpp).
 #include "menus/RegisterMenus.h"
 #include "menus/BIKESelection.h"
+#include "menus/DailyMissionScript.h"
 #include "menus/DailyRewardMenu.h"
 #include "menus/MainController.h"
 #include "menus/PurchaseItems.h"
@@ -17,6 +18,7 @@
 
 void registerMenusBehaviours() {
     ZEL_REGISTER(BIKESelection);
+    ZEL_REGISTER(DailyMissionScript);
     ZEL_REGISTER(DailyRewardMenu);
     ZEL_REGISTER(levelSelection);
     ZEL_REGISTER(MainController);

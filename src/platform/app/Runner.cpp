@@ -67,6 +67,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
     h = static_cast<int>(b);
     return true;
 }
+constexpr Date kHeadlessDate{2027, 1, 4};
+
 // The process-wide pieces a run uses: the data folder and its preferences, the
 // device with the flags' overrides. The preferences file closes when this ends,
 // after the World (whose behaviours may still save while they are destroyed).
@@ -75,7 +77,10 @@ struct PlatformSession {
         setDataDirectory(opts.dataDir);
         Prefs::install(SqlitePrefsStore::open(dataDirectory()));
         Device::reset();
+        // A headless run never reads the wall clock: without --date it sees
+        // one fixed day, so the same script plays the same way on any day.
         if (opts.date) Device::setLocalDate(*opts.date);
+        else if (opts.headless || !opts.scriptFile.empty()) Device::setLocalDate(kHeadlessDate);
         if (opts.offline) Device::setNetworkReachable(false);
     }
     ~PlatformSession() { Prefs::install(nullptr); }
@@ -121,7 +126,7 @@ std::string runUsage() {
         "  --size WxH        window size in pixels (default 540x960, portrait)\n"
         "  --data-dir DIR    keep the preferences (prefs.sqlite) and other saved files in DIR\n"
         "                    (default: $XDG_DATA_HOME/zelvorin, else ~/.local/share/zelvorin)\n"
-        "  --date YYYY-MM-DD the local date the game sees\n"
+        "  --date YYYY-MM-DD the local date the game sees (headless default: 2027-01-04)\n"
         "  --offline         the network reports unreachable\n"
         "  --script FILE     play a scenario script headless (docs/scenarios.md); exit 1 if an expectation fails\n"
         "  --help            this text\n"

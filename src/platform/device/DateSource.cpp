@@ -30,6 +30,12 @@ std::string Date::toString() const {
     return buf;
 }
 
+int Date::dayOfYear() const {
+    int n = day;
+    for (int m = 1; m < month && m <= 12; ++m) n += daysInMonth(year, m);
+    return n;
+}
+
 std::optional<Date> Date::parse(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
     Date d;

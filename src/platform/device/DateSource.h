@@ -16,6 +16,9 @@ struct Date {
     constexpr bool operator==(const Date&) const = default;
     constexpr auto operator<=>(const Date&) const = default;
     std::string toString() const;  // YYYY-MM-DD
+    // 1 on January 1st, up to 366 on December 31st of a leap year: counted on
+    // the calendar, so a day with a clock change is one day like any other.
+    int dayOfYear() const;
     // Exactly YYYY-MM-DD naming a day that exists (2024-02-29 yes, 2023-02-29 no).
     static std::optional<Date> parse(std::string_view text);
 };

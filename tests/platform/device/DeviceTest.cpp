@@ -46,6 +46,23 @@ TEST(DateText, OnlyDaysThatExistParse) {
     }
 }
 
+// Counted on the calendar: leap years add February 29th, and the last day of
+// March (the day of the spring clock change in many places) is one day.
+TEST(DateText, DayOfYearCountsCalendarDays) {
+    struct Case {
+        Date date;
+        int want;
+    };
+    const Case cases[] = {
+        {{2027, 1, 1}, 1},   {{2027, 2, 28}, 59},   {{2027, 3, 1}, 60},    {{2024, 3, 1}, 61},    {{2027, 3, 28}, 87},
+        {{2027, 3, 29}, 88}, {{2027, 12, 31}, 365}, {{2024, 12, 31}, 366}, {{1900, 12, 31}, 365}, {{2000, 12, 31}, 366},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.toString());
+        EXPECT_EQ(c.date.dayOfYear(), c.want);
+    }
+}
+
 TEST_F(DeviceTest, DateOverrideHoldsUntilChangedOrReset) {
     const Date system = SystemDateSource().today();
     EXPECT_EQ(Device::localDate(), system);
