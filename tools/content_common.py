@@ -170,3 +170,19 @@ def sound_sources():
     return ui_obj("Sound", layer=None, behaviours=[
         {"class": "SoundController", "asSFX_Sounds": sfx_paths, "asBg_Musics": music_paths,
          "boostAudioControl": "./Booster"}], children=children)
+
+
+def game_services_binding(o, method):
+    """Makes a button call the game-services manager (GooglePlayManager, which
+    lives from the splash on) on release: a pointer binding onto the button's
+    own GooglePlayButton, which forwards the call. The menu that picks the
+    button by name does nothing more with it."""
+    o.setdefault("behaviours", []).extend([
+        {"class": "GooglePlayButton"},
+        {"class": "PointerBinding", "onPointerUp": {"target": ".", "method": method}}])
+    return o
+
+
+def track_data(name="Analytics"):
+    """The scene's screen report (TrackDataScript) on an object of its own."""
+    return {"name": name, "behaviours": [{"class": "TrackDataScript"}]}

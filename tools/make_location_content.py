@@ -14,7 +14,7 @@ has the rule).
 """
 import os
 
-from content_common import content_dir, write_json
+from content_common import content_dir, track_data, write_json
 
 OUT = content_dir(__doc__)
 SCENES = os.path.join(OUT, "scenes")
@@ -151,6 +151,7 @@ def location_scene(loc):
         light("Sun", "directional", loc["sun"]),
         light("Ambient", "ambient", loc["ambient"]),
         main_camera(loc),
+        track_data(),
         include(loc["sky"], name="Sky", behaviours=[{"class": "skyFollow", "targetTrans": "/MainCamera"}]),
         *road(loc),
         *[include(t, transform={"position": p}) for t, p in loc["props"]],

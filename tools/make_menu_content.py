@@ -18,6 +18,7 @@ import os
 
 from content_common import HALF_W, UiArt, anchored, button, content_dir, loading_overlay, pair, quad, \
     sound_sources, text, ui_camera, write_json
+from content_common import game_services_binding, track_data
 from content_common import ui_obj as obj
 
 OUT = content_dir(__doc__)
@@ -266,8 +267,10 @@ def location_menu():
         lock_overlay("DesertCity", CARD_Y[1]),
         lock_overlay("NightCity", CARD_Y[2]),
         anchored(button("BackShop", (-3.85, 7.35, 0), 1.0, 1.0, "location.back"), 0, 1),
-        anchored(button("Achive", (-1.9, -6.85, 0), 3.4, 1.3, "ui.awards"), 0.5, 0),
-        anchored(button("Top_player", (1.9, -6.85, 0), 3.4, 1.3, "ui.top"), 0.5, 0),
+        anchored(game_services_binding(button("Achive", (-1.9, -6.85, 0), 3.4, 1.3, "ui.awards"),
+                                       "ShowAchievementsUI"), 0.5, 0),
+        anchored(game_services_binding(button("Top_player", (1.9, -6.85, 0), 3.4, 1.3, "ui.top"),
+                                       "ShowLeaderBoardUI"), 0.5, 0),
     ])
 
 
@@ -309,7 +312,7 @@ def main_menu_scene():
     saved = obj("SavedState", (0, 0, 0), layer=None, behaviours=[
         {"class": "MainController", "blankLoading": "/UI/BlankLoading"},
         {"class": "TotalCoins", "coinsTxt": "/UI/CoinBalance/CoinText"}])
-    return {"name": "MainMenu", "objects": [saved, ad_placement(), stage(), root]}
+    return {"name": "MainMenu", "objects": [saved, ad_placement(), stage(), root, track_data()]}
 
 
 def ad_placement():
@@ -377,6 +380,11 @@ def splash_scene():
     # the remote values of the interstitial.
     services = [obj("AdsManager", (0, 0, 0), layer=None, behaviours=[{"class": "AdsManager"}]),
                 obj("GameAnalytics", (0, 0, 0), layer=None, behaviours=[{"class": "GameAnalytics"}])]
+    # The game-services and social links keep themselves across loads too;
+    # being here, no later scene makes a second one.
+    services += [obj("GooglePlayManager", (0, 0, 0), layer=None, behaviours=[{"class": "GooglePlayManager"}]),
+                 obj("FacebookLogin", (0, 0, 0), layer=None, behaviours=[{"class": "FacebookLogin"}]),
+                 track_data()]
     return {"name": "Splash", "objects": [root, *services]}
 
 
@@ -390,6 +398,10 @@ def title_background():
     ])
 
 
+# The title's buttons that open the platform's screens (the menu's own switch does nothing with them).
+GAME_SERVICES_CALLS = {"Top_player": "ShowLeaderBoardUI", "Achive": "ShowAchievementsUI"}
+
+
 def title_panel():
     icons = (("Top_player", "title.top", "TOP"), ("Settings", "title.settings", "SETTINGS"),
              ("Achive", "title.awards", "AWARDS"), ("DailyReward", "title.reward", "DAILY"),
@@ -397,7 +409,10 @@ def title_panel():
     row = []
     for i, (name, tex, label) in enumerate(icons):
         x = round(-3.6 + i * 1.8, 4)
-        row.append(spread(button(name, (x, -1.6, 0), 1.35, 1.35, tex)))
+        b = button(name, (x, -1.6, 0), 1.35, 1.35, tex)
+        if name in GAME_SERVICES_CALLS:
+            game_services_binding(b, GAME_SERVICES_CALLS[name])
+        row.append(spread(b))
         if label:
             row.append(spread(text(name + "Label", (x, -2.65, -0.05), label, 0.4)))
     # The social login's caption and its shadow: "login" or "logout".
@@ -529,8 +544,7 @@ def title_scene():
         {"class": "TotalCoins", "coinsTxt": "/UI/CoinBalance/CoinText"},
         # The flat buttons' router: the title panel is its main page.
         {"class": "UIController", "mainMenu": "/UI/TitleMenu"}])
-    social = obj("FacebookLogin", (0, 0, 0), layer=None, behaviours=[{"class": "FacebookLogin"}])
-    return {"name": "TitleScence", "objects": [services, social, root, daily_mission()]}
+    return {"name": "TitleScence", "objects": [services, root, daily_mission(), track_data()]}
 
 
 write_json(ART, title_art())

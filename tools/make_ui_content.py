@@ -13,6 +13,7 @@ import os
 from content_common import (Z_LOADING, UiArt, anchored, button, content_dir, loading_overlay, pair, quad,
                             sound_sources, text, ui_camera, write_json)
 from content_common import ui_obj as obj
+from content_common import game_services_binding
 
 OUT = content_dir(__doc__)
 ART = os.path.join(OUT, "art", "ui.json")
@@ -182,8 +183,8 @@ def game_end_menu():
         button("PlayAgain", (0, 0.9, 0), 5.0, 1.3, "ui.retry"),
         button("mainmenu", (0, -0.65, 0), 5.0, 1.3, "ui.home"),
         button("fShare", (-1.9, -2.3, 0), 3.4, 1.3, "ui.share"),
-        button("Top_player", (1.9, -2.3, 0), 3.4, 1.3, "ui.top"),
-        button("Achive", (-1.9, -3.9, 0), 3.4, 1.3, "ui.awards"),
+        game_services_binding(button("Top_player", (1.9, -2.3, 0), 3.4, 1.3, "ui.top"), "ShowLeaderBoardUI"),
+        game_services_binding(button("Achive", (-1.9, -3.9, 0), 3.4, 1.3, "ui.awards"), "ShowAchievementsUI"),
         button("moreGames", (1.9, -3.9, 0), 3.4, 1.3, "ui.more"),
     ])
 

@@ -19,21 +19,16 @@
 #include "platform/tween/Tweens.h"
 #include "ride/GamePlayController.h"
 #include "services/AchivementUnlockCS.h"
+#include "services/GooglePlayManager.h"
 #include "services/SoundController.h"
+#include "services/WholeMetres.h"
 
 using namespace zel;
 using BG = SoundController::Bg_Musics;
 
 namespace {
 
-// Nearest whole number, halves to the even neighbour (the default rounding
-// mode), held within the int range.
-int rounded(double value) {
-    constexpr double kLow = std::numeric_limits<int>::min();
-    constexpr double kHigh = std::numeric_limits<int>::max();
-    if (std::isnan(value)) return 0;
-    return static_cast<int>(std::clamp(std::nearbyint(value), kLow, kHigh));
-}
+int rounded(double value) { return wholeMetres(value); }
 
 std::string metres(double value) { return std::to_string(rounded(value)) + " m"; }
 
@@ -88,6 +83,9 @@ void EndScoreDisplayer::creditAndSave() {
         Log::error("EndScoreDisplayer: the run's coins and best distance could not be saved");
         return;
     }
+    // A new best goes to the leaderboard (when signed in; the manager may be absent).
+    if (previousBest < static_cast<float>(distance))
+        if (GooglePlayManager* g = GooglePlayManager::Instance.get()) g->SubmitScore(distance);
     // The acknowledgement the kill trials (tools/soak.py) hold the store to.
     Log::debug("EndScoreDisplayer: saved the run: coins " + std::to_string(SavedKeys::TotalCoins.get()) + ", best " +
                std::to_string(SavedKeys::BestDistance.get()));

@@ -6,10 +6,13 @@
 #include "services/AdsManager.h"
 #include "services/FacebookLogin.h"
 #include "services/GameAnalytics.h"
+#include "services/GooglePlayButton.h"
+#include "services/GooglePlayManager.h"
 #include "services/RemoteAdSettings.h"
 #include "services/RewardedPlacement.h"
 #include "services/ShowInterstitialScript1.h"
 #include "services/SoundController.h"
+#include "services/TrackDataScript.h"
 
 void registerServicesBehaviours() {
     ZEL_REGISTER(SoundController);
@@ -22,4 +25,7 @@ void registerServicesBehaviours() {
     ZEL_REGISTER(ShowRewardedVideoScript1);
     ZEL_REGISTER(RewardVideoAds);
     ZEL_REGISTER(freeCoinsADpromotion);
+    ZEL_REGISTER(GooglePlayManager);
+    ZEL_REGISTER(GooglePlayButton);
+    ZEL_REGISTER(TrackDataScript);
 }

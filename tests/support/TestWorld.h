@@ -43,6 +43,8 @@ public:
         return o ? o->get<T>() : nullptr;
     }
     bool logged(const std::string& fragment) const;
+    // The folder the services keep their files in (settings, sessions, logs).
+    const std::string& dataDir() const { return dataDir_; }
 
 private:
     std::unique_ptr<World> world_;

@@ -1,5 +1,5 @@
 # CTest step: configures a ThreadSanitizer build of the engine beside the main
-# (AddressSanitizer) build, builds the one thread test and runs it. The two
+# (AddressSanitizer) build, builds the thread tests and runs them. The two
 # sanitizers cannot share a build, hence the second one.
 # Prints "TSAN SKIPPED: why" (CTest marks the test skipped) when this machine
 # cannot run ThreadSanitizer programs at all; a race or a wrong result fails.
@@ -40,7 +40,7 @@ if(NOT EXISTS ${BUILD}/CMakeCache.txt)
         message(FATAL_ERROR "configuring the ThreadSanitizer build failed:\n${out}")
     endif()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target remote_config_tsan
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target remote_config_tsan game_analytics_tsan
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "building the ThreadSanitizer test failed:\n${out}")
@@ -51,4 +51,9 @@ execute_process(COMMAND ${launcher} ${BUILD}/tests/tsan/remote_config_tsan RESUL
 message("${out}")
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "remote_config_tsan exited with ${rc}")
+endif()
+execute_process(COMMAND ${launcher} ${BUILD}/tests/tsan/game_analytics_tsan RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message("${out}")
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "game_analytics_tsan exited with ${rc}")
 endif()

@@ -5,7 +5,6 @@
 
 #include "platform/app/Scenario.h"
 #include "platform/device/Device.h"
-#include "platform/device/Overlays.h"
 
 namespace zel {
 
@@ -30,14 +29,6 @@ bool expectPopup(ScenarioContext&, const ScenarioStep& s, std::string& f) {
 
 // The top overlay of any kind (a popup, an ad, a services screen) by its
 // title; "none" expects nothing on screen.
-bool expectOverlay(ScenarioContext& c, const ScenarioStep& s, std::string& f) {
-    const Overlay* top = Overlays::of(c.world).top();
-    const std::string seen = top ? "\"" + top->title + "\"" : std::string("none");
-    if (top ? top->title == s.words[2] : s.words[2] == "none") return true;
-    f = "expected the top overlay " + (s.words[2] == "none" ? s.words[2] : "\"" + s.words[2] + "\"") + ", saw " + seen;
-    return false;
-}
-
 bool answerPopup(ScenarioContext&, const ScenarioStep& s, std::string& f) {
     if (s.words[2] != "yes" && s.words[2] != "no") {
         f = "expected yes or no, got " + s.words[2];
@@ -103,7 +94,6 @@ void addDeviceSteps() {
                                                 return false;
                                             }});
     Scenario::addStepKind("answer popup", {3, 3, answerPopup});
-    Scenario::addStepKind("expect overlay", {3, 3, expectOverlay});
 }
 
 }  // namespace zel

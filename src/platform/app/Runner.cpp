@@ -17,6 +17,7 @@
 #include "platform/app/MainLoop.h"
 #include "platform/app/PrefsSteps.h"
 #include "platform/app/Scenario.h"
+#include "platform/app/ServiceSteps.h"
 #include "platform/app/StopSignals.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -292,6 +293,7 @@ int Runner::runScript(const RunOptions& opts, World& world) {
     addInputSteps();
     addPrefsSteps();
     addDeviceSteps();
+    addServiceSteps();
     Scenario script;
     std::string err;
     if (!script.parseFile(opts.scriptFile, err)) {

@@ -4,11 +4,16 @@
 // silent one succeeds only once that consent exists. Reports need a signed-in
 // player; they are stored at once (offline too, as the platform would sync
 // them later) and completed after the latency. A damaged file is moved aside,
-// logged once, and a fresh one started.
+// logged once, and a fresh one started. A file that cannot be written now (a
+// full disk, a read-only file or folder) is kept as it is: what is reported is
+// held in memory, one line says so, and each later report tries to write it
+// all again. The leaderboard screen ranks the player's best among the
+// settings' rivals; the achievements screen lists the settings' achievements.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,10 +45,13 @@ public:
     std::vector<std::int64_t> topScores(const std::string& leaderboardId, int limit) const;
     std::optional<double> achievementProgress(const std::string& achievementId) const;
     bool consentStored() const;
+    // Every report so far is in the file.
+    bool saved() const;
 
 private:
     struct Store;
     void finish(std::function<void(bool)> done, bool success, double latency);
+    std::map<std::string, double> allProgress() const;
     std::vector<std::string> achievementLines() const;
     std::vector<std::string> leaderboardLines() const;
 

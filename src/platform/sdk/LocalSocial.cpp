@@ -113,8 +113,40 @@ void LocalSocial::saveSession() const {
 
 void LocalSocial::logInWithReadPermissions(const std::vector<std::string>& permissions,
                                            std::function<void(const LoginResult&)> done) {
-    queue_.after(settings_.loginLatency, [this, permissions, done = std::move(done)] {
-        LoginResult r = logInNow(permissions);
+    queue_.after(settings_.loginLatency, [this, permissions, done = std::move(done)]() mutable {
+        // A player already logged in, and every failure, are answered at once;
+        // otherwise the network asks the player on its own screen first.
+        if (session_ || !unavailable().empty() || settings_.loginCancelled || settings_.loginFails) {
+            LoginResult r = logInNow(permissions);
+            if (done) done(r);
+            return;
+        }
+        askToLogIn(permissions, std::move(done));
+    });
+}
+
+void LocalSocial::askToLogIn(const std::vector<std::string>& permissions,
+                             std::function<void(const LoginResult&)> done) {
+    // One permission a row: the screen is as narrow as a phone.
+    std::vector<std::string> rows{"Zelvorin asks for:"};
+    for (const auto& p : permissions) rows.push_back("  " + p);
+    OverlaySpec spec{OverlayKind::Screen,
+                     "Log in",
+                     settings_.userName.empty() ? accountId() : settings_.userName,
+                     "",
+                     rows,
+                     0,
+                     {{Overlays::kNo, "Cancel"}, {Overlays::kYes, "Continue"}}};
+    if (gameShown_) gameShown_(false);
+    overlays_.push(std::move(spec), [this, permissions, done = std::move(done)](const std::string& button) {
+        LoginResult r;
+        if (button == Overlays::kYes) {
+            r = logInNow(permissions);
+        } else {
+            r.cancelled = true;
+            r.rawResult = R"({"cancelled":true})";
+        }
+        if (gameShown_) gameShown_(true);
         if (done) done(r);
     });
 }

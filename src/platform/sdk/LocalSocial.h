@@ -1,7 +1,8 @@
 // The local social network. It logs in as the account named in the settings
 // and keeps the session in a file of the data folder, so a later run starts
 // logged in until logOut. A graph read of "/{id}/picture" answers with an avatar
-// drawn from the id; "/{id}" or "/me" answers with the profile as JSON. A share
+// drawn from the id; "/{id}" or "/me" answers with the profile as JSON. A login
+// while logged out is a full-screen screen (Continue / Cancel). A share
 // is a full-screen screen (Post / Cancel) that covers the game; a posted share
 // is appended to shares.jsonl in the data folder. Requests fail when not
 // initialised, without a network, or by the settings' failure switches.
@@ -52,6 +53,8 @@ private:
     std::string accountId() const;
     std::string unavailable() const;  // why a request cannot be served now, or empty
     LoginResult logInNow(const std::vector<std::string>& permissions);
+    // The login screen (Cancel / Continue) that covers the game until answered.
+    void askToLogIn(const std::vector<std::string>& permissions, std::function<void(const LoginResult&)> done);
     GraphResult graphNow(const std::string& path) const;
     ShareResult postShare(const ShareContent& content);
     void loadSession();

@@ -12,7 +12,7 @@ namespace zel {
 
 namespace {
 
-enum class Kind { Text, Link, Number, Flag, Status, FileName };
+enum class Kind { Text, Link, Number, Flag, Status, FileName, Scores, Titles };
 
 // Every key of the file, once. f(section, key, kind, member).
 template <class F>
@@ -39,6 +39,8 @@ void eachField(ServiceSettings& s, F&& f) {
     f("gameServices", "signInFails", Kind::Flag, g.signInFails);
     f("gameServices", "reportLatency", Kind::Number, g.reportLatency);
     f("gameServices", "reportFails", Kind::Flag, g.reportFails);
+    f("gameServices", "rivals", Kind::Scores, g.rivals);
+    f("gameServices", "achievements", Kind::Titles, g.achievements);
     SocialSettings& o = s.social;
     f("social", "shareLink", Kind::Link, o.shareLink);
     f("social", "sharePicture", Kind::Link, o.sharePicture);
@@ -84,6 +86,17 @@ std::string misfit(Kind kind, const nlohmann::json& v) {
             // Only web links are ever opened; an empty one means "none".
             if (!v.is_string()) return "an http(s) link";
             return v.get<std::string>().empty() || isHttpLink(v.get<std::string>()) ? std::string() : "an http(s) link";
+        case Kind::Scores:
+            if (!v.is_object()) return "an object of names and whole scores of at least 0";
+            for (const auto& [name, score] : v.items())
+                if (name.empty() || !score.is_number_integer() || score.get<std::int64_t>() < 0)
+                    return "an object of names and whole scores of at least 0";
+            return {};
+        case Kind::Titles:
+            if (!v.is_object()) return "an object of ids and titles";
+            for (const auto& [id, title] : v.items())
+                if (id.empty() || !title.is_string()) return "an object of ids and titles";
+            return {};
         case Kind::Status:
             if (v.is_string())
                 for (const char* s : kStatuses)

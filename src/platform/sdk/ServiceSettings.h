@@ -11,6 +11,8 @@
 // key is one error line naming it; the key keeps the value below it.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,10 @@ struct GameServicesSettings {
     bool signInFails = false;
     double reportLatency = 0.3;
     bool reportFails = false;
+    // The platform's other players on the leaderboard: name -> best score.
+    std::map<std::string, std::int64_t> rivals;
+    // The game's achievements as the platform lists them: id -> title.
+    std::map<std::string, std::string> achievements;
 };
 
 struct SocialSettings {

@@ -133,7 +133,8 @@ TEST_F(GameServicesFixture, TheScreensAreFullScreenOverlaysOfWhatIsStored) {
     const Overlay& board = *sw.overlays.top();
     EXPECT_EQ(board.kind, OverlayKind::Screen);
     EXPECT_EQ(board.title, "Leaderboard");
-    EXPECT_EQ(board.lines, (std::vector<std::string>{"Best Distance", "#1  Rider  900", "#2  Rider  250"}));
+    EXPECT_EQ(board.lines, (std::vector<std::string>{"Best Distance", "#1  Rider  900  (you)"}))
+        << "the player's best only";
     EXPECT_FALSE(sw.frame()) << "the World stops behind the platform's screen";
     EXPECT_TRUE(sw.press(Overlays::kClose));
 
@@ -141,6 +142,68 @@ TEST_F(GameServicesFixture, TheScreensAreFullScreenOverlaysOfWhatIsStored) {
     EXPECT_EQ(sw.overlays.top()->lines, (std::vector<std::string>{"ach-coins  62%", "ach-ride  unlocked"}));
     EXPECT_TRUE(sw.press(Overlays::kClose));
     EXPECT_TRUE(sw.frame());
+}
+
+TEST_F(GameServicesFixture, TheBoardRanksThePlayersBestAmongTheRivalsAndListsTheGamesAchievements) {
+    settings.rivals = {{"Asha", 5200}, {"Bram", 900}, {"Cleo", 300}};
+    settings.achievements = {{"ach-coins", "Take 500 coins"}, {"ach-ride", "Ride 1 000 m"}};
+    make();
+    signIn(SignInMode::Interactive);
+    gs->showLeaderboard();
+    EXPECT_EQ(sw.overlays.top()->lines,
+              (std::vector<std::string>{"Best Distance", "#1  Asha  5200", "#2  Bram  900", "#3  Cleo  300"}))
+        << "the rivals before the player has a score";
+    sw.press(Overlays::kClose);
+    gs->reportScore(250, "board-distance", {});
+    gs->reportScore(900, "board-distance", {});
+    gs->reportProgress("ach-ride", 40, {});
+    gs->showLeaderboard();
+    EXPECT_EQ(sw.overlays.top()->lines,
+              (std::vector<std::string>{"Best Distance", "#1  Asha  5200", "#2  Rider  900  (you)", "#3  Bram  900",
+                                        "#4  Cleo  300"}))
+        << "the best of the player's reports, first on a tie";
+    sw.press(Overlays::kClose);
+    gs->showAchievements();
+    EXPECT_EQ(sw.overlays.top()->lines, (std::vector<std::string>{"Take 500 coins  locked", "Ride 1 000 m  40%"}));
+    sw.press(Overlays::kClose);
+}
+
+// A disk that refuses writes for a while: the reports made meanwhile are kept
+// in memory and shown, one line says so, the file stays as it was, and the
+// first report after the disk takes writes again saves them all.
+TEST_F(GameServicesFixture, ReportsTheFileCannotTakeNowAreKeptAndWrittenLater) {
+    FaultyDisk disk;
+    signIn(SignInMode::Interactive);
+    gs->reportScore(300, "board-distance", {});
+    sw.advance(0.3);
+    make();
+    signIn(SignInMode::Silent);
+    Log::clear();
+    results.clear();
+    FaultyDisk::full = true;
+    gs->reportScore(700, "board-distance", note("score"));
+    gs->reportProgress("ach-ride", 100, note("progress"));
+    sw.advance(0.3);
+    EXPECT_EQ(results, (Results{"score ok", "progress ok"}));
+    EXPECT_EQ(gs->topScores("board-distance", 2), (std::vector<std::int64_t>{700, 300}));
+    EXPECT_EQ(gs->achievementProgress("ach-ride"), 100.0);
+    EXPECT_FALSE(gs->saved());
+    EXPECT_EQ(Log::errorCount(), 1u);
+    EXPECT_TRUE(Log::contains("written with the next one"));
+    EXPECT_FALSE(std::filesystem::exists(sw.dir.file("gs.db.damaged"))) << "a full disk is not damage";
+
+    // Another start while the disk is still full finds the file as it was.
+    make();
+    EXPECT_EQ(gs->topScores("board-distance", 5), std::vector<std::int64_t>{300});
+    signIn(SignInMode::Silent);
+    gs->reportScore(650, "board-distance", {});
+    FaultyDisk::full = false;
+    gs->reportScore(800, "board-distance", {});
+    EXPECT_TRUE(gs->saved());
+    EXPECT_TRUE(Log::contains("can be written again"));
+    make();
+    EXPECT_EQ(gs->topScores("board-distance", 5), (std::vector<std::int64_t>{800, 650, 300}));
+    EXPECT_EQ(Log::errorCount(), 2u) << "one line in each session that met the full disk";
 }
 
 TEST_F(GameServicesFixture, ADamagedStoreIsMovedAsideLoggedOnceAndAFreshOneStarted) {
@@ -172,7 +235,11 @@ TEST_F(GameServicesFixture, AStoreThatCannotBeWrittenIsKeptAndShown) {
         make();
         EXPECT_EQ(gs->topScores("board-distance", 1), std::vector<std::int64_t>{480});
         EXPECT_EQ(Log::errorCount(), 1u);
-        EXPECT_TRUE(Log::contains("nothing will be saved"));
+        EXPECT_TRUE(Log::contains("reports are kept in memory"));
+        signIn(SignInMode::Silent);
+        gs->reportScore(990, "board-distance", {});
+        EXPECT_EQ(gs->topScores("board-distance", 1), std::vector<std::int64_t>{990}) << "shown from memory";
+        EXPECT_EQ(Log::errorCount(), 1u) << "one line in all";
         gs.reset();
     }
     EXPECT_FALSE(std::filesystem::exists(sw.dir.file("gs.db.damaged")));

@@ -20,6 +20,7 @@ struct SocialFixture : ::testing::Test {
     SocialSettings settings;
     std::unique_ptr<LocalSocial> net;
     std::vector<std::string> events;
+    std::string answer = Overlays::kYes;
 
     void SetUp() override {
         settings.userId = "10000000000001";
@@ -39,6 +40,8 @@ struct SocialFixture : ::testing::Test {
         LoginResult out;
         net->logInWithReadPermissions(kPermissions, [&](const LoginResult& r) { out = r; });
         sw.advance(0.6);
+        // The player answers the network's login screen.
+        if (sw.overlays.any() && sw.overlays.top()->title == "Log in") sw.press(answer);
         return out;
     }
     GraphResult graph(const std::string& path) {
@@ -97,12 +100,14 @@ TEST_F(SocialFixture, LoginFailuresAndCancelCarryTheirFields) {
         {"no network", false, false, false, true, false},
         {"login fails", true, true, false, true, false},
         {"cancelled", true, false, true, false, true},
+        {"cancelled on the login screen", true, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.loginFails = c.fails;
         settings.loginCancelled = c.cancelled;
         sw.online = c.online;
+        answer = std::string(c.name).find("screen") != std::string::npos ? Overlays::kNo : Overlays::kYes;
         make();
         init();
         LoginResult r = login();
