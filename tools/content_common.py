@@ -170,3 +170,14 @@ def sound_sources():
     return ui_obj("Sound", layer=None, behaviours=[
         {"class": "SoundController", "asSFX_Sounds": sfx_paths, "asBg_Musics": music_paths,
          "boostAudioControl": "./Booster"}], children=children)
+
+
+def display_helpers():
+    """Placed in every scene: the frame-rate display, hidden until F3 shows it
+    (and hides it again), and the screenshot key G."""
+    return node("DisplayHelpers", behaviours=[
+        {"class": "takeScreenShot"},
+        {"class": "KeyToggle", "control": "F3", "target": "/DisplayHelpers/FrameRate"},
+    ], children=[
+        # Below the run screen's top-left counters and camera button.
+        node("FrameRate", active=False, behaviours=[{"class": "HUDFPS", "startRect": [10, 200, 100, 40]}])])

@@ -14,7 +14,7 @@ has the rule).
 """
 import os
 
-from content_common import content_dir, write_json
+from content_common import content_dir, display_helpers, write_json
 
 OUT = content_dir(__doc__)
 SCENES = os.path.join(OUT, "scenes")
@@ -157,6 +157,7 @@ def location_scene(loc):
         game_controller(loc),
         {"name": "AutoRider", "behaviours": [{"class": "AutoRider"}]},
         include("ui/RunScreen", name="UI"),
+        display_helpers(),
     ]
     return {"name": loc["name"], "objects": objects}
 

@@ -19,6 +19,7 @@ import os
 from content_common import HALF_W, UiArt, anchored, button, content_dir, loading_overlay, pair, quad, \
     sound_sources, text, ui_camera, write_json
 from content_common import ui_obj as obj
+from content_common import display_helpers
 
 OUT = content_dir(__doc__)
 SCENES = os.path.join(OUT, "scenes")
@@ -297,7 +298,7 @@ def main_menu_scene():
     saved = obj("SavedState", (0, 0, 0), layer=None, behaviours=[
         {"class": "MainController"},
         {"class": "TotalCoins", "coinsTxt": "/UI/CoinBalance/CoinText"}])
-    return {"name": "MainMenu", "objects": [saved, stage(), root]}
+    return {"name": "MainMenu", "objects": [saved, stage(), root, display_helpers()]}
 
 
 
@@ -354,7 +355,7 @@ def splash_scene():
     logo = obj("Logo", (0, 0.8, 0), children=[quad("LogoFace", (0, 0, 0), 6.4, 2.0, "title.logo"), sub])
     splash = obj("Splash", (0, 0, 0), behaviours=[{"class": "SpalshScreen", "logo": "./Logo"}], children=[logo])
     root = obj("UI", (0, 0, 0), layer=None, children=[ui_camera(clear_mode=1, depth=0), splash])
-    return {"name": "Splash", "objects": [root]}
+    return {"name": "Splash", "objects": [root, display_helpers()]}
 
 
 def title_background():
@@ -492,7 +493,7 @@ def title_scene():
         # The flat buttons' router: the title panel is its main page.
         {"class": "UIController", "mainMenu": "/UI/TitleMenu"}])
     social = obj("FacebookLogin", (0, 0, 0), layer=None, behaviours=[{"class": "FacebookLogin"}])
-    return {"name": "TitleScence", "objects": [services, social, root]}
+    return {"name": "TitleScence", "objects": [services, social, root, display_helpers()]}
 
 
 write_json(ART, title_art())
