@@ -163,20 +163,21 @@ def bike_art(b):
         # The fairing's nose: a flattened half-egg round the lamp, fuller on the sportier bikes.
         front.append({"shape": "sphere", "radius": 0.5, "segments": 20, "rings": 12, "position": [0, H + 0.05, L / 2 - 0.1],
                       "rotation": [-25, 0, 0], "scale": [0.54, 0.45 * F + 0.24, 0.62], "slot": 0})
-        front.append({"shape": "box", "size": [0.34, 0.2, 0.04], "position": [0, H + 0.32, L / 2 - 0.22],
-                      "rotation": [-40, 0, 0], "slot": 4})
+        front.append({"shape": "sphere", "radius": 0.5, "segments": 16, "rings": 8, "position": [0, H + 0.32, L / 2 - 0.22],
+                      "rotation": [-40, 0, 0], "scale": [0.36, 0.24, 0.06], "slot": 4})  # windscreen
         # Side panels down over the engine: the fuller the fairing, the deeper they reach.
-        front.append({"shape": "roundedBox", "size": [0.44, 0.5 * F + 0.05, 0.5 + 0.6 * F], "radius": 0.08,
+        front.append({"shape": "roundedBox", "size": [0.44, 0.5 * F + 0.05, 0.5 + 0.6 * F], "radius": 0.16,
                       "position": [0, H - 0.2 - 0.12 * F, 0.25], "slot": 0})
     if b["stripe"]:
-        front.append({"shape": "box", "size": [0.1, 0.31, 0.72], "position": [0, H + 0.005, 0.1], "slot": 5})  # tank stripe
+        front.append({"shape": "sphere", "radius": 0.5, "segments": 18, "rings": 10, "position": [0, H + 0.005, 0.1],
+                      "scale": [0.1, 0.33, 0.77], "slot": 5})  # tank stripe, over the tank's crown
     else:
         front.append({"shape": "cylinder", "radius": 0.05, "height": 0.5, "segments": 8, "position": [0, H - 0.35, 0.5],
                       "rotation": [0, 0, 90], "slot": 1})  # crash bar
     meshes[f"ride.{n}.front"] = {"shape": "compound", "parts": front}
     tail = [
         {"shape": "roundedBox", "size": [0.32, 0.12, 0.62], "radius": 0.05, "position": [0, H + 0.02, -0.15], "slot": 2},  # seat
-        {"shape": "roundedBox", "size": [0.3, 0.22, 0.5 + T], "radius": 0.08, "position": [0, H + 0.02 + 0.1 * T, -0.6 - T / 2],
+        {"shape": "roundedBox", "size": [0.3, 0.22, 0.5 + T], "radius": 0.1, "position": [0, H + 0.02 + 0.1 * T, -0.6 - T / 2],
          "rotation": [12, 0, 0], "slot": 0},
         {"shape": "capsule", "radius": 0.07, "height": 0.85, "segments": 12, "rings": 6, "position": [0.2, H * 0.45, -0.55], "rotation": [80, 0, 0], "slot": 1},  # exhaust
         {"shape": "box", "size": [0.18, 0.06, 0.04], "position": [0, H + 0.05 + 0.1 * T, -0.86 - T], "slot": 3},
