@@ -186,3 +186,14 @@ def game_services_binding(o, method):
 def track_data(name="Analytics"):
     """The scene's screen report (TrackDataScript) on an object of its own."""
     return {"name": name, "behaviours": [{"class": "TrackDataScript"}]}
+
+
+def display_helpers():
+    """Placed in every scene: the frame-rate display, hidden until F3 shows it
+    (and hides it again), and the screenshot key G."""
+    return node("DisplayHelpers", behaviours=[
+        {"class": "takeScreenShot"},
+        {"class": "KeyToggle", "control": "F3", "target": "/DisplayHelpers/FrameRate"},
+    ], children=[
+        # Below the run screen's top-left counters and camera button.
+        node("FrameRate", active=False, behaviours=[{"class": "HUDFPS", "startRect": [10, 200, 100, 40]}])])

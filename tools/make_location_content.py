@@ -14,7 +14,7 @@ has the rule).
 """
 import os
 
-from content_common import content_dir, track_data, write_json
+from content_common import content_dir, display_helpers, track_data, write_json
 
 OUT = content_dir(__doc__)
 SCENES = os.path.join(OUT, "scenes")
@@ -161,6 +161,7 @@ def location_scene(loc):
         {"name": "AdPlacement", "behaviours": [{"class": "ShowInterstitialScript1"},
                                                {"class": "ShowRewardedVideoScript1"}]},
         include("ui/RunScreen", name="UI"),
+        display_helpers(),
     ]
     return {"name": loc["name"], "objects": objects}
 

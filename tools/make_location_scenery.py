@@ -77,7 +77,7 @@ textures["desert.gravel"] = {"kind": "noise", "width": 64, "height": 64, "base":
 textures["desert.sky"] = {"kind": "gradient", "width": 4, "height": 256,
                           "colors": [[0.55, 0.72, 0.9, 1], [0.76, 0.85, 0.93, 1], [0.96, 0.9, 0.78, 1],
                                      [0.99, 0.8, 0.58, 1]]}
-textures["desert.haze"] = {"kind": "noise", "width": 256, "height": 32, "base": [1.0, 0.86, 0.66, 0.3],
+textures["desert.haze"] = {"kind": "noise", "width": 256, "height": 32, "base": [1.0, 0.86, 0.66, 0.3], "edgeFade": 0.4,
                            "variation": 0.3, "scale": 5, "octaves": 3, "seed": 29}
 mat("desert.asphalt", [1, 1, 1, 1], texture="desert.asphalt")
 mat("desert.sand", [1, 1, 1, 1], texture="desert.sand")

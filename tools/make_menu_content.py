@@ -18,7 +18,7 @@ import os
 
 from content_common import HALF_W, UiArt, anchored, button, content_dir, loading_overlay, pair, quad, \
     sound_sources, text, ui_camera, write_json
-from content_common import game_services_binding, track_data
+from content_common import display_helpers, game_services_binding, track_data
 from content_common import ui_obj as obj
 
 OUT = content_dir(__doc__)
@@ -312,7 +312,7 @@ def main_menu_scene():
     saved = obj("SavedState", (0, 0, 0), layer=None, behaviours=[
         {"class": "MainController", "blankLoading": "/UI/BlankLoading"},
         {"class": "TotalCoins", "coinsTxt": "/UI/CoinBalance/CoinText"}])
-    return {"name": "MainMenu", "objects": [saved, ad_placement(), stage(), root, track_data()]}
+    return {"name": "MainMenu", "objects": [saved, ad_placement(), stage(), root, track_data(), display_helpers()]}
 
 
 def ad_placement():
@@ -385,7 +385,7 @@ def splash_scene():
     services += [obj("GooglePlayManager", (0, 0, 0), layer=None, behaviours=[{"class": "GooglePlayManager"}]),
                  obj("FacebookLogin", (0, 0, 0), layer=None, behaviours=[{"class": "FacebookLogin"}]),
                  track_data()]
-    return {"name": "Splash", "objects": [root, *services]}
+    return {"name": "Splash", "objects": [root, *services, display_helpers()]}
 
 
 def title_background():
@@ -544,7 +544,7 @@ def title_scene():
         {"class": "TotalCoins", "coinsTxt": "/UI/CoinBalance/CoinText"},
         # The flat buttons' router: the title panel is its main page.
         {"class": "UIController", "mainMenu": "/UI/TitleMenu"}])
-    return {"name": "TitleScence", "objects": [services, root, daily_mission(), track_data()]}
+    return {"name": "TitleScence", "objects": [services, root, daily_mission(), track_data(), display_helpers()]}
 
 
 write_json(ART, title_art())

@@ -42,7 +42,9 @@ def write_template(name, o):
 mat("ride.chrome", [0.82, 0.84, 0.88, 1])
 mat("ride.tyre", [0.09, 0.09, 0.1, 1])
 mat("ride.glass", [0.1, 0.13, 0.18, 1])
-mat("ride.taillight", [1.0, 0.12, 0.1, 1], shader="unlit")
+# Tail lights glow a deep red while driving and light up bright when the vehicle stands.
+mat("ride.taillight", [0.72, 0.06, 0.05, 1], shader="unlit")
+mat("ride.brakelight", [1.0, 0.3, 0.22, 1], shader="unlit")
 mat("ride.headlight", [1.0, 0.97, 0.8, 1], shader="unlit")
 mat("ride.seat", [0.12, 0.1, 0.1, 1])
 mat("ride.flame", [0.75, 0.88, 1.0, 0.8], shader="transparent", doubleSided=True)
@@ -57,20 +59,51 @@ def wheel_mesh(name, radius, width):
     ]}
 
 
-wheel_mesh("ride.bikeWheel", 0.36, 0.16)
-wheel_mesh("ride.bikeWheelWide", 0.38, 0.24)
+def bike_wheel_mesh(name, radius, width, spokes=6):
+    """A round tyre (a torus), a chrome rim, a hub and spokes across it: the spin shows."""
+    tube = min(width / 2, radius * 0.3)
+    rim = radius - 2 * tube
+    parts = [
+        {"shape": "torus", "radius": radius - tube, "tube": tube, "segments": 24, "rings": 10, "rotation": [0, 0, 90], "slot": 0},
+        {"shape": "torus", "radius": rim, "tube": 0.022, "segments": 24, "rings": 6, "rotation": [0, 0, 90], "slot": 1},
+        {"shape": "cylinder", "radius": 0.07, "height": width * 1.1, "segments": 12, "rotation": [0, 0, 90], "slot": 1},
+    ]
+    for k in range(spokes):
+        parts.append({"shape": "box", "size": [0.025, 2 * rim, 0.025], "rotation": [180 * k / spokes, 0, 0], "slot": 1})
+    meshes[name] = {"shape": "compound", "parts": parts}
+
+
+bike_wheel_mesh("ride.bikeWheel", 0.36, 0.16)
+bike_wheel_mesh("ride.bikeWheelWide", 0.38, 0.24, spokes=5)
 wheel_mesh("ride.carWheel", 0.42, 0.3)
 wheel_mesh("ride.busWheel", 0.55, 0.38)
 
 # --- the rider ------------------------------------------------------------------------
+# Rounded all over: a capsule torso leaning over the tank, a helmet with its
+# visor and chin bar, capsule arms reaching forward to the bars with gloved
+# hands, capsule legs and boots. A capsule stands along y, so the arms are
+# turned 90 degrees further forward than the legs.
 meshes["ride.rider"] = {"shape": "compound", "parts": [
-    {"shape": "roundedBox", "size": [0.46, 0.62, 0.3], "radius": 0.1, "position": [0, 0.35, -0.05], "rotation": [22, 0, 0], "slot": 0},
-    {"shape": "sphere", "radius": 0.17, "segments": 14, "rings": 10, "position": [0, 0.8, 0.08], "slot": 1},
-    {"shape": "box", "size": [0.26, 0.08, 0.05], "position": [0, 0.8, 0.24], "slot": 2},
-    {"shape": "roundedBox", "size": [0.12, 0.12, 0.55], "radius": 0.05, "position": [-0.24, 0.42, 0.25], "rotation": [25, 0, 0], "slot": 0},
-    {"shape": "roundedBox", "size": [0.12, 0.12, 0.55], "radius": 0.05, "position": [0.24, 0.42, 0.25], "rotation": [25, 0, 0], "slot": 0},
-    {"shape": "roundedBox", "size": [0.16, 0.5, 0.16], "radius": 0.05, "position": [-0.18, -0.12, 0.12], "rotation": [-35, 0, 0], "slot": 3},
-    {"shape": "roundedBox", "size": [0.16, 0.5, 0.16], "radius": 0.05, "position": [0.18, -0.12, 0.12], "rotation": [-35, 0, 0], "slot": 3},
+    {"shape": "capsule", "radius": 0.21, "height": 0.68, "segments": 16, "rings": 8, "position": [0, 0.36, -0.05],
+     "rotation": [22, 0, 0], "scale": [1.1, 1, 0.78], "slot": 0},
+    {"shape": "capsule", "radius": 0.07, "height": 0.2, "segments": 10, "rings": 4, "position": [0, 0.66, 0.04], "slot": 3},  # neck
+    {"shape": "sphere", "radius": 0.18, "segments": 18, "rings": 12, "position": [0, 0.82, 0.09], "slot": 1},  # helmet
+    {"shape": "sphere", "radius": 0.12, "segments": 14, "rings": 8, "position": [0, 0.74, 0.2], "scale": [1.1, 0.6, 0.8],
+     "slot": 1},  # chin bar
+    {"shape": "sphere", "radius": 0.14, "segments": 14, "rings": 8, "position": [0, 0.85, 0.19], "scale": [1.05, 0.5, 0.62],
+     "slot": 2},  # visor
+    {"shape": "capsule", "radius": 0.065, "height": 0.58, "segments": 10, "rings": 6, "position": [-0.24, 0.42, 0.25],
+     "rotation": [115, 0, 0], "slot": 0},
+    {"shape": "capsule", "radius": 0.065, "height": 0.58, "segments": 10, "rings": 6, "position": [0.24, 0.42, 0.25],
+     "rotation": [115, 0, 0], "slot": 0},
+    {"shape": "sphere", "radius": 0.075, "segments": 10, "rings": 6, "position": [-0.25, 0.3, 0.52], "slot": 3},  # gloves
+    {"shape": "sphere", "radius": 0.075, "segments": 10, "rings": 6, "position": [0.25, 0.3, 0.52], "slot": 3},
+    {"shape": "capsule", "radius": 0.09, "height": 0.56, "segments": 10, "rings": 6, "position": [-0.18, -0.12, 0.12],
+     "rotation": [-35, 0, 0], "slot": 3},
+    {"shape": "capsule", "radius": 0.09, "height": 0.56, "segments": 10, "rings": 6, "position": [0.18, -0.12, 0.12],
+     "rotation": [-35, 0, 0], "slot": 3},
+    {"shape": "roundedBox", "size": [0.13, 0.12, 0.26], "radius": 0.05, "position": [-0.2, -0.36, 0.0], "slot": 2},  # boots
+    {"shape": "roundedBox", "size": [0.13, 0.12, 0.26], "radius": 0.05, "position": [0.2, -0.36, 0.0], "slot": 2},
 ]}
 mat("ride.riderSuit", [0.16, 0.18, 0.24, 1])
 mat("ride.riderVisor", [0.05, 0.05, 0.07, 1])
@@ -109,10 +142,15 @@ def bike_art(b):
     mat(f"ride.{n}.suit", [c * 0.35 for c in b["paint"][:3]] + [1])
     mat(f"ride.{n}.helmet", b["trim"])
     front = [
-        {"shape": "roundedBox", "size": [0.36, 0.3, 0.7], "radius": 0.12, "position": [0, H, 0.1], "slot": 0},  # tank
-        {"shape": "box", "size": [0.1, 0.75, 0.1], "position": [0, H - 0.3, L / 2 - 0.05], "rotation": [-20, 0, 0], "slot": 1},  # fork
-        {"shape": "box", "size": [0.7, 0.05, 0.05], "position": [0, H + 0.25 + b["bars"], L / 2 - 0.2], "slot": 1},  # bars
-        {"shape": "box", "size": [0.22, 0.25, 0.9], "position": [0, H - 0.35, 0.0], "slot": 2},  # engine block
+        {"shape": "sphere", "radius": 0.5, "segments": 18, "rings": 10, "position": [0, H, 0.1], "scale": [0.38, 0.32, 0.76],
+         "slot": 0},  # tank
+        {"shape": "capsule", "radius": 0.05, "height": 0.8, "segments": 10, "rings": 4, "position": [-0.1, H - 0.3, L / 2 - 0.05],
+         "rotation": [-20, 0, 0], "slot": 1},  # fork legs
+        {"shape": "capsule", "radius": 0.05, "height": 0.8, "segments": 10, "rings": 4, "position": [0.1, H - 0.3, L / 2 - 0.05],
+         "rotation": [-20, 0, 0], "slot": 1},
+        {"shape": "capsule", "radius": 0.03, "height": 0.72, "segments": 8, "rings": 4, "position": [0, H + 0.25 + b["bars"], L / 2 - 0.2],
+         "rotation": [0, 0, 90], "slot": 1},  # bars
+        {"shape": "roundedBox", "size": [0.26, 0.3, 0.8], "radius": 0.08, "position": [0, H - 0.35, 0.0], "slot": 2},  # engine block
         {"shape": "sphere", "radius": 0.1, "segments": 10, "rings": 6, "position": [0, H + 0.05, L / 2 + 0.08], "slot": 3},
         {"shape": "box", "size": [0.3, 0.04, 0.3], "position": [0, H * 0.55, L / 2 + 0.05], "slot": 0},  # mudguard
     ]
@@ -122,24 +160,26 @@ def bike_art(b):
         front.append({"shape": "cylinder", "radius": 0.17, "height": 0.12, "segments": 14, "position": [0, H + 0.1, L / 2 + 0.02],
                       "rotation": [90, 0, 0], "slot": 1})
     if F > 0:
-        front.append({"shape": "roundedBox", "size": [0.5, 0.45 * F + 0.2, 0.5], "radius": 0.12,
-                      "position": [0, H + 0.05, L / 2 - 0.1], "rotation": [-25, 0, 0], "slot": 0})
-        front.append({"shape": "box", "size": [0.34, 0.2, 0.04], "position": [0, H + 0.32, L / 2 - 0.22],
-                      "rotation": [-40, 0, 0], "slot": 4})
+        # The fairing's nose: a flattened half-egg round the lamp, fuller on the sportier bikes.
+        front.append({"shape": "sphere", "radius": 0.5, "segments": 20, "rings": 12, "position": [0, H + 0.05, L / 2 - 0.1],
+                      "rotation": [-25, 0, 0], "scale": [0.54, 0.45 * F + 0.24, 0.62], "slot": 0})
+        front.append({"shape": "sphere", "radius": 0.5, "segments": 16, "rings": 8, "position": [0, H + 0.32, L / 2 - 0.22],
+                      "rotation": [-40, 0, 0], "scale": [0.36, 0.24, 0.06], "slot": 4})  # windscreen
         # Side panels down over the engine: the fuller the fairing, the deeper they reach.
-        front.append({"shape": "roundedBox", "size": [0.44, 0.5 * F + 0.05, 0.5 + 0.6 * F], "radius": 0.08,
+        front.append({"shape": "roundedBox", "size": [0.44, 0.5 * F + 0.05, 0.5 + 0.6 * F], "radius": 0.16,
                       "position": [0, H - 0.2 - 0.12 * F, 0.25], "slot": 0})
     if b["stripe"]:
-        front.append({"shape": "box", "size": [0.1, 0.31, 0.72], "position": [0, H + 0.005, 0.1], "slot": 5})  # tank stripe
+        front.append({"shape": "sphere", "radius": 0.5, "segments": 18, "rings": 10, "position": [0, H + 0.005, 0.1],
+                      "scale": [0.1, 0.33, 0.77], "slot": 5})  # tank stripe, over the tank's crown
     else:
         front.append({"shape": "cylinder", "radius": 0.05, "height": 0.5, "segments": 8, "position": [0, H - 0.35, 0.5],
                       "rotation": [0, 0, 90], "slot": 1})  # crash bar
     meshes[f"ride.{n}.front"] = {"shape": "compound", "parts": front}
     tail = [
         {"shape": "roundedBox", "size": [0.32, 0.12, 0.62], "radius": 0.05, "position": [0, H + 0.02, -0.15], "slot": 2},  # seat
-        {"shape": "roundedBox", "size": [0.3, 0.22, 0.5 + T], "radius": 0.08, "position": [0, H + 0.02 + 0.1 * T, -0.6 - T / 2],
+        {"shape": "roundedBox", "size": [0.3, 0.22, 0.5 + T], "radius": 0.1, "position": [0, H + 0.02 + 0.1 * T, -0.6 - T / 2],
          "rotation": [12, 0, 0], "slot": 0},
-        {"shape": "cylinder", "radius": 0.07, "height": 0.8, "segments": 10, "position": [0.2, H * 0.45, -0.55], "rotation": [80, 0, 0], "slot": 1},  # exhaust
+        {"shape": "capsule", "radius": 0.07, "height": 0.85, "segments": 12, "rings": 6, "position": [0.2, H * 0.45, -0.55], "rotation": [80, 0, 0], "slot": 1},  # exhaust
         {"shape": "box", "size": [0.18, 0.06, 0.04], "position": [0, H + 0.05 + 0.1 * T, -0.86 - T], "slot": 3},
     ]
     if T > 0:
@@ -242,11 +282,12 @@ TRAFFIC = [
          speed=9, zone=True, heavy=False, oncoming=False, wheel="ride.carWheel", wheelbase=1.8, track=1.1),
     dict(name="Bus", body="ride.busBody", paint=[0.1, 0.55, 0.85, 1], length=11.0, width=3.0, height=3.6,
          speed=7, zone=True, heavy=True, oncoming=False, wheel="ride.busWheel", wheelbase=4.0, track=1.3),
-    dict(name="CarOncoming", body="ride.carBody", paint=[0.15, 0.3, 0.9, 1], length=4.3, width=2.6, height=1.6,
+    # Green: the look of the spare entry below, which the spawn rules never draw.
+    dict(name="CarOncoming", body="ride.carBody", paint=[0.1, 0.7, 0.35, 1], length=4.3, width=2.6, height=1.6,
          speed=14, zone=False, heavy=False, oncoming=True, wheel="ride.carWheel", wheelbase=1.45, track=1.05),
     dict(name="CarYellow", body="ride.carBody", paint=[1.0, 0.8, 0.05, 1], length=4.3, width=2.6, height=1.6,
          speed=12, zone=True, heavy=False, oncoming=False, wheel="ride.carWheel", wheelbase=1.45, track=1.05),
-    # The spare last entry of the traffic array (never drawn).
+    # The spare last entry of the traffic array (never drawn; its green is the oncoming car's).
     dict(name="CarGreen", body="ride.carBody", paint=[0.1, 0.7, 0.35, 1], length=4.3, width=2.6, height=1.6,
          speed=11, zone=False, heavy=False, oncoming=False, wheel="ride.carWheel", wheelbase=1.45, track=1.05),
 ]
@@ -274,6 +315,7 @@ def traffic_template(t):
     if t["heavy"]:
         behaviours.append({"class": "JustOneHeavyVechileOnScene"})
     children = [obj("Body", behaviours=[renderer(t["body"], *mats)])] + wheels
+    behaviours.append({"class": "BrakeLights", "body": "./Body", "slot": 2, "brakeMaterial": "ride.brakelight"})
     # The chase camera looks along the road through a narrow portrait frustum, so
     # a vehicle two lanes off would slip out of its side while still ahead of
     # the bike and never count as passed. An invisible strip across the road,
@@ -372,7 +414,7 @@ textures["ride.promenade"] = {"kind": "checker", "width": 64, "height": 64, "col
                               "cells": [2, 8]}
 textures["ride.sky"] = {"kind": "gradient", "width": 4, "height": 256,
                         "colors": [[0.3, 0.55, 0.92, 1], [0.52, 0.74, 0.97, 1], [0.78, 0.89, 0.99, 1], [0.96, 0.9, 0.82, 1]]}
-textures["ride.clouds"] = {"kind": "noise", "width": 256, "height": 64, "base": [1, 1, 1, 0.35], "variation": 0.35,
+textures["ride.clouds"] = {"kind": "noise", "width": 256, "height": 64, "base": [1, 1, 1, 0.35], "variation": 0.35, "edgeFade": 0.4,
                            "scale": 6, "octaves": 4, "seed": 11}
 mat("ride.asphalt", [1, 1, 1, 1], texture="ride.asphalt")
 mat("ride.sea", [1, 1, 1, 1], texture="ride.water", shader="unlit")

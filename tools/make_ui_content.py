@@ -115,11 +115,14 @@ def speedometer():
             # Points down at angle 0; a higher angle turns it up the right side.
             quad("NeedleBar", (0, -0.55, -0.02), 0.12, 1.1, "ui.needle"),
         ]),
-        obj("SpeedBar", (0, -1.38, 0), behaviours=[
-            {"class": "FilledImage", "texture": "ui.speedBar", "width": 2.4, "height": 0.22,
+        # The speed strip sits on the dial's lower rim, in a back of its own, so
+        # the two read as one instrument.
+        quad("SpeedBarBack", (0, -1.12, 0.1), 1.9, 0.36, "ui.gaugeBack"),
+        obj("SpeedBar", (0, -1.12, 0), behaviours=[
+            {"class": "FilledImage", "texture": "ui.speedBar", "width": 1.7, "height": 0.2,
              "fillMethod": "horizontal", "fillOrigin": "left", "fillAmount": 0}]),
         text("SpeedText", (0, 0.45, -0.05), "30", 0.5),
-        text("SpeedUnit", (0, -0.7, -0.05), "km/h", 0.4, color="#b8c4d8"),
+        text("SpeedUnit", (0, -0.62, -0.05), "km/h", 0.4, color="#b8c4d8"),
     ])
 
 
@@ -128,12 +131,14 @@ def nitro_group():
     # hides the group, and enabling the gauge again would reload the shop stock.
     return obj("NitrousUiParent", (0, 0, 0), children=[
         button("NitrousButton", (3.3, -4.35, 0), 1.9, 1.2, "ui.nitro"),
-        quad("NitroGaugeBack", (1.95, -4.35, 0.1), 0.42, 1.55, "ui.gaugeBack"),
-        quad("NitroGauge", (1.95, -4.35, 0), 0.3, 1.4, "ui.nitroGauge"),
-        obj("NitroBar", (3.3, -3.55, 0), behaviours=[
-            {"class": "FilledImage", "texture": "ui.nitroBar", "width": 1.9, "height": 0.16,
+        # One gauge: the filled bar in its back above the button, the amount
+        # inside the back on the right. (The indicator also writes the cut-off
+        # of the "ui.nitroGauge" material; nothing on screen draws with it.)
+        quad("NitroGaugeBack", (3.3, -3.45, 0.1), 1.9, 0.46, "ui.gaugeBack"),
+        obj("NitroBar", (2.98, -3.45, 0), behaviours=[
+            {"class": "FilledImage", "texture": "ui.nitroBar", "width": 1.1, "height": 0.22,
              "fillMethod": "horizontal", "fillOrigin": "left", "fillAmount": 0}]),
-        text("NitroCount", (1.95, -3.35, -0.05), "000", 0.42, color="#bfe9ff"),
+        text("NitroCount", (3.88, -3.45, -0.05), "000", 0.34, color="#bfe9ff"),
     ])
 
 
@@ -156,7 +161,8 @@ def game_end_menu():
                "NewSticker": "./BestRow/NewSticker"}
     return obj("GameEndMenu", (0, -0.35, Z_END), active=False,
                behaviours=[{"class": "tweens", "buttonTween": 3}, results], children=[
-        quad("EndDim", (0, 0, 0.2), 9.6, 17, "ui.hudBack"),
+        # Far wider and taller than any window: the whole screen dims, landscape too.
+        quad("EndDim", (0, 0, 0.2), 120, 40, "ui.hudBack"),
         quad("EndBack", (0, 0, 0.1), 8.2, 11.6, "ui.panel"),
         text("GameOverText", (0, 4.9, -0.05), "GAME OVER", 0.9, color="#ff7a6b"),
         obj("CoinsRow", (0, 3.85, 0), children=[
@@ -197,13 +203,24 @@ def glass_break():
 
 
 def coin_award():
-    # Fades in while rising to its holder, then hides itself: the next close
-    # call can pay only once it is hidden again.
+    # The message rises to its holder for a second, then hides itself: the
+    # next close call can pay only once it is hidden again. It draws nothing
+    # itself: while it is shown, CoinAwardPop draws the "+10" by the coin
+    # counter (CoinAwardPopup), where the coins it pays land.
     return obj("CoinAwardHolder", (0, 1.6, -0.5), children=[
         obj("CoinAward", (0, -1.2, 0), active=False,
-            behaviours=[{"class": "tweens", "buttonTween": 5, "canDisableOnComplete": True}], children=[
-            text("CoinAwardShadow", (0.06, -0.06, 0.02), "+10", 1.1, color="#3a2a00"),
-            text("CoinAwardText", (0, 0, 0), "+10", 1.1, color="#ffd43f"),
+            behaviours=[{"class": "tweens", "buttonTween": 5, "canDisableOnComplete": True},
+                        {"class": "CoinAwardPop", "popup": "/UI/HUD/CoinAwardSpot/CoinAwardPopup", "drift": [0, 0.35, 0]}]),
+    ])
+
+
+def coin_award_spot():
+    # Just under the coin counter (the screen's edge leaves no room above it);
+    # the anchor holds the spot, the popup moves inside it.
+    return obj("CoinAwardSpot", (-2.35, 6.05, -0.5), children=[
+        obj("CoinAwardPopup", (0, 0, 0), active=False, children=[
+            text("CoinAwardShadow", (0.05, -0.05, 0.02), "+10", 0.95, color="#3a2a00"),
+            text("CoinAwardText", (0, 0, 0), "+10", 0.95, color="#ffd43f"),
         ]),
     ])
 
@@ -245,8 +262,8 @@ def run_screen():
         "speedCanvasBar": "./HUD/SpeedCanvasBar", "NitrousUiParent": "./HUD/NitrousUiParent",
         "GlassBreak": "./GlassBreak", "GameEndMenu": "./GameEndMenu", "Loading": "./Loading",
         "TutorialParent": "./TutorialParent", "messageParent": "./CoinAwardHolder/CoinAward",
-        "coinMessageText": "./CoinAwardHolder/CoinAward/CoinAwardText",
-        "coinMessageTextShadow": "./CoinAwardHolder/CoinAward/CoinAwardShadow",
+        "coinMessageText": "./HUD/CoinAwardSpot/CoinAwardPopup/CoinAwardText",
+        "coinMessageTextShadow": "./HUD/CoinAwardSpot/CoinAwardPopup/CoinAwardShadow",
         "speedoMeterNeedle": "./HUD/SpeedCanvasBar/Needle",
         # Degrees by needle index: riding, braking, nitro (the bike index and 5 are added).
         "needleRotations": [60, 20, 120],
@@ -267,6 +284,7 @@ def run_screen():
     # The in-run display; only its parts are ever hidden, never the group.
     hud = obj("HUD", (0, 0, Z_HUD), layer=None, children=[
         anchored(coin_counter(), 0, 1),
+        anchored(coin_award_spot(), 0, 1),
         anchored(distance_counter(), 0.5, 1),
         anchored(rival_display(), 1, 1),
         anchored(button("pauseIngame", (3.85, 7.35, 0), 1.0, 1.0, "ui.pause"), 1, 1),

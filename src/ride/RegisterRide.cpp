@@ -8,6 +8,7 @@
 #include "ride/AutoRider.h"
 #include "ride/BIKECamera.h"
 #include "ride/BikeAnimControll.h"
+#include "ride/BrakeLights.h"
 #include "ride/CloseCall.h"
 #include "ride/Destroyer.h"
 #include "ride/GamePlayController.h"
@@ -62,6 +63,7 @@ void registerRideBehaviours() {
     ZEL_REGISTER(scrollUv);
     ZEL_REGISTER(uvscro);
     ZEL_REGISTER(trafficCar);
+    ZEL_REGISTER(BrakeLights);
     ZEL_REGISTER(CloseCall);
     ZEL_REGISTER(JustOneHeavyVechileOnScene);
     ZEL_REGISTER(coinControl);

@@ -4,6 +4,7 @@
 #include "platform/core/BehaviourRegistry.h"
 #include "run_ui/BeatPlayerScore.h"
 #include "run_ui/ButtonScript.h"
+#include "run_ui/CoinAwardPop.h"
 #include "run_ui/EditorScriptCS.h"
 #include "run_ui/EndScoreDisplayer.h"
 #include "run_ui/HUDFPS.h"
@@ -19,6 +20,7 @@
 void registerRunUiBehaviours() {
     ZEL_REGISTER(BeatPlayerScore);
     ZEL_REGISTER(ButtonScript);
+    ZEL_REGISTER(CoinAwardPop);
     ZEL_REGISTER(EditorScriptCS);
     ZEL_REGISTER(EndScoreDisplayer);
     ZEL_REGISTER(floatTruncateTest);

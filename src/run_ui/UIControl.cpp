@@ -282,7 +282,12 @@ void UIControl::onAppFocus(bool focused) {
 // The picker has clicked and shown the pressed look where the button's row says.
 void UIControl::downState(Vec3 pointer) {
     GameObject* obj = picker_.press(pointer);
+    pressedPanel_ = {};
     if (!obj) return;
+    if (GameObject* end = GameEndMenu.get(); end && obj->transform().isChildOf(end->transform())) {
+        pressedPanel_ = end;
+        pressedPanelAt_ = end->transform().position();
+    }
     const std::string& name = obj->name();
     if (name == "RightMove") {
         isRightPressed = true;
@@ -313,7 +318,7 @@ void UIControl::releaseCommon() {
 // run screen has no drag check). The picker has shown the buttons normal
 // first, all but nitro and camera.
 void UIControl::upState(Vec3 pointer) {
-    GameObject* obj = picker_.release(pointer);
+    GameObject* obj = picker_.release(followSlidingPanel(pointer));
     releaseCommon();
     if (!obj) return;
     const std::string& name = obj->name();
@@ -439,6 +444,18 @@ void UIControl::showCoinAwardMessage() {
 }
 
 // --- small helpers ----------------------------------------------------------------------------
+
+// The end panel slides in for 0.7 s and a tap lasts a few frames: between the
+// press and the release the button under the finger has moved on. The release
+// is then read in the panel's own frame: the pointer shifted by how far the
+// panel has moved on the screen since the press. A still panel changes nothing.
+Vec3 UIControl::followSlidingPanel(Vec3 pointer) const {
+    GameObject* panel = pressedPanel_.get();
+    Camera* cam = UICamera.get();
+    if (!panel || !cam || !panel->activeInHierarchy()) return pointer;
+    Vec3 moved = cam->worldToScreenPoint(panel->transform().position()) - cam->worldToScreenPoint(pressedPanelAt_);
+    return {pointer.x + moved.x, pointer.y + moved.y, pointer.z};
+}
 
 void UIControl::hideTutorialContent() {
     TiltTuto* tuto = TiltTuto::Instance.get();

@@ -115,8 +115,13 @@ private:
     void markGameOver();
     void shareBestDistance();
     void openMoreGames();
+    zel::Vec3 followSlidingPanel(zel::Vec3 pointer) const;
 
     bool isLeaving = false;  // retry or home pressed: the scene is about to go
     zel::Subscription gameEndedSub_;
+    // The end panel where the last press found it, so a tap on it while it
+    // slides in is taken where the finger met it (see followSlidingPanel).
+    zel::Ref<zel::GameObject> pressedPanel_;
+    zel::Vec3 pressedPanelAt_;
     MenuPicker picker_;
 };

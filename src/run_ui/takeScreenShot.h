@@ -12,5 +12,8 @@ public:
     void onFrame() override;
 
 private:
+    void capture();
+
     std::string resolution;
+    bool pending_ = false;  // G went down last frame: capture the frame drawn since
 };

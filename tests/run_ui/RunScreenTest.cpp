@@ -4,6 +4,7 @@
 // keys and gamepad, the "+10" award, losing focus, and the share button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -20,9 +21,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/text/Text3D.h"
 #include "platform/scene/SceneManager.h"
 #include "ride/BIKECamera.h"
+#include "ride/BrakeLights.h"
 #include "ride/GamePlayController.h"
 #include "ride/NitrousIndicator.h"
 #include "ride/playerBIKEControl.h"
@@ -318,6 +321,39 @@ TEST_F(RunScreen, KeysAndTheGamepadDriveTheSameFlagsAsTheButtons) {
     EXPECT_FLOAT_EQ(enginePitch(), 1.0f);
 }
 
+// A finger that lands on a button of the end panel while the panel slides in
+// and lifts a few frames later, where it landed, presses that button: the
+// release is read in the sliding panel's frame. The stopped traffic shows its
+// brake lights meanwhile.
+TEST_F(RunScreen, ATapOnTheSlidingEndPanelHitsTheButtonItLandedOn) {
+    start();
+    tw.advance(3.0);
+    Vec3 b = bikeAt();
+    GameObject* tpl = tw.find("/Templates/CarRed");
+    Vec3 ahead{b.x, 0, b.z + 7};
+    Quat r = tpl->transform().rotation();
+    GameObject* car = tw->instantiate(*tpl, &ahead, &r);
+    ASSERT_TRUE(until([] { return GamePlayController::isGameEnded; }, 10));
+    tw.frame();
+    ASSERT_NE(car->get<BrakeLights>(), nullptr);
+    MeshRenderer* body = car->get<BrakeLights>()->body.get();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->drawnMaterial(2), ArtLibrary::of(tw.world()).material("ride.brakelight").get());
+
+    ASSERT_TRUE(until([&] { return shown("GameEndMenu"); }, 3));
+    GameObject* retry = ui("GameEndMenu/PlayAgain");
+    double x = 0, y = 0;
+    ASSERT_TRUE(until([&] { return screenPointOf(tw.world(), *retry, x, y); }, 0.7));
+    const Vec3 landed = retry->transform().position();
+    at(x, y, true);
+    tw.frames(4);
+    ASSERT_GT((retry->transform().position() - landed).length(), 0.3);  // it slid on under the finger
+    at(x, y, false);
+    tw.frames(2);
+    EXPECT_EQ(tw->scenes().activeName(), "SeaCity");
+    EXPECT_FALSE(GamePlayController::isGameEnded);
+}
+
 TEST_F(RunScreen, TheCloseCallAwardPaysOncePerShownMessage) {
     start();
     int coins = GamePlayController::collectedCoinsCounts;
@@ -325,12 +361,45 @@ TEST_F(RunScreen, TheCloseCallAwardPaysOncePerShownMessage) {
     UIControl::Static->showCoinAwardMessage();  // still shown: pays nothing
     EXPECT_EQ(GamePlayController::collectedCoinsCounts, coins + 10);
     EXPECT_TRUE(shown("CoinAwardHolder/CoinAward"));
-    EXPECT_EQ(tw.get<Text3D>("/UI/CoinAwardHolder/CoinAward/CoinAwardText")->text, "+10");
-    EXPECT_EQ(tw.get<Text3D>("/UI/CoinAwardHolder/CoinAward/CoinAwardShadow")->text, "+10");
+    EXPECT_EQ(tw.get<Text3D>("/UI/HUD/CoinAwardSpot/CoinAwardPopup/CoinAwardText")->text, "+10");
+    EXPECT_EQ(tw.get<Text3D>("/UI/HUD/CoinAwardSpot/CoinAwardPopup/CoinAwardShadow")->text, "+10");
     tw.advance(1.2);  // it hides itself when its fade-in ends
     EXPECT_FALSE(shown("CoinAwardHolder/CoinAward"));
     UIControl::Static->showCoinAwardMessage();
     EXPECT_EQ(GamePlayController::collectedCoinsCounts, coins + 20);
+}
+
+// What the player sees of it: the "+10" by the coin counter, at full strength
+// within a tenth of a second, popping past its size and settling, and gone with
+// the message, whose own second (and so the pay) is unchanged.
+TEST_F(RunScreen, TheCloseCallAwardPopsAtTheCoinCounter) {
+    start();
+    GameObject* popup = ui("HUD/CoinAwardSpot/CoinAwardPopup");
+    Text3D* text = tw.get<Text3D>("/UI/HUD/CoinAwardSpot/CoinAwardPopup/CoinAwardText");
+    ASSERT_TRUE(popup && text);
+    const Vec3 rest = popup->transform().localScale();
+    EXPECT_FALSE(popup->activeInHierarchy());
+    UIControl::Static->showCoinAwardMessage();
+    EXPECT_TRUE(popup->activeInHierarchy());
+    EXPECT_LT(popup->transform().localScale().x, rest.x);  // starts small
+    double peak = 0;
+    for (int f = 0; f < 6; ++f) {
+        tw.frame();
+        peak = std::max(peak, popup->transform().localScale().x);
+    }
+    EXPECT_FLOAT_EQ(text->color.a, 1.0f);  // full strength after 0.1 s
+    tw.advance(0.3);
+    peak = std::max(peak, popup->transform().localScale().x);
+    EXPECT_GT(peak, rest.x * 1.2);
+    EXPECT_NEAR(popup->transform().localScale().x, rest.x, 1e-6);  // settled
+    EXPECT_FLOAT_EQ(text->color.a, 1.0f);
+    tw.advance(0.45);  // 0.85 s in: fading, both still shown
+    EXPECT_TRUE(shown("CoinAwardHolder/CoinAward"));
+    EXPECT_TRUE(popup->activeInHierarchy());
+    EXPECT_LT(text->color.a, 1.0f);
+    tw.advance(0.3);
+    EXPECT_FALSE(shown("CoinAwardHolder/CoinAward"));
+    EXPECT_FALSE(popup->activeInHierarchy());
 }
 
 // One release never acts in two panels: a focus loss at the start of a frame

@@ -10,6 +10,7 @@ file(WRITE ${OUT}/comments.scn "# nothing but a comment\n\n")
 file(WRITE ${OUT}/frames_inf.scn "scene Demo\nframes inf\n")
 file(WRITE ${OUT}/frames_huge.scn "scene Demo\n\nframes 1e300\n")
 file(WRITE ${OUT}/wait_inf.scn "scene Demo\nwait inf\n")
+file(WRITE ${OUT}/short.scn "scene Demo\nframes 3\n")
 file(WRITE ${OUT}/wait_until_nan.scn "scene Demo\nwait until GamePlayController.isGameEnded = true max nan\n")
 
 # Each row: expected status|text the game's line must hold|flags (comma-separated).
@@ -25,7 +26,8 @@ set(rows
     "2|wait_inf.scn:2:|--script,${OUT}/wait_inf.scn"
     "2|wait_until_nan.scn:2:|--script,${OUT}/wait_until_nan.scn"
     "1|cannot write the report to /dev/full|--scene,Demo,--frames,3,--report,/dev/full"
-    "1|no screenshot: /dev/full|--scene,Demo,--frames,3,--screenshot,/dev/full")
+    "1|no screenshot: /dev/full|--scene,Demo,--frames,3,--screenshot,/dev/full"
+    "1|no screenshot: /dev/full|--script,${OUT}/short.scn,--screenshot,/dev/full")
 # An empty value cannot ride in a CMake list: that row is written out below.
 foreach(row ${rows} "2|--scene needs a value|EMPTY_SCENE")
     string(REPLACE "|" ";" parts "${row}")
@@ -49,3 +51,16 @@ foreach(row ${rows} "2|--scene needs a value|EMPTY_SCENE")
         message(SEND_ERROR "${row}: expected one line saying '${says}', got ${n}:\n${err}")
     endif()
 endforeach()
+
+# A script's --screenshot is the frame the script ended on: written, and a PNG.
+file(REMOVE ${OUT}/script_end.png)
+execute_process(COMMAND ${ZELVORIN} --headless --script ${OUT}/short.scn --screenshot ${OUT}/script_end.png
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/script_end.png)
+    message(SEND_ERROR "a script's screenshot: expected exit 0 and ${OUT}/script_end.png, got ${rc}:\n${err}")
+else()
+    file(READ ${OUT}/script_end.png magic LIMIT 4 HEX)
+    if(NOT magic STREQUAL "89504e47")
+        message(SEND_ERROR "a script's screenshot is not a PNG (starts ${magic})")
+    endif()
+endif()

@@ -304,15 +304,19 @@ int Runner::runScript(const RunOptions& opts, World& world) {
     if (!opts.scene.empty() && !world.scenes().loadNow(opts.scene, &err)) return 2;
     ScenarioResult r = script.run(world);
     bool stopped = reportStop(r.frames);
-    // --screenshot with a script: the frame the script ended on.
-    if (RenderModule* render = RenderModule::find(world); render && !opts.screenshotFile.empty())
-        if (!render->screenshot(opts.screenshotFile, err))
+    // --screenshot with a script: the frame the script ended on, passed or not.
+    // A screenshot that cannot be written fails the run, as it does without a script.
+    bool shotFailed = false;
+    if (!opts.screenshotFile.empty()) {
+        RenderModule* render = RenderModule::find(world);
+        if (!render) err = "no renderer";
+        if (!render || !render->screenshot(opts.screenshotFile, err)) {
             std::fprintf(stderr, "zelvorin: no screenshot: %s\n", err.c_str());
-    if (!writeReport(opts, world, r.frames)) return 1;
-    if (!r.ok) {
-        std::fprintf(stderr, "scenario failed: %s\n", r.message.c_str());
-        return 1;
+            shotFailed = true;
+        }
     }
+    if (!r.ok) std::fprintf(stderr, "scenario failed: %s\n", r.message.c_str());
+    if (!writeReport(opts, world, r.frames) || shotFailed || !r.ok) return 1;
     // Stopped from outside: the run ends as a window's would, but it did not pass.
     if (!stopped) std::fprintf(stderr, "scenario passed: %s (%lld frames)\n", opts.scriptFile.c_str(), r.frames);
     return 0;

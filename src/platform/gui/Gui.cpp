@@ -49,7 +49,10 @@ void Gui::beginWindow(std::string_view title, float x, float y, float width, flo
                              ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                              ImGuiWindowFlags_NoNav;
     if (width <= 0 || height <= 0) flags |= ImGuiWindowFlags_AlwaysAutoResize;
-    ImGui::Begin(w.title.c_str(), nullptr, flags);
+    // ImGui refuses an empty name (an assertion that ends the process): an
+    // untitled window is named by its place in this frame's list, "##" hiding it.
+    std::string id = w.title.empty() ? "##window" + std::to_string(s.used - 1) : w.title;
+    ImGui::Begin(id.c_str(), nullptr, flags);
 }
 
 void Gui::label(std::string_view text) {

@@ -67,6 +67,8 @@ constexpr std::array kControls = {
     ControlInfo{"GamepadRightY", X},
     ControlInfo{"GamepadLeftTrigger", X},
     ControlInfo{"GamepadRightTrigger", X},
+    // Added after the first table: appended, so no control's id moves.
+    ControlInfo{"F3", K},
 };
 static_assert(kControls.size() == kControlCount, "kControlCount counts the table");
 }  // namespace

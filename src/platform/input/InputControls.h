@@ -1,5 +1,5 @@
 // The names of every key and gamepad control the game can ask about. Keys:
-// Up, Down, Left, Right, Space, RightControl, Escape, Return, A-Z, F11.
+// Up, Down, Left, Right, Space, RightControl, Escape, Return, A-Z, F3, F11.
 // Gamepad buttons: GamepadA/B/X/Y, GamepadBack/Guide/Start, GamepadLeftStick,
 // GamepadRightStick, GamepadLeftShoulder, GamepadRightShoulder,
 // GamepadDpadUp/Down/Left/Right. Gamepad axes (floats): GamepadLeftX/LeftY/
@@ -19,7 +19,7 @@ namespace zel {
 enum class ControlKind : std::uint8_t { Key, GamepadButton, GamepadAxis };
 
 using ControlId = std::uint8_t;  // index into inputControls()
-inline constexpr std::size_t kControlCount = 56;
+inline constexpr std::size_t kControlCount = 57;
 static_assert(kControlCount <= 256, "a ControlId is one byte");
 
 struct ControlInfo {

@@ -27,6 +27,26 @@ void KeyBinding::onFrame() {
     if (in.keyWentUp(control)) onUp.fire();
 }
 
+void KeyToggle::describe(ClassInfo<KeyToggle>& info) {
+    FIELD(info, KeyToggle, control);
+    FIELD(info, KeyToggle, target);
+}
+
+std::string KeyToggle::contentFault() const {
+    auto id = findControl(control);
+    if (!id || !isButton(inputControls()[*id].kind))
+        return "control set to a key or gamepad button name, got \"" + control + "\"";
+    if (!target) return "target: the object the key shows and hides";
+    if (target.get() == &gameObject() || gameObject().transform().isChildOf(target->transform()))
+        return "target: expected an object other than the toggle and its parents (it would hide itself)";
+    return {};
+}
+
+void KeyToggle::onFrame() {
+    if (!Input::of(world()).keyWentDown(control)) return;
+    if (GameObject* t = target.get()) t->setActive(!t->activeSelf());
+}
+
 void AxisBinding::describe(ClassInfo<AxisBinding>& info) {
     FIELD(info, AxisBinding, axis);
     FIELD(info, AxisBinding, threshold);
@@ -93,6 +113,7 @@ void ScreenButton::onGuiEvent(const GuiEvent& e) {
 void registerInputBehaviours() {
     BehaviourRegistry::add<KeyBinding>("KeyBinding");
     BehaviourRegistry::add<AxisBinding>("AxisBinding");
+    BehaviourRegistry::add<KeyToggle>("KeyToggle");
     BehaviourRegistry::add<ScreenButton>("ScreenButton");
 }
 

@@ -21,6 +21,18 @@ public:
     void onFrame() override;
 };
 
+// A key or gamepad button that shows and hides an object: each press flips the
+// target's own active flag (debug displays, kept hidden until asked for).
+class KeyToggle final : public Behaviour {
+public:
+    std::string control;  // a key or gamepad button name (InputControls.h)
+    Ref<GameObject> target;
+
+    static void describe(ClassInfo<KeyToggle>& info);
+    std::string contentFault() const override;
+    void onFrame() override;
+};
+
 class AxisBinding final : public Behaviour {
 public:
     std::string axis;  // a gamepad axis name

@@ -24,6 +24,7 @@ std::optional<ControlId> keyControl(SDL_Keycode k) {
         case SDLK_ESCAPE: return findControl("Escape");
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return findControl("Return");
+        case SDLK_F3: return findControl("F3");
         case SDLK_F11: return findControl("F11");
         default: break;
     }

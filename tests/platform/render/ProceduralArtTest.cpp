@@ -74,6 +74,9 @@ TEST(ProceduralMesh, EveryShapeIsClosedOutwardWithItsSize) {
         {{{"shape", "cylinder"}, {"radius", 0.5}, {"height", 2}}, {1, 2, 1}},
         {{{"shape", "cone"}, {"radius", 1}, {"height", 3}}, {2, 3, 2}},
         {{{"shape", "roundedBox"}, {"size", {2, 1, 1}}, {"radius", 0.2}}, {2, 1, 1}},
+        {{{"shape", "capsule"}, {"radius", 0.3}, {"height", 2}, {"segments", 12}, {"rings", 8}}, {0.6, 2, 0.6}},
+        // Shorter than its diameter: the two halves meet, a sphere.
+        {{{"shape", "capsule"}, {"radius", 0.5}, {"height", 0.4}, {"rings", 5}}, {1, 1, 1}},
     };
     for (const Case& c : cases) {
         auto m = mesh(c.desc);
@@ -84,6 +87,23 @@ TEST(ProceduralMesh, EveryShapeIsClosedOutwardWithItsSize) {
         EXPECT_NEAR(s.y, c.size.y, 1e-3) << c.desc.dump();
         EXPECT_NEAR(s.z, c.size.z, 1e-3) << c.desc.dump();
     }
+}
+
+// A torus's inner side faces its centre, so "outward" is away from the ring
+// through its tube: every triangle faces away from the tube's middle line.
+TEST(ProceduralMesh, ATorusFacesOutOfItsTube) {
+    auto m = mesh({{"shape", "torus"}, {"radius", 1}, {"tube", 0.25}, {"segments", 16}, {"rings", 8}});
+    ASSERT_TRUE(m);
+    for (std::size_t i = 0; i < m->indices.size(); i += 3) {
+        Vec3 a = pos(*m, m->indices[i]), b = pos(*m, m->indices[i + 1]), c = pos(*m, m->indices[i + 2]);
+        Vec3 mid = (a + b + c) / 3.0;
+        Vec3 ring = Vec3{mid.x, 0, mid.z}.normalized();  // the nearest point of the middle line
+        EXPECT_GT(dot(cross(b - a, c - a), mid - ring), 0);
+    }
+    Vec3 s = m->bounds().size();
+    EXPECT_NEAR(s.x, 2.5, 1e-3);
+    EXPECT_NEAR(s.y, 0.5, 1e-3);
+    EXPECT_NEAR(s.z, 2.5, 1e-3);
 }
 
 TEST(ProceduralMesh, PlanesFaceUpAndQuadsFaceTheUnrotatedCamera) {
@@ -118,8 +138,8 @@ TEST(ProceduralMesh, CompoundPartsGoToTheirMaterialSlots) {
 
 TEST(ProceduralMesh, BadDescriptionsSayWhatIsWrong) {
     std::string err;
-    EXPECT_FALSE(buildMesh("x", json{{"shape", "torus"}}, err));
-    EXPECT_NE(err.find("torus"), std::string::npos);
+    EXPECT_FALSE(buildMesh("x", json{{"shape", "pyramid"}}, err));
+    EXPECT_NE(err.find("pyramid"), std::string::npos);
     EXPECT_FALSE(buildMesh("x", json{{"shape", "compound"}}, err));
     EXPECT_NE(err.find("parts"), std::string::npos);
     EXPECT_FALSE(buildMesh("x", json{{"shape", "cylinder"}, {"caps", "yes"}}, err));

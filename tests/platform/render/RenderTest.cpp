@@ -88,6 +88,8 @@ TEST(RenderGolden, LitShapes) {
             object("Drum", R"("position": [1.6, 0.5, 1.2])", mesh("cylinder", "TGreen")),
             object("Cone", R"("position": [-0.9, 0.5, -1.3])", mesh("cone", "White")),
             object("Slab", R"("position": [0.9, 0.25, -1.4], "scale": [1.2, 0.5, 0.8])", mesh("roundedBox", "TBlue")),
+            object("Pill", R"("position": [-0.3, 0.3, -2.7], "rotation": [0, 0, 80])", mesh("capsule", "TRed")),
+            object("Ring", R"("position": [0.9, 1.6, 2.8], "rotation": [80, 20, 0])", mesh("torus", "White")),
         }));
     s.tw.find("Floor")->transform().setLocalScale({12, 1, 12});
     s.tw.frame();

@@ -139,8 +139,17 @@ const std::map<std::string_view, std::function<void(const Pen&)>>& table() {
          }},
         {"camera",
          [](const Pen& p) {
-             p.rect(-0.35, -0.7, 0.25, -0.4);
-             p.round(-0.9, -0.5, 0.9, 0.7, 0.15);
+             // An outlined body with the viewfinder hump on top, a ringed lens
+             // with its glass in the middle and a small flash: one colour, so it
+             // reads the same on every face.
+             p.poly({{-0.42, -0.78}, {0.42, -0.78}, {0.56, -0.46}, {-0.56, -0.46}});
+             p.line(-0.86, -0.46, 0.86, -0.46, 0.16);
+             p.line(0.86, -0.46, 0.86, 0.68, 0.16);
+             p.line(0.86, 0.68, -0.86, 0.68, 0.16);
+             p.line(-0.86, 0.68, -0.86, -0.46, 0.16);
+             p.ring(0, 0.12, 0.44, 0.28);
+             p.circle(0, 0.12, 0.14);
+             p.rect(0.5, -0.3, 0.72, -0.14);
          }},
         {"trophy",
          [](const Pen& p) {

@@ -152,15 +152,10 @@ void cone(Mesh& m, double r, double h, int seg) {
         tri(m, centre, centre + 1 + static_cast<std::uint32_t>(i), centre + 2 + static_cast<std::uint32_t>(i), down);
 }
 
-void sphere(Mesh& m, double r, int seg, int rings) {
-    grid(m, std::max(seg, 3), std::max(rings, 2), [&](double u, double v) {
-        double a = u * 2 * kPi, b = (v - 0.5) * kPi;
-        Vec3 n{std::cos(b) * std::sin(a), std::sin(b), std::cos(b) * std::cos(a)};
-        return PN{n * r, n};
-    });
-    // Pole cells collapse to slivers; drop the zero-area halves.
-    std::vector<std::uint32_t> kept;
-    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+// Pole cells collapse to slivers; drops the zero-area halves from `first` on.
+void dropSlivers(Mesh& m, double r, std::size_t first = 0) {
+    std::vector<std::uint32_t> kept(m.indices.begin(), m.indices.begin() + static_cast<std::ptrdiff_t>(first));
+    for (std::size_t i = first; i < m.indices.size(); i += 3) {
         auto p = [&](std::uint32_t k) {
             const Vertex& vx = m.vertices[k];
             return Vec3{vx.px, vx.py, vx.pz};
@@ -170,6 +165,44 @@ void sphere(Mesh& m, double r, int seg, int rings) {
             kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
     }
     m.indices = std::move(kept);
+}
+
+void sphere(Mesh& m, double r, int seg, int rings) {
+    std::size_t first = m.indices.size();
+    grid(m, std::max(seg, 3), std::max(rings, 2), [&](double u, double v) {
+        double a = u * 2 * kPi, b = (v - 0.5) * kPi;
+        Vec3 n{std::cos(b) * std::sin(a), std::sin(b), std::cos(b) * std::cos(a)};
+        return PN{n * r, n};
+    });
+    dropSlivers(m, r, first);
+}
+
+// A cylinder with hemispherical ends, `height` from tip to tip along y (at
+// least the diameter). Rows: `rings`/2 over each half-sphere, one band between.
+void capsule(Mesh& m, double r, double height, int seg, int rings) {
+    std::size_t first = m.indices.size();
+    const int half = std::max(rings / 2, 1), rows = 2 * half + 1;
+    const double c = std::max(height / 2 - r, 0.0);
+    grid(m, std::max(seg, 3), rows, [&](double u, double v) {
+        int row = static_cast<int>(std::lround(v * rows));
+        bool top = row > half;
+        double b = (top ? static_cast<double>(row - half - 1) / half : static_cast<double>(row) / half - 1) * kPi / 2;
+        double a = u * 2 * kPi;
+        Vec3 n{std::cos(b) * std::sin(a), std::sin(b), std::cos(b) * std::cos(a)};
+        return PN{n * r + Vec3{0, top ? c : -c, 0}, n};
+    });
+    dropSlivers(m, r, first);
+}
+
+// A ring of radius `radius` round y, its tube `tube` thick (a tyre, turned on
+// its side by the part's rotation).
+void torus(Mesh& m, double radius, double tube, int seg, int rings) {
+    grid(m, std::max(seg, 3), std::max(rings, 3), [&](double u, double v) {
+        double a = u * 2 * kPi, b = v * 2 * kPi;
+        Vec3 n{std::cos(b) * std::sin(a), std::sin(b), std::cos(b) * std::cos(a)};
+        Vec3 centre{std::sin(a) * radius, 0, std::cos(a) * radius};
+        return PN{centre + n * tube, n};
+    });
 }
 
 void roundedBox(Mesh& m, const Vec3& s, double radius, int seg) {
@@ -265,9 +298,12 @@ bool addShape(Mesh& m, const nlohmann::json& d, std::string& err) {
         shapes::cylinder(m, num(d, "radius", 0.5), num(d, "height", 1), seg, d.value("caps", true));
     else if (shape == "cone") shapes::cone(m, num(d, "radius", 0.5), num(d, "height", 1), seg);
     else if (shape == "sphere") shapes::sphere(m, num(d, "radius", 0.5), seg, rings);
+    else if (shape == "capsule") shapes::capsule(m, num(d, "radius", 0.25), num(d, "height", 1), seg, rings);
+    else if (shape == "torus") shapes::torus(m, num(d, "radius", 0.5), num(d, "tube", 0.1), seg, rings);
     else if (rounded) shapes::roundedBox(m, readVec3(d, "size", {1, 1, 1}), num(d, "radius", 0.1), rimSeg);
     else {
-        err = "shape \"" + shape + "\" is none of box, plane, quad, cylinder, cone, sphere, roundedBox, compound";
+        err = "shape \"" + shape +
+              "\" is none of box, plane, quad, cylinder, cone, sphere, capsule, torus, roundedBox, compound";
         return false;
     }
     return true;
@@ -338,7 +374,7 @@ bool buildCompound(Mesh& m, const nlohmann::json& parts, std::string& err) {
 
 bool isBuiltinShape(const std::string& name) {
     return name == "box" || name == "plane" || name == "quad" || name == "cylinder" || name == "cone" ||
-           name == "sphere" || name == "roundedBox";
+           name == "sphere" || name == "capsule" || name == "torus" || name == "roundedBox";
 }
 
 std::shared_ptr<Mesh> buildMesh(const std::string& name, const nlohmann::json& desc, std::string& err) {

@@ -1,9 +1,10 @@
 // The engine's meshes, made from parameters: box, plane, quad, cylinder, cone,
-// sphere, rounded box, and compounds of these (each part into a material
+// sphere, capsule, torus, rounded box, and compounds of these (each part into a material
 // slot). Content describes them in content/art/*.json, e.g.
 //   "Coin": {"shape": "cylinder", "radius": 0.5, "height": 0.08, "segments": 24, "rotation": [90, 0, 0]}
 // Every shape is centred on its origin; planes face +y, quads face -z (towards
-// an unrotated camera), cylinders and cones stand along +y.
+// an unrotated camera), cylinders, cones and capsules stand along +y, a torus
+// lies round it.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,8 @@ void quad(Mesh& m, double width, double height);
 void cylinder(Mesh& m, double radius, double height, int segments = 24, bool caps = true);
 void cone(Mesh& m, double radius, double height, int segments = 24);
 void sphere(Mesh& m, double radius, int segments = 24, int rings = 16);
+void capsule(Mesh& m, double radius, double height, int segments = 24, int rings = 16);
+void torus(Mesh& m, double radius, double tube, int segments = 24, int rings = 16);
 void roundedBox(Mesh& m, const Vec3& size, double radius, int segments = 4);
 }  // namespace shapes
 

@@ -148,6 +148,9 @@ bool paintNoise(const Reader& r, Image& img) {
     int period = r.whole("scale", 8, 1, kMaxSide);
     int octaves = std::clamp(r.whole("octaves", 3), 1, 8);
     auto seed = static_cast<std::uint32_t>(r.whole("seed", 1));
+    // A band wrapped round the sky would show its top and bottom rows as hard
+    // lines: "edgeFade" eases the alpha to 0 over that share of the height at both.
+    double fade = std::clamp(r.num("edgeFade", 0.0), 0.0, 0.5);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             double sum = 0, amp = 1, total = 0;
@@ -158,7 +161,12 @@ bool paintNoise(const Reader& r, Image& img) {
                 amp *= 0.5;
             }
             auto k = static_cast<float>(1 + variation * (sum / total * 2 - 1));
-            img.at(x, y) = toPixel(scaled(base, k));
+            Color c = scaled(base, k);
+            if (fade > 0) {
+                double v = (y + 0.5) / img.height(), e = std::clamp(std::min(v, 1 - v) / fade, 0.0, 1.0);
+                c.a *= static_cast<float>(e * e * (3 - 2 * e));
+            }
+            img.at(x, y) = toPixel(c);
         }
     return true;
 }

@@ -3,7 +3,7 @@
 //   gradient  {"colors": [top .. bottom], "direction": "vertical" | "horizontal"}
 //   stripes   {"colors": [a, b, ...], "count", "direction": "horizontal" | "vertical" | "diagonal"}
 //   checker   {"colors": [a, b], "cells": [cx, cy]}
-//   noise     {"base", "variation", "scale", "octaves", "seed"} (tiles seamlessly)
+//   noise     {"base", "variation", "scale", "octaves", "seed", "edgeFade"} (tiles seamlessly)
 //   road      {"base", "lanes", "mark", "edge", "dash", "markWidth", "shoulder", "grain", "seed"}
 //   windows   {"wall", "window", "dark", "rows", "columns", "lit", "margin", "seed"}
 //   button    {"face", "label", "labelColor", "icon", "iconColor", "radius", "font", "pressed", "border"}
