@@ -90,6 +90,10 @@ void MeshRenderer::setSharedMaterial(std::size_t i, std::shared_ptr<Material> m)
 
 const Material* MeshRenderer::drawnMaterial(std::size_t i) {
     resolve();
+    return drawnResolved(i);
+}
+
+const Material* MeshRenderer::drawnResolved(std::size_t i) const {
     if (shared_.empty()) return nullptr;
     if (i >= shared_.size()) i = shared_.size() - 1;
     return own_[i] ? own_[i].get() : shared_[i].get();
@@ -124,7 +128,7 @@ void MeshRenderer::submit(DrawSink& sink) {
     if (!mesh_) return;
     Mat4 world = sink.placement(transform());
     for (std::size_t i = 0; i < mesh_->subMeshCount(); ++i)
-        if (const Material* m = drawnMaterial(i)) sink.mesh(*mesh_, i, *m, world);
+        if (const Material* m = drawnResolved(i)) sink.mesh(*mesh_, i, *m, world);
 }
 
 }  // namespace zel

@@ -54,6 +54,8 @@ public:
 
 private:
     void resolve();
+    // drawnMaterial once resolve() has run (submit resolves once for every sub-mesh).
+    const Material* drawnResolved(std::size_t i) const;
     std::shared_ptr<Mesh> mesh_;
     std::vector<std::shared_ptr<Material>> shared_;
     std::vector<std::unique_ptr<Material>> own_;

@@ -5,8 +5,8 @@
 // material, then the GUI and the engine's overlays, then presents. A scene that has just loaded gets its
 // art built and uploaded first, so its first frame never waits.
 //
-// Headless runs use the null device: frames are still built (same batches and
-// draw-call counts), nothing is drawn.
+// Headless runs use the null device: frames are still built as far as their
+// batches (the same draw-call counts), without instance data; nothing is drawn.
 #pragma once
 
 #include <memory>

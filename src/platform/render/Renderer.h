@@ -10,6 +10,8 @@
 
 namespace zel {
 
+class Drawable;
+
 // An axis-aligned box: centre and half sizes.
 struct Bounds {
     Vec3 center;
@@ -32,6 +34,10 @@ public:
     // The local box carried through the object's world pose and scale, as an
     // axis-aligned box around it.
     Bounds worldBounds() const;
+
+    // This renderer as a drawable, or null (a virtual call: the frame asks
+    // it of every renderer in every view, where a cast would cost more).
+    virtual Drawable* asDrawable() { return nullptr; }
 
     // Seen by a camera in the last visibility pass.
     bool isVisible() const { return visible_; }
