@@ -124,7 +124,11 @@ void MeshRenderer::setMesh(std::shared_ptr<Mesh> m) {
 Aabb MeshRenderer::drawBounds() const { return mesh_ ? mesh_->bounds() : Aabb{}; }
 
 void MeshRenderer::submit(DrawSink& sink) {
-    resolve();
+    // Names are compared once a frame, not once a view (nothing runs between views).
+    if (sink.build() != resolvedBuild_) {
+        resolve();
+        resolvedBuild_ = sink.build();
+    }
     if (!mesh_) return;
     Mat4 world = sink.placement(transform());
     for (std::size_t i = 0; i < mesh_->subMeshCount(); ++i)

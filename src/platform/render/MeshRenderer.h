@@ -8,6 +8,7 @@
 // material changes every renderer that has no copy of its own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ private:
     std::vector<std::string> resolvedMaterials_;
     bool resolved_ = false;
     bool customMesh_ = false;
+    std::uint64_t resolvedBuild_ = 0;  // the frame build submit last resolved in
 };
 
 }  // namespace zel

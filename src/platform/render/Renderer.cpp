@@ -45,7 +45,10 @@ Bounds Renderer::worldBounds() const {
     Vec3 ax = q * Vec3{e.x, 0, 0}, ay = q * Vec3{0, e.y, 0}, az = q * Vec3{0, 0, e.z};
     Vec3 ext{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
              std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
-    return {t.transformPoint(local.center), ext};
+    // A box round the object's origin (most are) is centred on its cached
+    // world position: the same figure transformPoint works out up the chain.
+    bool atOrigin = local.center.x == 0 && local.center.y == 0 && local.center.z == 0;
+    return {atOrigin ? t.position() : t.transformPoint(local.center), ext};
 }
 
 }  // namespace zel

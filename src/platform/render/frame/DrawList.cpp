@@ -113,6 +113,7 @@ void DrawSink::geometry(const std::vector<Vertex>& verts, const std::vector<std:
 void FrameBuilder::begin(Frame& frame, int width, int height, const Tweens* tweens, bool countOnly) {
     sink_.tweens_ = tweens;
     sink_.countOnly_ = countOnly;
+    ++sink_.build_;
     frame.width = width;
     frame.height = height;
     frame.passes.clear();

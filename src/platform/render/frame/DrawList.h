@@ -85,6 +85,9 @@ public:
     // The same, remembered for t until the next place(): the gather culls with
     // it, and the drawable's submit then asks for it again at no cost.
     const Mat4& place(const Transform& t);
+    // Which frame build this is (one per frame, over all its views): a
+    // drawable may check its settings once a build rather than once a view.
+    std::uint64_t build() const { return build_; }
     // Transparent geometry sorts by queue, then this, then far to near.
     void setSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -109,6 +112,7 @@ private:
     void addItem(const Material& m, const Mesh* mesh, SubMesh range, const Mat4& relative);
     const RenderView* view_ = nullptr;
     const Tweens* tweens_ = nullptr;
+    std::uint64_t build_ = 0;
     const Transform* placedFor_ = nullptr;
     Mat4 placed_;
     // Batches only (the null device draws nothing): no instance data is made.
