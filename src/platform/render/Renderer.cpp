@@ -35,9 +35,17 @@ Renderer::~Renderer() {
     all.pop_back();
 }
 
+namespace {
+bool sameBox(const Bounds& a, const Bounds& b) {
+    return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+           a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
+}
+}  // namespace
+
 Bounds Renderer::worldBounds() const {
     Bounds local = localBounds();
     const Transform& t = transform();
+    if (boundsKept_ && boundsPose_ == t.poseVersion() && sameBox(local, boundsLocal_)) return boundsWorld_;
     Quat q = t.rotation();
     Vec3 s = t.lossyScale();
     Vec3 e = scale(local.extents, s);
@@ -48,7 +56,11 @@ Bounds Renderer::worldBounds() const {
     // A box round the object's origin (most are) is centred on its cached
     // world position: the same figure transformPoint works out up the chain.
     bool atOrigin = local.center.x == 0 && local.center.y == 0 && local.center.z == 0;
-    return {atOrigin ? t.position() : t.transformPoint(local.center), ext};
+    boundsWorld_ = {atOrigin ? t.position() : t.transformPoint(local.center), ext};
+    boundsLocal_ = local;
+    boundsPose_ = t.poseVersion();
+    boundsKept_ = true;
+    return boundsWorld_;
 }
 
 }  // namespace zel
