@@ -60,7 +60,7 @@ const Mat4& DrawSink::place(const Transform& t) {
 }
 
 void DrawSink::addItem(const Material& mat, const Mesh* mesh, SubMesh range, const Mat4& rel) {
-    Vec3 fwd = view_->rotation * Vec3::forward();
+    const Vec3& fwd = forward_;
     Vec3 at{rel.m[3][0], rel.m[3][1], rel.m[3][2]};
     std::uint32_t inst = kNoInstance;
     if (mesh && !countOnly_) {
@@ -125,6 +125,7 @@ void FrameBuilder::begin(Frame& frame, int width, int height, const Tweens* twee
 
 void FrameBuilder::addView(Frame& frame, const RenderView& view, const LightSet& lights, Gather gather, void* context) {
     sink_.view_ = &view;
+    sink_.forward_ = view.rotation * Vec3::forward();
     sink_.items_.clear();
     sink_.instances_.clear();
     sink_.indices_.clear();

@@ -111,6 +111,7 @@ private:
     };
     void addItem(const Material& m, const Mesh* mesh, SubMesh range, const Mat4& relative);
     const RenderView* view_ = nullptr;
+    Vec3 forward_;  // the view's axis, for the depth of each item
     const Tweens* tweens_ = nullptr;
     std::uint64_t build_ = 0;
     const Transform* placedFor_ = nullptr;
