@@ -8,7 +8,12 @@ foreach(run ${runs})
     list(GET run 0 scene)
     list(SUBLIST run 1 -1 args)
     foreach(i 1 2)
-        execute_process(COMMAND ${ZELVORIN} --headless --scene ${scene} ${args} --report ${OUT}/repeat_${scene}${i}.json
+        # A fresh data folder for each run: a ride saves (tutorial count, best, coins).
+        set(data ${OUT}/repeat_data_${scene}${i})
+        file(REMOVE_RECURSE ${data})
+        file(MAKE_DIRECTORY ${data})
+        execute_process(COMMAND ${ZELVORIN} --headless --data-dir ${data} --scene ${scene} ${args}
+                                --report ${OUT}/repeat_${scene}${i}.json
                         RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
         if(NOT rc EQUAL 0)
             message(FATAL_ERROR "${scene} run ${i} exited ${rc}")
