@@ -90,15 +90,26 @@ void RenderModule::gather(void* self, const RenderView& view, DrawSink& sink) {
     }
 }
 
+void RenderModule::prepareLoaded(World& world) {
+    if (world.scenes().loadsDone() == loadsSeen_) return;
+    // A scene has loaded: drop what it no longer uses, then build (and upload)
+    // what it does before drawing it.
+    loadsSeen_ = world.scenes().loadsDone();
+    art_->sweep();
+    prepareScene(world);
+}
+
+void RenderModule::sceneLoaded(World& world) {
+    // A device that draws nothing uploads nothing, so the art is built inside
+    // the load and the first frame after it costs what any frame does. A GL
+    // device waits for its first frame: uploads belong to the drawing thread.
+    world_ = &world;
+    if (!device_->drawsFrames()) prepareLoaded(world);
+}
+
 void RenderModule::render(World& world) {
     world_ = &world;
-    if (world.scenes().loadsDone() != loadsSeen_) {
-        // A scene loaded at the end of the last frame: drop what it no longer
-        // uses, then build and upload what it does before drawing it.
-        loadsSeen_ = world.scenes().loadsDone();
-        art_->sweep();
-        prepareScene(world);
-    }
+    prepareLoaded(world);
     drawScene(world);
     finishFrame(world);
 }
