@@ -58,6 +58,7 @@ BENCHMARK(BM_SeaCityLoad)->Unit(benchmark::kMillisecond);
 // ZEL_TRACE_FRAME=N prints the stack of every allocation in frames N to N+299.
 void BM_SeaCityAutoplay(benchmark::State& state) {
     zel::bench::FrameStats stats;
+    stats.setFramesPerRun(3000);
     for (auto _ : state) {
         state.PauseTiming();
         zel::Random::seed(12345);

@@ -44,6 +44,27 @@ def run_game(game, args):
         return time.perf_counter() - t0, usage.ru_maxrss / 1024.0
 
 
+def windowed_first_frame(game):
+    """Start to end of the first windowed SeaCity frame (540x960), cold then
+    warm Mesa shader cache (best of three warm); None without a display."""
+    if not os.environ.get("DISPLAY"):
+        return None
+    with tempfile.TemporaryDirectory(prefix="zel-mesa-") as cache, \
+            tempfile.TemporaryDirectory(prefix="zel-bench-") as data:
+        env = dict(os.environ, XDG_DATA_HOME=data, ALSOFT_DRIVERS="null", ALSOFT_LOGLEVEL="0",
+                   MESA_SHADER_CACHE_DIR=cache)
+        times = []
+        for _ in range(4):
+            t0 = time.perf_counter()
+            rc = subprocess.run(PIN + [game, "--data-dir", data, "--scene", "SeaCity", "--frames", "1",
+                                       "--size", "540x960"], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL).returncode
+            if rc != 0:
+                return None
+            times.append((time.perf_counter() - t0) * 1000)
+        return f"{min(times[1:]):.0f} / {times[0]:.0f}"
+
+
 def best_start(game, scene):
     return min(run_game(game, ["--scene", scene, "--frames", "1"])[0] for _ in range(5)) * 1000
 
@@ -82,6 +103,7 @@ def main():
         ("SeaCity autoplay, instructions per frame", instr.get("SeaCity"), 1e6, None),
         ("SeaCity p99 frame (ms)", ms(auto, "frame_p99_us"), 0.25, None),
         ("SeaCity worst frame (ms)", ms(auto, "frame_max_us"), 1.0, None),
+        ("SeaCity worst frame, which frame of the run", auto.get("frame_max_at"), None, None),
         ("Allocations per frame, SeaCity autoplay", auto.get("allocs_per_frame"), 0, None),
         ("Allocations per frame, SeaCity quiet ride", quiet.get("allocs_per_frame"), 0, None),
         ("Allocations per frame, workload (Bullet's too)", work.get("allocs_per_frame"), 0,
@@ -94,7 +116,8 @@ def main():
         ("Headless start to end of first frame, workload (ms)", best_start(game, "BenchTraffic"), 30, None),
         ("Peak RSS headless, SeaCity (MB)", rss_sea, 20, None),
         ("Peak RSS headless, workload (MB)", rss_work, 20, None),
-        ("Windowed first frame, warm / cold Mesa cache (ms)", "not measured here", "300 / 500", None),
+        ("Windowed first frame, warm / cold Mesa cache (ms)",
+         windowed_first_frame(game) or "no display here", "300 / 500", None),
         ("SeaCity windowed 540×960 llvmpipe p90 (ms)", "not measured here", 16.7, None),
     ]
     w = max(len(r[0]) for r in rows)

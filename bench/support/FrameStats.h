@@ -42,11 +42,19 @@ public:
         state.counters["frame_p99_us"] = at(0.99);
         state.counters["frame_max_us"] = sorted.back();
         state.counters["allocs_per_frame"] = static_cast<double>(allocations_) / n;
+        if (framesPerRun_ > 0) {
+            // Which frame of its run the worst one was (frame 1 first).
+            auto worst = std::max_element(micros_.begin(), micros_.end()) - micros_.begin();
+            state.counters["frame_max_at"] = static_cast<double>(worst % framesPerRun_ + 1);
+        }
     }
+    // Frames each run plays, when several runs are recorded one after another.
+    void setFramesPerRun(long frames) { framesPerRun_ = frames; }
 
 private:
     std::vector<double> micros_;
     long long allocations_ = 0;
+    long framesPerRun_ = 0;
 };
 
 }  // namespace zel::bench

@@ -79,7 +79,9 @@ const AudioClip* Audio::clip(std::string_view name) {
         Log::errorOnce("audio.clip." + std::string(name), "audio: " + e.error);
         return nullptr;
     }
-    if (!e.clip && e.parsed) e.clip = renderClip(e.desc, std::string(name));
+    if (!e.clip && e.parsed)
+        e.clip = backend_ && !backend_->needsSamples() ? describeClip(e.desc, std::string(name))
+                                                       : renderClip(e.desc, std::string(name));
     return e.clip.get();
 }
 

@@ -60,7 +60,8 @@ public:
     // Reads and checks a description without rendering it (scene load checks
     // every source's clip this way). False with the fault in err.
     bool checkClip(std::string_view name, std::string* err = nullptr);
-    // The clip, rendered on first ask; null (and one log line) when it cannot be made.
+    // The clip, rendered on first ask (only described, without samples, for a
+    // backend that makes no sound); null (and one log line) when it cannot be made.
     const AudioClip* clip(std::string_view name);
     // A clip made in code under its own name (tests, tools). A clip it replaces
     // stays alive for the sources that hold it.

@@ -23,6 +23,9 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
+    // False for a backend that makes no sound: its clips are described, never
+    // synthesised (a headless run spends no time rendering samples).
+    virtual bool needsSamples() const { return true; }
 
     // `label` names the voice in records and log lines (the source's object path).
     virtual VoiceId createVoice(const std::string& label, const VoiceSettings& settings) = 0;

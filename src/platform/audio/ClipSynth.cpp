@@ -239,6 +239,14 @@ std::shared_ptr<AudioClip> renderClip(const ClipDesc& desc, std::string name) {
     return clip;
 }
 
+std::shared_ptr<AudioClip> describeClip(const ClipDesc& desc, std::string name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->loop = desc.loop;
+    clip->describedFrames = clipFrames(desc);
+    return clip;
+}
+
 std::shared_ptr<AudioClip> synthesiseClip(const nlohmann::json& j, std::string name, std::string& err) {
     ClipDesc desc;
     if (!parseClipDescription(j, desc, err)) return nullptr;

@@ -20,6 +20,9 @@
 namespace zel {
 
 std::shared_ptr<AudioClip> renderClip(const ClipDesc& desc, std::string name);
+// The clip as renderClip would make it (name, loop, length) without its
+// samples: what a backend that makes no sound needs.
+std::shared_ptr<AudioClip> describeClip(const ClipDesc& desc, std::string name);
 // Parses and renders; null with err on a fault in the description.
 std::shared_ptr<AudioClip> synthesiseClip(const nlohmann::json& desc, std::string name, std::string& err);
 // Reads <soundsDir>/<name>.json; null with err (naming the file) on a fault.

@@ -29,6 +29,7 @@ public:
     static constexpr std::size_t kMaxEvents = 100000;  // older half dropped beyond
 
     const char* name() const override { return "null"; }
+    bool needsSamples() const override { return false; }
     VoiceId createVoice(const std::string& label, const VoiceSettings& settings) override;
     void destroyVoice(VoiceId v) override;
     void setClip(VoiceId v, const AudioClip* clip) override;

@@ -122,7 +122,7 @@ void OpenAlBackend::setClip(VoiceId v, const AudioClip* clip) {
     ALuint s = source(v);
     if (!s) return;
     alSourceStop(s);
-    bool playable = clip && clip->frames() > 0;
+    bool playable = clip && !clip->samples.empty();
     alSourcei(s, AL_BUFFER, playable ? static_cast<ALint>(bufferFor(*clip)) : 0);
 }
 

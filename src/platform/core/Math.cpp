@@ -19,13 +19,6 @@ Quat Quat::fromEuler(double xDeg, double yDeg, double zDeg) {
     return qy * qx * qz;
 }
 
-Vec3 Quat::operator*(const Vec3& v) const {
-    // v' = q v q*, expanded.
-    Vec3 u{x, y, z};
-    Vec3 t = cross(u, v) * 2.0;
-    return v + t * w + cross(u, t);
-}
-
 Quat Quat::normalized() const {
     double l = std::sqrt(x * x + y * y + z * z + w * w);
     if (l < 1e-15) return {};

@@ -87,7 +87,13 @@ struct Quat {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vec3 operator*(const Vec3& v) const;  // rotate v
+    // Rotates v (v' = q v q*, expanded); inline, as the frame calls it for every
+    // renderer's box.
+    constexpr Vec3 operator*(const Vec3& v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = cross(u, v) * 2.0;
+        return v + t * w + cross(u, t);
+    }
     constexpr Quat conjugate() const { return {-x, -y, -z, w}; }
     Quat normalized() const;
     constexpr double dot(const Quat& o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }

@@ -46,6 +46,9 @@ const Mat4& Transform::worldMatrix() const {
 void Transform::markDirty() {
     if (dirty_ == kAll) return;  // its subtree is dirty already
     dirty_ = kAll;
+    // Whoever read the pose since the last mark cleaned a part, so no change
+    // after that read stops short of this line.
+    ++poseVersion_;
     for (Transform* c : children_) c->markDirty();
 }
 

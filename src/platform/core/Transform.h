@@ -10,6 +10,7 @@
 // ancestors, so marking stops at a subtree already dirty.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     Vec3 lossyScale() const;
     // parent's world matrix x translation x rotation x scale (drawing uses it).
     const Mat4& worldMatrix() const;
+    // Moves on whenever the world pose may have changed (each time marking
+    // reaches this transform), so a figure derived from the pose can be kept
+    // until it moves on.
+    std::uint32_t poseVersion() const { return poseVersion_; }
     void setPosition(const Vec3& world);
     void setRotation(const Quat& world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -92,6 +97,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable unsigned char dirty_ = kAll;
+    std::uint32_t poseVersion_ = 0;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 lossyScale_{1, 1, 1};

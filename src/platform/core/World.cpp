@@ -180,6 +180,7 @@ void World::flushFirstActive() {
 
 GameObject& World::createStaged(std::string name, GameObject* parent) {
     ++madeOrRemoved_;
+    ++hierarchyChanges_;
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& obj = *objects_.back();
     if (parent) {
@@ -204,6 +205,7 @@ Behaviour* World::addStagedBehaviour(GameObject& obj, const ClassInfoBase& info)
 GameObject& World::createObject(std::string name, GameObject* parent) {
     GameObject& obj = createStaged(std::move(name), parent);
     obj.attached_ = true;
+    ++hierarchyChanges_;
     if (!parent) roots_.push_back(&obj);
     obj.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     return obj;
@@ -325,6 +327,7 @@ void World::activate(const std::vector<GameObject*>& roots) {
 }
 
 void World::attachLoaded(const std::vector<GameObject*>& roots) {
+    ++hierarchyChanges_;
     std::vector<GameObject*> all;
     for (GameObject* r : roots) {
         collectSubtree(*r, all);
@@ -395,6 +398,7 @@ void World::setEnabled(Behaviour& b, bool enabled) {
 }
 
 void World::reparent(GameObject& obj, GameObject* parent) {
+    ++hierarchyChanges_;
     Transform& t = obj.transform_;
     if (t.parent_) std::erase(t.parent_->children_, &t);
     else std::erase(roots_, &obj);
@@ -472,6 +476,7 @@ void World::runDelayedRemovals() {
 }
 
 void World::freeObjects(std::vector<GameObject*>& doomed) {
+    ++frees_;
     for (GameObject* o : doomed)
         for (auto& b : o->behaviours_)
             if (b->enableRan_) {
@@ -491,6 +496,7 @@ void World::freeObjects(std::vector<GameObject*>& doomed) {
         Transform& t = o->transform_;
         if (t.parent_ && !set.count(&t.parent_->gameObject())) std::erase(t.parent_->children_, &t);
         if (!t.parent_) std::erase(roots_, o);
+        ++hierarchyChanges_;
         o->destroyed_ = true;
         o->freed_ = true;
     }
@@ -569,6 +575,8 @@ void World::forEachStaged(const std::function<void(GameObject&)>& fn) const {
 }
 
 void World::discardStaged(const std::vector<GameObject*>& roots) {
+    ++frees_;
+    ++hierarchyChanges_;
     std::vector<GameObject*> doomed;
     for (GameObject* r : roots) collectSubtree(*r, doomed);
     for (GameObject* o : doomed) {
@@ -609,16 +617,71 @@ void eachTagged(GameObject& o, std::string_view tag, FunctionRef<void(GameObject
 }
 }  // namespace
 
+void World::flatten(GameObject& o) const {
+    std::size_t at = flat_.size();
+    flat_.push_back({&o, 0});
+    for (Transform* c : o.transform().children()) flatten(c->gameObject());
+    flat_[at].subtreeEnd = static_cast<std::uint32_t>(flat_.size());
+}
+
+const std::vector<World::Flat>* World::flatOrder() const {
+    if (flatAt_ != hierarchyChanges_) {
+        if (walking_ > 0) return nullptr;
+        flat_.clear();
+        for (GameObject* r : roots_) flatten(*r);
+        flatAt_ = hierarchyChanges_;
+    }
+    return &flat_;
+}
+
+// The flat walks below visit what the recursive ones above do, in the same order.
 GameObject* World::findByName(std::string_view name) const {
-    return findFirst(roots_, [&](GameObject& o) { return o.name() == name; });
+    const std::vector<Flat>* flat = flatOrder();
+    if (!flat) return findFirst(roots_, [&](GameObject& o) { return o.name() == name; });
+    for (std::size_t i = 0, n = flat->size(); i < n;) {
+        GameObject& o = *(*flat)[i].object;
+        if (!o.activeInHierarchy() || o.isDestroyed()) i = (*flat)[i].subtreeEnd;
+        else if (o.name() == name) return &o;
+        else ++i;
+    }
+    return nullptr;
 }
 
 GameObject* World::findByTag(std::string_view tag) const {
-    return findFirst(roots_, [&](GameObject& o) { return o.tag() == tag; });
+    const std::vector<Flat>* flat = flatOrder();
+    if (!flat) return findFirst(roots_, [&](GameObject& o) { return o.tag() == tag; });
+    for (std::size_t i = 0, n = flat->size(); i < n;) {
+        GameObject& o = *(*flat)[i].object;
+        if (!o.activeInHierarchy() || o.isDestroyed()) i = (*flat)[i].subtreeEnd;
+        else if (o.tag() == tag) return &o;
+        else ++i;
+    }
+    return nullptr;
 }
 
 void World::forEachWithTag(std::string_view tag, FunctionRef<void(GameObject&)> fn) const {
-    for (std::size_t i = 0, n = roots_.size(); i < n && i < roots_.size(); ++i) eachTagged(*roots_[i], tag, fn);
+    const std::vector<Flat>* flat = flatOrder();
+    if (!flat) {
+        for (std::size_t i = 0, n = roots_.size(); i < n && i < roots_.size(); ++i) eachTagged(*roots_[i], tag, fn);
+        return;
+    }
+    // Entries stay valid while fn runs, whatever it makes or moves, as long as
+    // nothing is freed (a scene loaded at once from fn): then the walk ends.
+    struct Walk {
+        int& depth;
+        explicit Walk(int& d) : depth(d) { ++depth; }
+        ~Walk() { --depth; }
+    } walk(walking_);
+    const std::uint64_t frees = frees_;
+    for (std::size_t i = 0, n = flat->size(); i < n && frees == frees_;) {
+        GameObject& o = *(*flat)[i].object;
+        if (!o.activeInHierarchy()) {
+            i = (*flat)[i].subtreeEnd;
+            continue;
+        }
+        if (!o.isDestroyed() && o.tag() == tag) fn(o);
+        ++i;
+    }
 }
 
 std::vector<GameObject*> World::findAllByTag(std::string_view tag) const {

@@ -203,6 +203,23 @@ private:
     std::size_t peakObjects_ = 0;
     std::uint64_t madeOrRemoved_ = 0;
 
+    // The scene flattened in hierarchy order, each entry with the end of its
+    // subtree, made again at the first find after the hierarchy changed:
+    // finds walk it instead of recursing. Not remade under a forEachWithTag
+    // (its fn may change the hierarchy); a find there that sees it out of
+    // date walks the hierarchy itself.
+    struct Flat {
+        GameObject* object;
+        std::uint32_t subtreeEnd;
+    };
+    const std::vector<Flat>* flatOrder() const;
+    void flatten(GameObject& o) const;
+    std::uint64_t hierarchyChanges_ = 0;
+    std::uint64_t frees_ = 0;
+    mutable std::uint64_t flatAt_ = ~std::uint64_t{0};
+    mutable std::vector<Flat> flat_;
+    mutable int walking_ = 0;
+
     std::mutex postMutex_;
     std::vector<std::function<void()>> posts_;
     std::vector<std::function<void()>> postsScratch_;

@@ -69,6 +69,13 @@ bool masksAgree(const Dynamics::Filter& a, const Dynamics::Filter& b) {
     return (a.group & b.mask) != 0 && (b.group & a.mask) != 0;
 }
 
+btDefaultCollisionConstructionInfo tinyPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 16;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
+    return info;
+}
+
 Vec3 overlapMiddle(const Obb& a, const Obb& b) {
     Vec3 ha = a.aabbHalf(), hb = b.aabbHalf();
     auto mid = [](double ca, double ea, double cb, double eb) {
@@ -87,7 +94,10 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    btDefaultCollisionConfiguration config;
+    // The dispatcher here only keeps the broadphase's pairs (the exact tests
+    // are ours): it never makes a contact manifold or a collision algorithm,
+    // so its pools are tiny (the defaults are 6.8 MB of memory never used).
+    btDefaultCollisionConfiguration config{tinyPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     Filter filter;

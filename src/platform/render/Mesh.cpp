@@ -2,6 +2,7 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zel {
 
@@ -23,6 +24,20 @@ void Aabb::add(const Aabb& b) {
 Aabb Aabb::transformed(const Mat4& m) const {
     Aabb out;
     if (empty()) return out;
+    if (m.m[0][3] == 0 && m.m[1][3] == 0 && m.m[2][3] == 0 && m.m[3][3] == 1) {
+        // Affine (every world matrix): the centre moves, and each world axis
+        // gathers |M| times the half sizes; the same box as the eight corners'.
+        Vec3 c = center(), h = (max - min) * 0.5;
+        Vec3 at{m.m[0][0] * c.x + m.m[1][0] * c.y + m.m[2][0] * c.z + m.m[3][0],
+                m.m[0][1] * c.x + m.m[1][1] * c.y + m.m[2][1] * c.z + m.m[3][1],
+                m.m[0][2] * c.x + m.m[1][2] * c.y + m.m[2][2] * c.z + m.m[3][2]};
+        Vec3 e{std::abs(m.m[0][0]) * h.x + std::abs(m.m[1][0]) * h.y + std::abs(m.m[2][0]) * h.z,
+               std::abs(m.m[0][1]) * h.x + std::abs(m.m[1][1]) * h.y + std::abs(m.m[2][1]) * h.z,
+               std::abs(m.m[0][2]) * h.x + std::abs(m.m[1][2]) * h.y + std::abs(m.m[2][2]) * h.z};
+        out.min = at - e;
+        out.max = at + e;
+        return out;
+    }
     for (int i = 0; i < 8; ++i) {
         Vec3 c{i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z};
         out.add(m.transformPoint(c));

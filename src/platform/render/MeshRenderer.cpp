@@ -90,6 +90,10 @@ void MeshRenderer::setSharedMaterial(std::size_t i, std::shared_ptr<Material> m)
 
 const Material* MeshRenderer::drawnMaterial(std::size_t i) {
     resolve();
+    return drawnResolved(i);
+}
+
+const Material* MeshRenderer::drawnResolved(std::size_t i) const {
     if (shared_.empty()) return nullptr;
     if (i >= shared_.size()) i = shared_.size() - 1;
     return own_[i] ? own_[i].get() : shared_[i].get();
@@ -120,11 +124,15 @@ void MeshRenderer::setMesh(std::shared_ptr<Mesh> m) {
 Aabb MeshRenderer::drawBounds() const { return mesh_ ? mesh_->bounds() : Aabb{}; }
 
 void MeshRenderer::submit(DrawSink& sink) {
-    resolve();
+    // Names are compared once a frame, not once a view (nothing runs between views).
+    if (sink.build() != resolvedBuild_) {
+        resolve();
+        resolvedBuild_ = sink.build();
+    }
     if (!mesh_) return;
     Mat4 world = sink.placement(transform());
     for (std::size_t i = 0; i < mesh_->subMeshCount(); ++i)
-        if (const Material* m = drawnMaterial(i)) sink.mesh(*mesh_, i, *m, world);
+        if (const Material* m = drawnResolved(i)) sink.mesh(*mesh_, i, *m, world);
 }
 
 }  // namespace zel

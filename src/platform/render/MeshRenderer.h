@@ -8,6 +8,7 @@
 // material changes every renderer that has no copy of its own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ public:
 
 private:
     void resolve();
+    // drawnMaterial once resolve() has run (submit resolves once for every sub-mesh).
+    const Material* drawnResolved(std::size_t i) const;
     std::shared_ptr<Mesh> mesh_;
     std::vector<std::shared_ptr<Material>> shared_;
     std::vector<std::unique_ptr<Material>> own_;
@@ -61,6 +64,7 @@ private:
     std::vector<std::string> resolvedMaterials_;
     bool resolved_ = false;
     bool customMesh_ = false;
+    std::uint64_t resolvedBuild_ = 0;  // the frame build submit last resolved in
 };
 
 }  // namespace zel

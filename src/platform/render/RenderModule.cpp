@@ -67,8 +67,7 @@ void RenderModule::guiEvents(World&) {
 
 void RenderModule::prepareScene(World& world) {
     for (Renderer* r : Renderer::all())
-        if (auto* d = dynamic_cast<Drawable*>(r); d && &d->world() == &world && !d->isRemoved())
-            d->prepare(device_.get());
+        if (Drawable* d = r->asDrawable(); d && &d->world() == &world && !d->isRemoved()) d->prepare(device_.get());
 }
 
 void RenderModule::gather(void* self, const RenderView& view, DrawSink& sink) {
@@ -77,11 +76,11 @@ void RenderModule::gather(void* self, const RenderView& view, DrawSink& sink) {
     ViewFrustum frustum = view.frustum();
     for (Renderer* r : Renderer::all()) {
         if (&r->world() != &world || !r->isActiveAndEnabled() || r->isRemoved()) continue;
-        auto* d = dynamic_cast<Drawable*>(r);
+        Drawable* d = r->asDrawable();
         if (!d || !view.seesLayer(d->gameObject().layer())) continue;
         Aabb local = d->drawBounds();
         if (local.empty()) continue;
-        Mat4 m = sink.placement(d->transform());
+        Mat4 m = sink.place(d->transform());
         m.m[3][0] -= view.eye.x;
         m.m[3][1] -= view.eye.y;
         m.m[3][2] -= view.eye.z;
@@ -91,15 +90,26 @@ void RenderModule::gather(void* self, const RenderView& view, DrawSink& sink) {
     }
 }
 
+void RenderModule::prepareLoaded(World& world) {
+    if (world.scenes().loadsDone() == loadsSeen_) return;
+    // A scene has loaded: drop what it no longer uses, then build (and upload)
+    // what it does before drawing it.
+    loadsSeen_ = world.scenes().loadsDone();
+    art_->sweep();
+    prepareScene(world);
+}
+
+void RenderModule::sceneLoaded(World& world) {
+    // A device that draws nothing uploads nothing, so the art is built inside
+    // the load and the first frame after it costs what any frame does. A GL
+    // device waits for its first frame: uploads belong to the drawing thread.
+    world_ = &world;
+    if (!device_->drawsFrames()) prepareLoaded(world);
+}
+
 void RenderModule::render(World& world) {
     world_ = &world;
-    if (world.scenes().loadsDone() != loadsSeen_) {
-        // A scene loaded at the end of the last frame: drop what it no longer
-        // uses, then build and upload what it does before drawing it.
-        loadsSeen_ = world.scenes().loadsDone();
-        art_->sweep();
-        prepareScene(world);
-    }
+    prepareLoaded(world);
     drawScene(world);
     finishFrame(world);
 }
@@ -116,7 +126,7 @@ void RenderModule::drawScene(World& world) {
     keepWindowInStep(world);
     const Screen& screen = world.screen();
     collectViews(world, screen, views_);
-    builder_.begin(frame_, screen.width, screen.height, &Tweens::of(world));
+    builder_.begin(frame_, screen.width, screen.height, &Tweens::of(world), !device_->drawsFrames());
     LightSet lights;
     for (const RenderView& v : views_) {
         FrameBuilder::collectLights(world, v, lights);

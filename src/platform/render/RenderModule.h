@@ -3,10 +3,10 @@
 // before onGui and, after it, draws: every enabled camera in depth order, each
 // with its clear and culling layers, the renderers it sees batched by
 // material, then the GUI and the engine's overlays, then presents. A scene that has just loaded gets its
-// art built and uploaded first, so its first frame never waits.
+// art built and uploaded first, so its first frame never waits (headless, inside the load itself).
 //
-// Headless runs use the null device: frames are still built (same batches and
-// draw-call counts), nothing is drawn.
+// Headless runs use the null device: frames are still built as far as their
+// batches (the same draw-call counts), without instance data; nothing is drawn.
 #pragma once
 
 #include <memory>
@@ -51,6 +51,7 @@ public:
     void frameStart(World& world) override;
     void guiEvents(World& world) override;
     void render(World& world) override;
+    void sceneLoaded(World& world) override;
 
     RenderDevice& device() { return *device_; }
     Window* window() const { return window_.get(); }
@@ -70,6 +71,7 @@ public:
 
 private:
     static void gather(void* self, const RenderView& view, DrawSink& sink);
+    void prepareLoaded(World& world);
     void drawScene(World& world);
     void finishFrame(World& world);
     void keepWindowInStep(World& world);

@@ -35,9 +35,17 @@ Renderer::~Renderer() {
     all.pop_back();
 }
 
+namespace {
+bool sameBox(const Bounds& a, const Bounds& b) {
+    return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+           a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
+}
+}  // namespace
+
 Bounds Renderer::worldBounds() const {
     Bounds local = localBounds();
     const Transform& t = transform();
+    if (boundsKept_ && boundsPose_ == t.poseVersion() && sameBox(local, boundsLocal_)) return boundsWorld_;
     Quat q = t.rotation();
     Vec3 s = t.lossyScale();
     Vec3 e = scale(local.extents, s);
@@ -45,7 +53,14 @@ Bounds Renderer::worldBounds() const {
     Vec3 ax = q * Vec3{e.x, 0, 0}, ay = q * Vec3{0, e.y, 0}, az = q * Vec3{0, 0, e.z};
     Vec3 ext{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
              std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
-    return {t.transformPoint(local.center), ext};
+    // A box round the object's origin (most are) is centred on its cached
+    // world position: the same figure transformPoint works out up the chain.
+    bool atOrigin = local.center.x == 0 && local.center.y == 0 && local.center.z == 0;
+    boundsWorld_ = {atOrigin ? t.position() : t.transformPoint(local.center), ext};
+    boundsLocal_ = local;
+    boundsPose_ = t.poseVersion();
+    boundsKept_ = true;
+    return boundsWorld_;
 }
 
 }  // namespace zel

@@ -4,11 +4,14 @@
 // the same list. Subclasses override localBounds().
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 
 namespace zel {
+
+class Drawable;
 
 // An axis-aligned box: centre and half sizes.
 struct Bounds {
@@ -30,8 +33,13 @@ public:
     // The box drawn, in the object's own space (before its scale).
     virtual Bounds localBounds() const { return {}; }
     // The local box carried through the object's world pose and scale, as an
-    // axis-aligned box around it.
+    // axis-aligned box around it. Kept while the pose and the local box stay
+    // as they were (most of a scene stands still).
     Bounds worldBounds() const;
+
+    // This renderer as a drawable, or null (a virtual call: the frame asks
+    // it of every renderer in every view, where a cast would cost more).
+    virtual Drawable* asDrawable() { return nullptr; }
 
     // Seen by a camera in the last visibility pass.
     bool isVisible() const { return visible_; }
@@ -45,6 +53,9 @@ private:
     static std::vector<Renderer*>& registry();
     std::size_t slot_ = 0;
     bool visible_ = false;
+    mutable bool boundsKept_ = false;
+    mutable std::uint32_t boundsPose_ = 0;
+    mutable Bounds boundsLocal_, boundsWorld_;
 };
 
 }  // namespace zel

@@ -228,5 +228,27 @@ TEST(ContentSounds, EveryDescriptionRendersCleanly) {
     }
 }
 
+// A headless world plays no sound: its clips carry the synthesised clip's name,
+// loop flag and length, and no samples (none are rendered at all).
+TEST(ContentSounds, HeadlessClipsAreDescribedNotSynthesised) {
+    const std::string dir = std::string(ZEL_CONTENT_DIR) + "/sounds";
+    test::TestWorld tw;
+    Audio& audio = Audio::of(tw.world());
+    ASSERT_TRUE(audio.recorder());
+    audio.setSoundsDir(dir);
+    for (const char* name : {"engine", "coin", "crash", "music_run", "traffic"}) {
+        SCOPED_TRACE(name);
+        std::string err;
+        auto made = loadClipFile(dir, name, err);
+        ASSERT_TRUE(made) << err;
+        const AudioClip* clip = audio.clip(name);
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->samples.empty());
+        EXPECT_EQ(clip->frames(), made->frames());
+        EXPECT_EQ(clip->loop, made->loop);
+        EXPECT_EQ(clip->name, name);
+    }
+}
+
 }  // namespace
 }  // namespace zel

@@ -179,4 +179,45 @@ TEST(Lifecycle, FindByNameAndTagTakeTheFirstActiveInSceneOrder) {
     EXPECT_NE(tw->findPath("/Panel/PlayAgain"), nullptr);
 }
 
+// Finds keep scene order through every change of the hierarchy: a re-parent,
+// an activation, a removal, an object made; and a find inside forEachWithTag
+// whose fn changed the hierarchy sees the change.
+TEST(Lifecycle, FindsFollowTheHierarchyAsItChanges) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [
+        {"name": "A", "children": [{"name": "car", "tag": "car"}, {"name": "coin", "tag": "coin"}]},
+        {"name": "B", "active": false, "children": [{"name": "car", "tag": "car"}]},
+        {"name": "C", "children": [{"name": "car", "tag": "car"}]}
+    ]})"));
+    auto cars = [&] {
+        std::vector<GameObject*> out;
+        tw->forEachWithTag("car", [&](GameObject& o) { out.push_back(&o); });
+        return out;
+    };
+    GameObject* a = tw.find("/A/car");
+    GameObject* b = tw.find("/B/car");
+    GameObject* c = tw.find("/C/car");
+    EXPECT_EQ(cars(), (std::vector<GameObject*>{a, c}));
+    tw.find("/B")->setActive(true);
+    EXPECT_EQ(cars(), (std::vector<GameObject*>{a, b, c}));
+    c->transform().setParent(&tw.find("/A")->transform());  // now A's last child
+    EXPECT_EQ(cars(), (std::vector<GameObject*>{a, c, b}));
+    EXPECT_EQ(tw->findByTag("coin"), tw.find("/A/coin"));
+    tw->destroy(*a);
+    EXPECT_EQ(tw->findByTag("car"), c);
+    EXPECT_EQ(cars(), (std::vector<GameObject*>{c, b}));
+    tw.frame();  // a is freed
+    EXPECT_EQ(tw->findByName("car"), c);
+
+    GameObject* made = nullptr;
+    GameObject* seenInside = nullptr;
+    tw->forEachWithTag("coin", [&](GameObject&) {
+        made = &tw->createObject("late");
+        made->setTag("car");
+        seenInside = tw->findByName("late");
+    });
+    EXPECT_EQ(seenInside, made);
+    EXPECT_EQ(cars(), (std::vector<GameObject*>{c, b, made}));
+}
+
 }  // namespace

@@ -148,5 +148,44 @@ TEST_F(VisibilityTest, FarClipAndOrthographicBoundsCount) {
     EXPECT_FALSE(visibility->seen(far));
 }
 
+// World bounds are kept between frames while nothing moves: every change that
+// reaches the renderer's pose (an ancestor moved after the bounds were read, a
+// scale, a re-parent, a new local box) shows at the next ask, as a fresh box would.
+TEST(WorldBounds, KeptBoundsFollowEveryChangeOfPoseAndBox) {
+    World world;
+    GameObject& root = world.createObject("Root");
+    GameObject& mid = world.createObject("Mid", &root);
+    GameObject& leaf = world.createObject("Leaf", &mid);
+    GameObject& other = world.createObject("Other");
+    other.transform().setPosition({100, 0, 0});
+    auto* r = leaf.add<BoxRenderer>();
+    r->box = {{0, 1, 0}, {0.5, 0.5, 0.5}};
+    auto expectBox = [&](Vec3 center, Vec3 extents) {
+        Bounds b = r->worldBounds();
+        EXPECT_NEAR(b.center.x, center.x, 1e-9);
+        EXPECT_NEAR(b.center.y, center.y, 1e-9);
+        EXPECT_NEAR(b.center.z, center.z, 1e-9);
+        EXPECT_NEAR(b.extents.x, extents.x, 1e-9);
+        EXPECT_NEAR(b.extents.y, extents.y, 1e-9);
+        EXPECT_NEAR(b.extents.z, extents.z, 1e-9);
+    };
+    expectBox({0, 1, 0}, {0.5, 0.5, 0.5});
+    root.transform().setPosition({0, 0, 10});
+    expectBox({0, 1, 10}, {0.5, 0.5, 0.5});
+    root.transform().setPosition({0, 0, 20});  // twice without a read between
+    root.transform().setPosition({0, 0, 30});
+    expectBox({0, 1, 30}, {0.5, 0.5, 0.5});
+    mid.transform().setLocalScale({2, 2, 2});
+    expectBox({0, 2, 30}, {1, 1, 1});
+    root.transform().setRotation(Quat::fromEuler({0, 0, 90}));  // y up turns to -x
+    expectBox({-2, 0, 30}, {1, 1, 1});
+    leaf.transform().setParent(&other.transform(), false);
+    expectBox({100, 1, 0}, {0.5, 0.5, 0.5});
+    r->box = {{0, 0, 0}, {1, 2, 3}};
+    expectBox({100, 0, 0}, {1, 2, 3});
+    other.transform().setLocalPosition({0, 5, 0});
+    expectBox({0, 5, 0}, {1, 2, 3});
+}
+
 }  // namespace
 }  // namespace zel

@@ -48,20 +48,29 @@ void toInstance(const Mat4& m, Instance& out) {
 // --- submissions ------------------------------------------------------------------
 
 Mat4 DrawSink::placement(const Transform& t) const {
+    if (&t == placedFor_) return placed_;
     return tweens_ && tweens_->hasDrawOffsets() ? tweens_->drawMatrix(t) : worldMatrix(t);
 }
 
+const Mat4& DrawSink::place(const Transform& t) {
+    placedFor_ = nullptr;
+    placed_ = placement(t);
+    placedFor_ = &t;
+    return placed_;
+}
+
 void DrawSink::addItem(const Material& mat, const Mesh* mesh, SubMesh range, const Mat4& rel) {
-    Vec3 fwd = view_->rotation * Vec3::forward();
+    const Vec3& fwd = forward_;
     Vec3 at{rel.m[3][0], rel.m[3][1], rel.m[3][2]};
     std::uint32_t inst = kNoInstance;
-    if (mesh) {
+    if (mesh && !countOnly_) {
         inst = static_cast<std::uint32_t>(instances_.size());
         instances_.emplace_back();
         toInstance(rel, instances_.back());
     }
     items_.push_back({&mat, mesh, range, inst, static_cast<float>(dot(at, fwd)), sortingOrder_,
-                      static_cast<std::uint32_t>(items_.size())});
+                      static_cast<std::uint32_t>(items_.size()), transparent(mat), mat.renderQueue,
+                      static_cast<int>(mat.shader), mat.id(), mesh ? mesh->id() : 0});
 }
 
 void DrawSink::mesh(const Mesh& m, std::size_t subMesh, const Material& material, const Mat4& world) {
@@ -101,8 +110,10 @@ void DrawSink::geometry(const std::vector<Vertex>& verts, const std::vector<std:
 
 // --- frames -------------------------------------------------------------------------
 
-void FrameBuilder::begin(Frame& frame, int width, int height, const Tweens* tweens) {
+void FrameBuilder::begin(Frame& frame, int width, int height, const Tweens* tweens, bool countOnly) {
     sink_.tweens_ = tweens;
+    sink_.countOnly_ = countOnly;
+    ++sink_.build_;
     frame.width = width;
     frame.height = height;
     frame.passes.clear();
@@ -114,39 +125,52 @@ void FrameBuilder::begin(Frame& frame, int width, int height, const Tweens* twee
 
 void FrameBuilder::addView(Frame& frame, const RenderView& view, const LightSet& lights, Gather gather, void* context) {
     sink_.view_ = &view;
+    sink_.forward_ = view.rotation * Vec3::forward();
     sink_.items_.clear();
     sink_.instances_.clear();
     sink_.indices_.clear();
     sink_.sortingOrder_ = 0;
+    sink_.placedFor_ = nullptr;
     sink_.vertices_ = &frame.dynamicVertices;
     gather(context, view, sink_);
     frame.passes.push_back({view, lights, static_cast<std::uint32_t>(frame.batches.size()), 0});
     sortAndBatch(frame, frame.passes.back());
 }
 
+// Opaque first (by shader, material, mesh and range, so batches merge);
+// transparent after, by queue, sorting order, then far to near.
+bool FrameBuilder::drawsBefore(const DrawSink::Item& a, const DrawSink::Item& b) {
+    if (a.transparent != b.transparent) return b.transparent;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.transparent) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    }
+    if (a.shader != b.shader) return a.shader < b.shader;
+    if (a.materialId != b.materialId) return a.materialId < b.materialId;
+    if (a.meshId != b.meshId) return a.meshId < b.meshId;
+    if (a.range.first != b.range.first) return a.range.first < b.range.first;
+    return a.order < b.order;
+}
+
+void FrameBuilder::sortItems(std::vector<std::uint32_t>& order) const {
+    const auto& items = sink_.items_;
+    auto before = [&](std::uint32_t ia, std::uint32_t ib) { return drawsBefore(items[ia], items[ib]); };
+    // The order is total (submission order breaks ties), so starting from last
+    // frame's order gives the same result as starting from scratch.
+    if (order.size() == items.size() && std::is_sorted(order.begin(), order.end(), before)) return;
+    order.resize(items.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), before);
+}
+
 void FrameBuilder::sortAndBatch(Frame& frame, ViewPass& pass) {
     const auto& items = sink_.items_;
-    order_.resize(items.size());
-    for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [&](std::uint32_t ia, std::uint32_t ib) {
-        const DrawSink::Item& a = items[ia];
-        const DrawSink::Item& b = items[ib];
-        bool ta = transparent(*a.material), tb = transparent(*b.material);
-        if (ta != tb) return tb;  // opaque first
-        if (a.material->renderQueue != b.material->renderQueue)
-            return a.material->renderQueue < b.material->renderQueue;
-        if (ta) {
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-        }
-        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
-        if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
-        std::uint64_t ma = a.mesh ? a.mesh->id() : 0, mb = b.mesh ? b.mesh->id() : 0;
-        if (ma != mb) return ma < mb;
-        if (a.range.first != b.range.first) return a.range.first < b.range.first;
-        return a.order < b.order;
-    });
-    for (std::uint32_t i : order_) {
+    auto view = static_cast<std::size_t>(&pass - frame.passes.data());
+    if (lastOrders_.size() <= view) lastOrders_.resize(view + 1);
+    std::vector<std::uint32_t>& order = lastOrders_[view];
+    sortItems(order);
+    for (std::uint32_t i : order) {
         const DrawSink::Item& it = items[i];
         Batch* last = frame.batches.size() > pass.firstBatch ? &frame.batches.back() : nullptr;
         bool merge = last && last->material == it.material && last->mesh == it.mesh &&
@@ -161,7 +185,7 @@ void FrameBuilder::sortAndBatch(Frame& frame, ViewPass& pass) {
             last = &frame.batches.back();
         }
         if (it.mesh) {
-            frame.instances.push_back(sink_.instances_[it.instance]);
+            if (it.instance != kNoInstance) frame.instances.push_back(sink_.instances_[it.instance]);
             ++last->instanceCount;
         } else {
             frame.dynamicIndices.insert(frame.dynamicIndices.end(), sink_.indices_.begin() + it.range.first,

@@ -6,7 +6,8 @@
 // Positions are relative to the view's eye before they become floats.
 //
 // The lists are reused from frame to frame: building a frame allocates nothing
-// once the scene has settled.
+// once the scene has settled. For the null device a frame is built only as far
+// as its batches: the same draw calls, without instance data.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,12 @@ public:
     const RenderView& view() const { return *view_; }
     // The world matrix a transform is drawn with (tween shake and punch included).
     Mat4 placement(const Transform& t) const;
+    // The same, remembered for t until the next place(): the gather culls with
+    // it, and the drawable's submit then asks for it again at no cost.
+    const Mat4& place(const Transform& t);
+    // Which frame build this is (one per frame, over all its views): a
+    // drawable may check its settings once a build rather than once a view.
+    std::uint64_t build() const { return build_; }
     // Transparent geometry sorts by queue, then this, then far to near.
     void setSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -94,10 +101,23 @@ private:
         float depth;             // distance along the view axis, for transparent sorting
         int sortingOrder;
         std::uint32_t order;
+        // The material's and mesh's sort fields, copied when submitted so the
+        // sort reads one array instead of chasing pointers.
+        bool transparent;
+        int queue;
+        int shader;
+        std::uint64_t materialId;
+        std::uint64_t meshId;
     };
     void addItem(const Material& m, const Mesh* mesh, SubMesh range, const Mat4& relative);
     const RenderView* view_ = nullptr;
+    Vec3 forward_;  // the view's axis, for the depth of each item
     const Tweens* tweens_ = nullptr;
+    std::uint64_t build_ = 0;
+    const Transform* placedFor_ = nullptr;
+    Mat4 placed_;
+    // Batches only (the null device draws nothing): no instance data is made.
+    bool countOnly_ = false;
     int sortingOrder_ = 0;
     std::vector<Item> items_;
     std::vector<Instance> instances_;
@@ -110,16 +130,22 @@ class FrameBuilder {
 public:
     // Called for each view with the sink to fill.
     using Gather = void (*)(void* context, const RenderView& view, DrawSink& sink);
-    // tweens: whose draw offsets to add (may be null).
-    void begin(Frame& frame, int width, int height, const Tweens* tweens = nullptr);
+    // tweens: whose draw offsets to add (may be null). countOnly: the frame's
+    // passes and batches (so its draw calls) as always, but no instances, for
+    // a device that draws nothing.
+    void begin(Frame& frame, int width, int height, const Tweens* tweens = nullptr, bool countOnly = false);
     void addView(Frame& frame, const RenderView& view, const LightSet& lights, Gather gather, void* context);
 
     static void collectLights(World& world, const RenderView& view, LightSet& out);
 
 private:
     void sortAndBatch(Frame& frame, ViewPass& pass);
+    void sortItems(std::vector<std::uint32_t>& order) const;
+    static bool drawsBefore(const DrawSink::Item& a, const DrawSink::Item& b);
     DrawSink sink_;
-    std::vector<std::uint32_t> order_;
+    // Each view's sorted order of the last frame: a scene that submits the
+    // same items in the same order is sorted already, and only checked.
+    std::vector<std::vector<std::uint32_t>> lastOrders_;
 };
 
 // The matrix a renderer is drawn with: its object's world pose and scale.

@@ -19,6 +19,7 @@ public:
     // The drawn box in the object's own space (before its scale).
     virtual Aabb drawBounds() const = 0;
     Bounds localBounds() const final;
+    Drawable* asDrawable() final { return this; }
     virtual void submit(DrawSink& sink) = 0;
     // Builds what it needs ahead of the first frame (art, text layout) and
     // hands its meshes and textures to the device for upload.

@@ -1,6 +1,7 @@
 // Where frames go: the OpenGL device (a window or the offscreen driver) or the
-// null device of headless runs, which draws nothing. Both receive the same
-// Frame, so draw-call counts and everything before the GPU are identical.
+// null device of headless runs, which draws nothing. Both receive a Frame of
+// the same passes and batches, so draw-call counts are identical; the null
+// device's frames carry no instance data (drawsFrames).
 #pragma once
 
 #include <string>
@@ -21,6 +22,9 @@ public:
     virtual void prepare(const Texture&) {}
     // Draws a whole frame into the device's RGBA8 target.
     virtual void draw(const Frame& frame) = 0;
+    // False for a device that draws nothing: its frames are built only as far
+    // as their batches.
+    virtual bool drawsFrames() const { return true; }
     // The last frame drawn, top row first. False (with err) when there is none.
     virtual bool capture(Image& out, std::string& err) const;
     // Shows the frame (blit to the window and swap).
@@ -38,6 +42,7 @@ class NullDevice final : public RenderDevice {
 public:
     const char* name() const override { return "null"; }
     void draw(const Frame&) override {}
+    bool drawsFrames() const override { return false; }
 };
 
 }  // namespace zel

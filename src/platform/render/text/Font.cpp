@@ -184,10 +184,15 @@ bool Font::bake(std::string& err) {
             glyphs_[cp] = g;
         }
     fallback_ = glyphs_.count(U'?') ? glyphs_[U'?'] : Glyph{};
-    Image img(kAtlasSize, kAtlasSize, Color{1, 1, 1, 0});
-    for (int y = 0; y < kAtlasSize; ++y)
-        for (int x = 0; x < kAtlasSize; ++x) img.at(x, y).a = alpha[static_cast<std::size_t>(y) * kAtlasSize + x];
-    atlas_ = std::make_shared<Texture>(std::move(img), "font:" + name_);
+    // The RGBA atlas is made when a device first uploads it: a run that draws
+    // nothing keeps only the coverage (a quarter of the size).
+    auto paint = [alpha = std::move(alpha)] {
+        Image img(kAtlasSize, kAtlasSize, Color{1, 1, 1, 0});
+        for (int y = 0; y < kAtlasSize; ++y)
+            for (int x = 0; x < kAtlasSize; ++x) img.at(x, y).a = alpha[static_cast<std::size_t>(y) * kAtlasSize + x];
+        return img;
+    };
+    atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, std::move(paint), "font:" + name_);
     atlas_->repeat = false;
     return true;
 }
