@@ -80,26 +80,29 @@ struct GlDevice::Impl {
     bool es = false;
     std::uint64_t serial = nextResourceId();
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    Program programs[kShaderKinds];
+    // One program per shader kind, then the lit kinds' variants with local
+    // lights at kind + kShaderKinds (the others stay empty).
+    Program programs[2 * kShaderKinds];
     std::string errors;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int width = 0, height = 0;
     GLuint instanceVbo = 0, dynVao = 0, dynVbo = 0, dynIbo = 0;
+    // What an untextured material samples (see the constructor).
     Texture white{Image(1, 1, Color::white()), "white"};
     std::uint64_t pass = 0;
     const ViewPass* current = nullptr;
     bool drewFrame = false;
 
-    void buildProgram(ShaderKind kind);
+    void buildProgram(ShaderKind kind, bool localLights);
     void ensureTarget(int w, int h);
 };
 
-void GlDevice::Impl::buildProgram(ShaderKind kind) {
+void GlDevice::Impl::buildProgram(ShaderKind kind, bool localLights) {
     GlslTarget target = es ? GlslTarget::Es300 : GlslTarget::Desktop330;
     std::string log;
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexShaderSource(kind, target), log);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShaderSource(kind, target), log);
-    Program& p = programs[static_cast<int>(kind)];
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexShaderSource(kind, target, localLights), log);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShaderSource(kind, target, localLights), log);
+    Program& p = programs[static_cast<int>(kind) + (localLights ? kShaderKinds : 0)];
     if (vs && fs) {
         p.id = glCreateProgram();
         glAttachShader(p.id, vs);
@@ -118,7 +121,8 @@ void GlDevice::Impl::buildProgram(ShaderKind kind) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
     if (!p.id) {
-        errors += std::string(shaderKindName(kind)) + " shader: " + log + "\n";
+        errors += std::string(shaderKindName(kind)) + (localLights ? " shader with local lights: " : " shader: ") +
+                  log + "\n";
         return;
     }
     auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
@@ -163,8 +167,16 @@ void GlDevice::Impl::ensureTarget(int w, int h) {
 
 GlDevice::GlDevice(bool es) : impl_(std::make_unique<Impl>()) {
     impl_->es = es;
+    // One texel reads 1.0 whatever the filter: nearest without mipmaps is the
+    // cheapest sample a software rasteriser takes.
+    impl_->white.smooth = false;
+    impl_->white.mipmaps = false;
     // Every kind is compiled now, before any scene's first frame.
-    for (int k = 0; k < kShaderKinds; ++k) impl_->buildProgram(static_cast<ShaderKind>(k));
+    for (int k = 0; k < kShaderKinds; ++k) {
+        auto kind = static_cast<ShaderKind>(k);
+        impl_->buildProgram(kind, false);
+        if (shaderKindIsLit(kind)) impl_->buildProgram(kind, true);
+    }
     if (!impl_->errors.empty()) Log::error("renderer: " + impl_->errors);
     glGenBuffers(1, &impl_->instanceVbo);
     glGenVertexArrays(1, &impl_->dynVao);
@@ -327,7 +339,11 @@ void loadPass(Program& p, const ViewPass& vp) {
     glUniform3fv(p.ambient, 1, l.ambient);
     glUniform1i(p.dirCount, l.directionalCount);
     glUniform3fv(p.dirDirection, LightSet::kDirectional, &l.dirDirection[0][0]);
-    glUniform3fv(p.dirColor, LightSet::kDirectional, &l.dirColor[0][0]);
+    // The shaders sum every directional slot: the unused ones must add nothing.
+    float dirColor[LightSet::kDirectional][3]{};
+    for (int i = 0; i < l.directionalCount && i < LightSet::kDirectional; ++i)
+        for (int c = 0; c < 3; ++c) dirColor[i][c] = l.dirColor[i][c];
+    glUniform3fv(p.dirColor, LightSet::kDirectional, &dirColor[0][0]);
     glUniform1i(p.localCount, l.localCount);
     glUniform3fv(p.localPosition, LightSet::kLocal, &l.localPosition[0][0]);
     glUniform3fv(p.localColor, LightSet::kLocal, &l.localColor[0][0]);
@@ -367,6 +383,8 @@ void GlDevice::bindMaterial(const Material& m, int k) {
 void GlDevice::drawBatch(const Frame&, const Batch& b, int& programInUse) {
     Impl& d = *impl_;
     int k = static_cast<int>(b.material->shader);
+    // A view with point or spot lights draws the lit kinds with the variant that adds them.
+    if (shaderKindIsLit(b.material->shader) && d.current->lights.localCount > 0) k += kShaderKinds;
     if (!d.programs[k].id) return;
     if (programInUse != k) {
         glUseProgram(d.programs[k].id);
