@@ -13,6 +13,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/frame/DrawList.h"
 #include "platform/render/gl/GlShaders.h"
+#include "platform/render/gl/Window.h"
 
 namespace zel {
 
@@ -92,6 +93,10 @@ struct GlDevice::Impl {
     std::uint64_t pass = 0;
     const ViewPass* current = nullptr;
     bool drewFrame = false;
+    const Window* window = nullptr;
+    bool windowServes = false;  // the window's framebuffer may be drawn into (see the header)
+    bool drewDirect = false;    // the last frame went straight into it
+    int directWidth = 0, directHeight = 0;
 
     void buildProgram(ShaderKind kind, bool localLights);
     void ensureTarget(int w, int h);
@@ -165,8 +170,30 @@ void GlDevice::Impl::ensureTarget(int w, int h) {
         Log::errorOnce("gl.fbo", "renderer: the RGBA8 framebuffer is incomplete");
 }
 
-GlDevice::GlDevice(bool es) : impl_(std::make_unique<Impl>()) {
+namespace {
+bool windowFramebufferServes(bool es) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string r = renderer ? renderer : "";
+    if (r.find("llvmpipe") == std::string::npos && r.find("softpipe") == std::string::npos) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLenum color = es ? GL_BACK : GL_BACK_LEFT;
+    GLint bits[4] = {0, 0, 0, 0};
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, color, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &bits[0]);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, color, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &bits[1]);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, color, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &bits[2]);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits[3]);
+    bool ok = glGetError() == GL_NO_ERROR && bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && bits[3] >= 24;
+    return ok;
+}
+}  // namespace
+
+GlDevice::GlDevice(bool es, const Window* window) : impl_(std::make_unique<Impl>()) {
     impl_->es = es;
+    impl_->window = window;
+    impl_->windowServes = window && windowFramebufferServes(es);
+    if (window)
+        Log::debug(impl_->windowServes ? "renderer: frames go straight into the window's framebuffer"
+                                       : "renderer: frames are drawn off-screen, then blitted to the window");
     // One texel reads 1.0 whatever the filter: nearest without mipmaps is the
     // cheapest sample a software rasteriser takes.
     impl_->white.smooth = false;
@@ -282,8 +309,16 @@ void GlDevice::draw(const Frame& frame) {
     Impl& d = *impl_;
     drawCalls_ = 0;
     if (frame.width <= 0 || frame.height <= 0) return;
-    d.ensureTarget(frame.width, frame.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    d.drewDirect =
+        d.windowServes && d.window->drawableWidth() == frame.width && d.window->drawableHeight() == frame.height;
+    if (d.drewDirect) {
+        d.directWidth = frame.width;
+        d.directHeight = frame.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        d.ensureTarget(frame.width, frame.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frame.width, frame.height);
     glClearColor(0, 0, 0, 1);
@@ -414,15 +449,20 @@ void GlDevice::drawBatch(const Frame&, const Batch& b, int& programInUse) {
 
 bool GlDevice::capture(Image& out, std::string& err) const {
     const Impl& d = *impl_;
-    if (!d.drewFrame || !d.fbo) {
+    if (!d.drewFrame || (!d.fbo && !d.drewDirect)) {
         err = "no frame has been drawn yet";
         return false;
     }
-    out = Image(d.width, d.height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+    // Straight into the window: its back buffer holds the last frame (a
+    // software rasteriser keeps it across the swap).
+    GLuint from = d.drewDirect ? 0 : d.fbo;
+    int w = d.drewDirect ? d.directWidth : d.width, h = d.drewDirect ? d.directHeight : d.height;
+    out = Image(w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    if (d.drewDirect) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, from);
     out.flipVertically();  // GL's first row is the bottom one
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x) out.at(x, y).a = 255;
@@ -433,7 +473,7 @@ void GlDevice::finish() { glFinish(); }
 
 void GlDevice::present(int ww, int wh) {
     const Impl& d = *impl_;
-    if (!d.fbo || ww <= 0 || wh <= 0) return;
+    if (d.drewDirect || !d.fbo || ww <= 0 || wh <= 0) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
