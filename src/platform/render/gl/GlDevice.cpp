@@ -3,6 +3,8 @@
 
 #include <glad/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -75,7 +77,69 @@ void instanceLayout(std::uint32_t first) {
                               reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
 }
 
+// Where a linear sample at the centre of each of `dst` texels falls on `src`
+// ones: the left texel and the weight of the right one.
+struct Tap {
+    int i0, i1;
+    float w1;
+};
+std::vector<Tap> taps(int src, int dst) {
+    std::vector<Tap> t(static_cast<std::size_t>(dst));
+    double scale = static_cast<double>(src) / dst;
+    for (int x = 0; x < dst; ++x) {
+        double u = (x + 0.5) * scale - 0.5;
+        int i0 = static_cast<int>(std::floor(u));
+        float w1 = static_cast<float>(u - i0);
+        t[static_cast<std::size_t>(x)] = {std::clamp(i0, 0, src - 1), std::clamp(i0 + 1, 0, src - 1), w1};
+    }
+    return t;
+}
+
 }  // namespace
+
+// The next mipmap level (each side halved, at least 1): each texel as a
+// linear sample at its centre reads the level above, which on an even side is
+// the mean of the two texels it covers. A software rasteriser runs
+// glGenerateMipmap as one draw per level; a whole chain made here costs less
+// than one of those.
+Image mipLevelBelow(const Image& src) {
+    int sw = src.width(), sh = src.height();
+    int dw = std::max(1, sw / 2), dh = std::max(1, sh / 2);
+    Image out(dw, dh);
+    if (sw % 2 == 0 && sh % 2 == 0) {
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x) {
+                const Pixel &a = src.at(2 * x, 2 * y), &b = src.at(2 * x + 1, 2 * y);
+                const Pixel &c = src.at(2 * x, 2 * y + 1), &d = src.at(2 * x + 1, 2 * y + 1);
+                Pixel& o = out.at(x, y);
+                o.r = static_cast<std::uint8_t>((a.r + b.r + c.r + d.r + 2) >> 2);
+                o.g = static_cast<std::uint8_t>((a.g + b.g + c.g + d.g + 2) >> 2);
+                o.b = static_cast<std::uint8_t>((a.b + b.b + c.b + d.b + 2) >> 2);
+                o.a = static_cast<std::uint8_t>((a.a + b.a + c.a + d.a + 2) >> 2);
+            }
+        return out;
+    }
+    std::vector<Tap> tx = taps(sw, dw), ty = taps(sh, dh);
+    for (int y = 0; y < dh; ++y) {
+        const Tap& v = ty[static_cast<std::size_t>(y)];
+        for (int x = 0; x < dw; ++x) {
+            const Tap& u = tx[static_cast<std::size_t>(x)];
+            const Pixel* p[4] = {&src.at(u.i0, v.i0), &src.at(u.i1, v.i0), &src.at(u.i0, v.i1), &src.at(u.i1, v.i1)};
+            float w[4] = {(1 - u.w1) * (1 - v.w1), u.w1 * (1 - v.w1), (1 - u.w1) * v.w1, u.w1 * v.w1};
+            auto mix = [&](std::uint8_t Pixel::*ch) {
+                float f = 0;
+                for (int k = 0; k < 4; ++k) f += w[k] * static_cast<float>(p[k]->*ch);
+                return static_cast<std::uint8_t>(std::clamp(std::lround(f), 0L, 255L));
+            };
+            Pixel& o = out.at(x, y);
+            o.r = mix(&Pixel::r);
+            o.g = mix(&Pixel::g);
+            o.b = mix(&Pixel::b);
+            o.a = mix(&Pixel::a);
+        }
+    }
+    return out;
+}
 
 struct GlDevice::Impl {
     bool es = false;
@@ -302,7 +366,14 @@ void GlDevice::prepare(const Texture& tex) {
     GLint min = tex.mipmaps ? (tex.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    if (tex.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (tex.mipmaps) {
+        Image level = std::move(flipped);
+        for (GLint l = 1; level.width() > 1 || level.height() > 1; ++l) {
+            level = mipLevelBelow(level);
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.data());
+        }
+    }
 }
 
 void GlDevice::draw(const Frame& frame) {

@@ -16,6 +16,7 @@
 
 namespace zel {
 
+class Image;
 class Window;
 struct Batch;
 struct ViewPass;
@@ -49,5 +50,10 @@ private:
     std::unique_ptr<Impl> impl_;
     int drawCalls_ = 0;
 };
+
+// The mipmap level below `level` (each side halved, at least 1), as the device
+// uploads it: each texel a linear sample at its centre, so on an even side the
+// mean of the two it covers.
+Image mipLevelBelow(const Image& level);
 
 }  // namespace zel
