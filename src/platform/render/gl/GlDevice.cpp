@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/render/Image.h"
@@ -157,6 +158,11 @@ struct GlDevice::Impl {
     std::uint64_t pass = 0;
     const ViewPass* current = nullptr;
     bool drewFrame = false;
+    struct Ordered {
+        std::uint32_t index;
+        float near;
+    };
+    std::vector<Ordered> order;  // this pass's batches as drawn
     const Window* window = nullptr;
     bool windowServes = false;  // the window's framebuffer may be drawn into (see the header)
     bool drewDirect = false;    // the last frame went straight into it
@@ -429,8 +435,45 @@ void GlDevice::drawPass(const Frame& frame, const ViewPass& pass) {
     ++d.pass;
     d.current = &pass;
     int programInUse = -1;
-    for (std::uint32_t i = 0; i < pass.batchCount; ++i)
-        drawBatch(frame, frame.batches[pass.firstBatch + i], programInUse);
+    // Opaque batches of one queue go nearest first, so the depth test turns
+    // away what they hide before it is shaded (fill rate is what a software
+    // rasteriser runs short of). Order among them changes no pixel but where
+    // two surfaces meet at the same depth, which the nearest one wins in
+    // either order only when they differ; the batches keep their order when
+    // their nearest instances are equally near. Blended batches keep the
+    // builder's far-to-near order.
+    Vec3 fwd = v.rotation * Vec3::forward();
+    auto& order = d.order;
+    order.clear();
+    for (std::uint32_t i = 0; i < pass.batchCount; ++i) {
+        const Batch& b = frame.batches[pass.firstBatch + i];
+        float near = 0;
+        if (b.mesh && b.material->shader != ShaderKind::Transparent) {
+            near = std::numeric_limits<float>::max();
+            for (std::uint32_t k = 0; k < b.instanceCount; ++k) {
+                const float* m = frame.instances[b.firstInstance + k].model;
+                near = std::min(near, static_cast<float>(m[12] * fwd.x + m[13] * fwd.y + m[14] * fwd.z));
+            }
+        }
+        order.push_back({i, near});
+    }
+    auto opaque = [&](std::uint32_t i) {
+        const Batch& b = frame.batches[pass.firstBatch + i];
+        return b.mesh && b.material->shader != ShaderKind::Transparent;
+    };
+    for (std::size_t a = 0; a < order.size();) {
+        std::size_t e = a;
+        const Batch& first = frame.batches[pass.firstBatch + order[a].index];
+        while (e < order.size() && opaque(order[e].index) &&
+               frame.batches[pass.firstBatch + order[e].index].material->renderQueue == first.material->renderQueue)
+            ++e;
+        if (e > a + 1)
+            std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(a),
+                             order.begin() + static_cast<std::ptrdiff_t>(e),
+                             [](const Impl::Ordered& x, const Impl::Ordered& y) { return x.near < y.near; });
+        a = std::max(e, a + 1);
+    }
+    for (const Impl::Ordered& o : order) drawBatch(frame, frame.batches[pass.firstBatch + o.index], programInUse);
 }
 
 namespace {
