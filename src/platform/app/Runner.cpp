@@ -82,7 +82,9 @@ void writeWindowTimes(nlohmann::json& r) {
                      {"p90", at(0.9)},
                      {"p99", at(0.99)},
                      {"max", sorted.back()}}},
-                   {"framesOver16_7ms", over}};
+                   {"framesOver16_7ms", over},
+                   // Which frame the worst one was (0 is the first shown).
+                   {"worstFrame", std::max_element(t.frameMs.begin(), t.frameMs.end()) - t.frameMs.begin()}};
 }
 
 // A whole number in range, and nothing else: a number past the range is refused,
