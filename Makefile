@@ -59,3 +59,11 @@ fuzz: fuzz-build
 
 fuzz-ci: fuzz-build
 	@sh tools/run_fuzz.sh 10
+
+# Windowed figures on Mesa's llvmpipe (first frame cold / warm shader cache,
+# SeaCity 540x960 frame times, peak RSS); needs DISPLAY or Xvfb (bench/windowed.py).
+.PHONY: bench-windowed
+bench-windowed: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+	@$(PIN) python3 bench/windowed.py build/release/src/zelvorin

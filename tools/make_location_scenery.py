@@ -82,7 +82,7 @@ textures["desert.haze"] = {"kind": "noise", "width": 256, "height": 32, "base": 
 mat("desert.asphalt", [1, 1, 1, 1], texture="desert.asphalt")
 mat("desert.sand", [1, 1, 1, 1], texture="desert.sand")
 mat("desert.gravel", [1, 1, 1, 1], texture="desert.gravel")
-mat("desert.sky", [1, 1, 1, 1], texture="desert.sky", shader="unlit", doubleSided=True)
+mat("desert.sky", [1, 1, 1, 1], texture="desert.sky", shader="unlit", doubleSided=True, renderQueue=1)  # after the opaque scene
 mat("desert.haze", [1, 1, 1, 1], texture="desert.haze", shader="transparent", doubleSided=True)
 mat("desert.dune", [0.93, 0.72, 0.44, 1])
 mat("desert.rock", [0.66, 0.42, 0.28, 1])
@@ -172,7 +172,7 @@ for tname, (wall, lit) in TOWERS.items():
     mat(f"night.tower{tname}", [1, 1, 1, 1], texture=f"night.tower{tname}", shader="unlit")
 mat("night.asphalt", [0.8, 0.8, 0.9, 1], texture="night.asphalt", shader="unlit")
 mat("night.pavement", [1, 1, 1, 1], texture="night.pavement", shader="unlit")
-mat("night.sky", [1, 1, 1, 1], texture="night.sky", shader="unlit", doubleSided=True)
+mat("night.sky", [1, 1, 1, 1], texture="night.sky", shader="unlit", doubleSided=True, renderQueue=1)  # after the opaque scene
 mat("night.roof", [0.05, 0.05, 0.08, 1], shader="unlit")
 mat("night.pole", [0.25, 0.26, 0.3, 1])
 mat("night.lamp", [1.0, 0.88, 0.55, 1], shader="unlit")

@@ -421,7 +421,9 @@ mat("ride.sea", [1, 1, 1, 1], texture="ride.water", shader="unlit")
 mat("ride.sand", [1, 1, 1, 1], texture="ride.sand")
 mat("ride.promenade", [1, 1, 1, 1], texture="ride.promenade")
 mat("ride.seawall", [0.96, 0.96, 0.94, 1])
-mat("ride.sky", [1, 1, 1, 1], texture="ride.sky", shader="unlit", doubleSided=True)
+# The sky dome draws after the opaque scene (queue 1): the road and the buildings
+# have filled the depth buffer by then, so only the sky that shows is shaded.
+mat("ride.sky", [1, 1, 1, 1], texture="ride.sky", shader="unlit", doubleSided=True, renderQueue=1)
 mat("ride.clouds", [1, 1, 1, 1], texture="ride.clouds", shader="transparent", doubleSided=True)
 mat("ride.roof", [0.8, 0.38, 0.24, 1])
 mat("ride.palmTrunk", [0.55, 0.4, 0.25, 1])

@@ -50,6 +50,44 @@ std::string& defaultScene() {
     return s;
 }
 
+// A window's own timings, wall clock (never read headless): from the start of
+// the run to the end of the first frame shown, and each frame's work (events,
+// the frame, drawing and the swap; not the wait that paces frames).
+struct WindowTimes {
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    double firstFrameMs = 0;
+    std::vector<float> frameMs;
+};
+WindowTimes& windowTimes() {
+    static WindowTimes t;
+    return t;
+}
+
+void writeWindowTimes(nlohmann::json& r) {
+    const WindowTimes& t = windowTimes();
+    if (t.frameMs.empty()) return;
+    std::vector<float> sorted = t.frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+    double sum = 0;
+    std::size_t over = 0;
+    for (float ms : sorted) {
+        sum += ms;
+        if (ms > 1000.0 / 60.0) ++over;
+    }
+    r["window"] = {{"firstFrameMs", t.firstFrameMs},
+                   {"frames", sorted.size()},
+                   {"frameMs",
+                    {{"mean", sum / static_cast<double>(sorted.size())},
+                     {"p50", at(0.5)},
+                     {"p90", at(0.9)},
+                     {"p99", at(0.99)},
+                     {"max", sorted.back()}}},
+                   {"framesOver16_7ms", over},
+                   // Which frame the worst one was (0 is the first shown).
+                   {"worstFrame", std::max_element(t.frameMs.begin(), t.frameMs.end()) - t.frameMs.begin()}};
+}
+
 // A whole number in range, and nothing else: a number past the range is refused,
 // never clamped (every seed past 2^63 would otherwise play the same run).
 bool parseInt(const std::string& s, long long& out) {
@@ -207,6 +245,7 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
 }
 
 int Runner::run(int argc, char** argv) {
+    windowTimes().started = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string err;
     auto opts = parseRunOptions(args, err);
@@ -260,6 +299,7 @@ int Runner::runWith(const RunOptions& opts) {
     auto last = std::chrono::steady_clock::now();
     while (!world->quitRequested() && (opts.frames < 0 || frame < opts.frames)) {
         double dt = kHeadlessFrame;
+        std::chrono::steady_clock::time_point workStart;
         if (!opts.headless) {
             if (!pumpWindow(*world)) {  // minimised: no frame
                 StopSignals::passOn(*world);
@@ -272,9 +312,17 @@ int Runner::runWith(const RunOptions& opts) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
+            workStart = now;
         }
         // A full-screen overlay halts the World: the screen still shows it.
         if (!runMainLoopFrame(*world, dt) && display.module) display.module->redrawHalted(*world);
+        if (!opts.headless && !opts.reportFile.empty()) {  // kept for the report only
+            auto done = std::chrono::steady_clock::now();
+            WindowTimes& t = windowTimes();
+            if (t.frameMs.empty()) t.firstFrameMs = std::chrono::duration<double, std::milli>(done - t.started).count();
+            t.frameMs.push_back(
+                static_cast<float>(std::chrono::duration<double, std::milli>(done - workStart).count()));
+        }
         ++frame;
     }
 
@@ -340,6 +388,7 @@ bool Runner::writeReport(const RunOptions& opts, World& world, long long frames)
             if (l.level == LogLevel::Error) errors.push_back(l.text);
         r["errors"] = errors;
         writeRenderReport(world, r);
+        writeWindowTimes(r);
         Audio::of(world).writeReport(r["audio"]);
         for (auto& s : sections()) s(world, r);
         std::string err;

@@ -66,7 +66,7 @@ DisplaySetup setUpDisplay(World& world, const DisplayRequest& req) {
                       "): run with --headless, or set SDL_VIDEODRIVER=offscreen to draw off-screen on purpose";
         return out;
     }
-    auto device = std::make_unique<GlDevice>(window->gles());
+    auto device = std::make_unique<GlDevice>(window->gles(), req.headless ? nullptr : window.get());
     if (!device->ready(&err)) {
         out.message = "the shaders do not compile here: " + err;
         return out;

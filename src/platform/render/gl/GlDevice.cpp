@@ -3,8 +3,11 @@
 
 #include <glad/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/render/Image.h"
@@ -13,6 +16,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/frame/DrawList.h"
 #include "platform/render/gl/GlShaders.h"
+#include "platform/render/gl/Window.h"
 
 namespace zel {
 
@@ -74,32 +78,106 @@ void instanceLayout(std::uint32_t first) {
                               reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
 }
 
+// Where a linear sample at the centre of each of `dst` texels falls on `src`
+// ones: the left texel and the weight of the right one.
+struct Tap {
+    int i0, i1;
+    float w1;
+};
+std::vector<Tap> taps(int src, int dst) {
+    std::vector<Tap> t(static_cast<std::size_t>(dst));
+    double scale = static_cast<double>(src) / dst;
+    for (int x = 0; x < dst; ++x) {
+        double u = (x + 0.5) * scale - 0.5;
+        int i0 = static_cast<int>(std::floor(u));
+        float w1 = static_cast<float>(u - i0);
+        t[static_cast<std::size_t>(x)] = {std::clamp(i0, 0, src - 1), std::clamp(i0 + 1, 0, src - 1), w1};
+    }
+    return t;
+}
+
 }  // namespace
+
+// The next mipmap level (each side halved, at least 1): each texel as a
+// linear sample at its centre reads the level above, which on an even side is
+// the mean of the two texels it covers. A software rasteriser runs
+// glGenerateMipmap as one draw per level; a whole chain made here costs less
+// than one of those.
+Image mipLevelBelow(const Image& src) {
+    int sw = src.width(), sh = src.height();
+    int dw = std::max(1, sw / 2), dh = std::max(1, sh / 2);
+    Image out(dw, dh);
+    if (sw % 2 == 0 && sh % 2 == 0) {
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x) {
+                const Pixel &a = src.at(2 * x, 2 * y), &b = src.at(2 * x + 1, 2 * y);
+                const Pixel &c = src.at(2 * x, 2 * y + 1), &d = src.at(2 * x + 1, 2 * y + 1);
+                Pixel& o = out.at(x, y);
+                o.r = static_cast<std::uint8_t>((a.r + b.r + c.r + d.r + 2) >> 2);
+                o.g = static_cast<std::uint8_t>((a.g + b.g + c.g + d.g + 2) >> 2);
+                o.b = static_cast<std::uint8_t>((a.b + b.b + c.b + d.b + 2) >> 2);
+                o.a = static_cast<std::uint8_t>((a.a + b.a + c.a + d.a + 2) >> 2);
+            }
+        return out;
+    }
+    std::vector<Tap> tx = taps(sw, dw), ty = taps(sh, dh);
+    for (int y = 0; y < dh; ++y) {
+        const Tap& v = ty[static_cast<std::size_t>(y)];
+        for (int x = 0; x < dw; ++x) {
+            const Tap& u = tx[static_cast<std::size_t>(x)];
+            const Pixel* p[4] = {&src.at(u.i0, v.i0), &src.at(u.i1, v.i0), &src.at(u.i0, v.i1), &src.at(u.i1, v.i1)};
+            float w[4] = {(1 - u.w1) * (1 - v.w1), u.w1 * (1 - v.w1), (1 - u.w1) * v.w1, u.w1 * v.w1};
+            auto mix = [&](std::uint8_t Pixel::*ch) {
+                float f = 0;
+                for (int k = 0; k < 4; ++k) f += w[k] * static_cast<float>(p[k]->*ch);
+                return static_cast<std::uint8_t>(std::clamp(std::lround(f), 0L, 255L));
+            };
+            Pixel& o = out.at(x, y);
+            o.r = mix(&Pixel::r);
+            o.g = mix(&Pixel::g);
+            o.b = mix(&Pixel::b);
+            o.a = mix(&Pixel::a);
+        }
+    }
+    return out;
+}
 
 struct GlDevice::Impl {
     bool es = false;
     std::uint64_t serial = nextResourceId();
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    Program programs[kShaderKinds];
+    // One program per shader kind, then the lit kinds' variants with local
+    // lights at kind + kShaderKinds (the others stay empty).
+    Program programs[2 * kShaderKinds];
     std::string errors;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int width = 0, height = 0;
     GLuint instanceVbo = 0, dynVao = 0, dynVbo = 0, dynIbo = 0;
+    // What an untextured material samples (see the constructor).
     Texture white{Image(1, 1, Color::white()), "white"};
     std::uint64_t pass = 0;
     const ViewPass* current = nullptr;
     bool drewFrame = false;
+    struct Ordered {
+        std::uint32_t index;
+        float near;
+    };
+    std::vector<Ordered> order;  // this pass's batches as drawn
+    const Window* window = nullptr;
+    bool windowServes = false;  // the window's framebuffer may be drawn into (see the header)
+    bool drewDirect = false;    // the last frame went straight into it
+    int directWidth = 0, directHeight = 0;
 
-    void buildProgram(ShaderKind kind);
+    void buildProgram(ShaderKind kind, bool localLights);
     void ensureTarget(int w, int h);
 };
 
-void GlDevice::Impl::buildProgram(ShaderKind kind) {
+void GlDevice::Impl::buildProgram(ShaderKind kind, bool localLights) {
     GlslTarget target = es ? GlslTarget::Es300 : GlslTarget::Desktop330;
     std::string log;
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexShaderSource(kind, target), log);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShaderSource(kind, target), log);
-    Program& p = programs[static_cast<int>(kind)];
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexShaderSource(kind, target, localLights), log);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShaderSource(kind, target, localLights), log);
+    Program& p = programs[static_cast<int>(kind) + (localLights ? kShaderKinds : 0)];
     if (vs && fs) {
         p.id = glCreateProgram();
         glAttachShader(p.id, vs);
@@ -118,7 +196,8 @@ void GlDevice::Impl::buildProgram(ShaderKind kind) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
     if (!p.id) {
-        errors += std::string(shaderKindName(kind)) + " shader: " + log + "\n";
+        errors += std::string(shaderKindName(kind)) + (localLights ? " shader with local lights: " : " shader: ") +
+                  log + "\n";
         return;
     }
     auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
@@ -161,10 +240,40 @@ void GlDevice::Impl::ensureTarget(int w, int h) {
         Log::errorOnce("gl.fbo", "renderer: the RGBA8 framebuffer is incomplete");
 }
 
-GlDevice::GlDevice(bool es) : impl_(std::make_unique<Impl>()) {
+namespace {
+bool windowFramebufferServes(bool es) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string r = renderer ? renderer : "";
+    if (r.find("llvmpipe") == std::string::npos && r.find("softpipe") == std::string::npos) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLenum color = es ? GL_BACK : GL_BACK_LEFT;
+    GLint bits[4] = {0, 0, 0, 0};
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, color, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &bits[0]);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, color, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &bits[1]);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, color, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &bits[2]);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits[3]);
+    bool ok = glGetError() == GL_NO_ERROR && bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && bits[3] >= 24;
+    return ok;
+}
+}  // namespace
+
+GlDevice::GlDevice(bool es, const Window* window) : impl_(std::make_unique<Impl>()) {
     impl_->es = es;
+    impl_->window = window;
+    impl_->windowServes = window && windowFramebufferServes(es);
+    if (window)
+        Log::debug(impl_->windowServes ? "renderer: frames go straight into the window's framebuffer"
+                                       : "renderer: frames are drawn off-screen, then blitted to the window");
+    // One texel reads 1.0 whatever the filter: nearest without mipmaps is the
+    // cheapest sample a software rasteriser takes.
+    impl_->white.smooth = false;
+    impl_->white.mipmaps = false;
     // Every kind is compiled now, before any scene's first frame.
-    for (int k = 0; k < kShaderKinds; ++k) impl_->buildProgram(static_cast<ShaderKind>(k));
+    for (int k = 0; k < kShaderKinds; ++k) {
+        auto kind = static_cast<ShaderKind>(k);
+        impl_->buildProgram(kind, false);
+        if (shaderKindIsLit(kind)) impl_->buildProgram(kind, true);
+    }
     if (!impl_->errors.empty()) Log::error("renderer: " + impl_->errors);
     glGenBuffers(1, &impl_->instanceVbo);
     glGenVertexArrays(1, &impl_->dynVao);
@@ -263,15 +372,30 @@ void GlDevice::prepare(const Texture& tex) {
     GLint min = tex.mipmaps ? (tex.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    if (tex.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (tex.mipmaps) {
+        Image level = std::move(flipped);
+        for (GLint l = 1; level.width() > 1 || level.height() > 1; ++l) {
+            level = mipLevelBelow(level);
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.data());
+        }
+    }
 }
 
 void GlDevice::draw(const Frame& frame) {
     Impl& d = *impl_;
     drawCalls_ = 0;
     if (frame.width <= 0 || frame.height <= 0) return;
-    d.ensureTarget(frame.width, frame.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    d.drewDirect =
+        d.windowServes && d.window->drawableWidth() == frame.width && d.window->drawableHeight() == frame.height;
+    if (d.drewDirect) {
+        d.directWidth = frame.width;
+        d.directHeight = frame.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        d.ensureTarget(frame.width, frame.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frame.width, frame.height);
     glClearColor(0, 0, 0, 1);
@@ -311,8 +435,45 @@ void GlDevice::drawPass(const Frame& frame, const ViewPass& pass) {
     ++d.pass;
     d.current = &pass;
     int programInUse = -1;
-    for (std::uint32_t i = 0; i < pass.batchCount; ++i)
-        drawBatch(frame, frame.batches[pass.firstBatch + i], programInUse);
+    // Opaque batches of one queue go nearest first, so the depth test turns
+    // away what they hide before it is shaded (fill rate is what a software
+    // rasteriser runs short of). Order among them changes no pixel but where
+    // two surfaces meet at the same depth, which the nearest one wins in
+    // either order only when they differ; the batches keep their order when
+    // their nearest instances are equally near. Blended batches keep the
+    // builder's far-to-near order.
+    Vec3 fwd = v.rotation * Vec3::forward();
+    auto& order = d.order;
+    order.clear();
+    for (std::uint32_t i = 0; i < pass.batchCount; ++i) {
+        const Batch& b = frame.batches[pass.firstBatch + i];
+        float near = 0;
+        if (b.mesh && b.material->shader != ShaderKind::Transparent) {
+            near = std::numeric_limits<float>::max();
+            for (std::uint32_t k = 0; k < b.instanceCount; ++k) {
+                const float* m = frame.instances[b.firstInstance + k].model;
+                near = std::min(near, static_cast<float>(m[12] * fwd.x + m[13] * fwd.y + m[14] * fwd.z));
+            }
+        }
+        order.push_back({i, near});
+    }
+    auto opaque = [&](std::uint32_t i) {
+        const Batch& b = frame.batches[pass.firstBatch + i];
+        return b.mesh && b.material->shader != ShaderKind::Transparent;
+    };
+    for (std::size_t a = 0; a < order.size();) {
+        std::size_t e = a;
+        const Batch& first = frame.batches[pass.firstBatch + order[a].index];
+        while (e < order.size() && opaque(order[e].index) &&
+               frame.batches[pass.firstBatch + order[e].index].material->renderQueue == first.material->renderQueue)
+            ++e;
+        if (e > a + 1)
+            std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(a),
+                             order.begin() + static_cast<std::ptrdiff_t>(e),
+                             [](const Impl::Ordered& x, const Impl::Ordered& y) { return x.near < y.near; });
+        a = std::max(e, a + 1);
+    }
+    for (const Impl::Ordered& o : order) drawBatch(frame, frame.batches[pass.firstBatch + o.index], programInUse);
 }
 
 namespace {
@@ -327,7 +488,11 @@ void loadPass(Program& p, const ViewPass& vp) {
     glUniform3fv(p.ambient, 1, l.ambient);
     glUniform1i(p.dirCount, l.directionalCount);
     glUniform3fv(p.dirDirection, LightSet::kDirectional, &l.dirDirection[0][0]);
-    glUniform3fv(p.dirColor, LightSet::kDirectional, &l.dirColor[0][0]);
+    // The shaders sum every directional slot: the unused ones must add nothing.
+    float dirColor[LightSet::kDirectional][3]{};
+    for (int i = 0; i < l.directionalCount && i < LightSet::kDirectional; ++i)
+        for (int c = 0; c < 3; ++c) dirColor[i][c] = l.dirColor[i][c];
+    glUniform3fv(p.dirColor, LightSet::kDirectional, &dirColor[0][0]);
     glUniform1i(p.localCount, l.localCount);
     glUniform3fv(p.localPosition, LightSet::kLocal, &l.localPosition[0][0]);
     glUniform3fv(p.localColor, LightSet::kLocal, &l.localColor[0][0]);
@@ -367,6 +532,8 @@ void GlDevice::bindMaterial(const Material& m, int k) {
 void GlDevice::drawBatch(const Frame&, const Batch& b, int& programInUse) {
     Impl& d = *impl_;
     int k = static_cast<int>(b.material->shader);
+    // A view with point or spot lights draws the lit kinds with the variant that adds them.
+    if (shaderKindIsLit(b.material->shader) && d.current->lights.localCount > 0) k += kShaderKinds;
     if (!d.programs[k].id) return;
     if (programInUse != k) {
         glUseProgram(d.programs[k].id);
@@ -396,15 +563,20 @@ void GlDevice::drawBatch(const Frame&, const Batch& b, int& programInUse) {
 
 bool GlDevice::capture(Image& out, std::string& err) const {
     const Impl& d = *impl_;
-    if (!d.drewFrame || !d.fbo) {
+    if (!d.drewFrame || (!d.fbo && !d.drewDirect)) {
         err = "no frame has been drawn yet";
         return false;
     }
-    out = Image(d.width, d.height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
+    // Straight into the window: its back buffer holds the last frame (a
+    // software rasteriser keeps it across the swap).
+    GLuint from = d.drewDirect ? 0 : d.fbo;
+    int w = d.drewDirect ? d.directWidth : d.width, h = d.drewDirect ? d.directHeight : d.height;
+    out = Image(w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    if (d.drewDirect) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, from);
     out.flipVertically();  // GL's first row is the bottom one
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x) out.at(x, y).a = 255;
@@ -415,7 +587,7 @@ void GlDevice::finish() { glFinish(); }
 
 void GlDevice::present(int ww, int wh) {
     const Impl& d = *impl_;
-    if (!d.fbo || ww <= 0 || wh <= 0) return;
+    if (d.drewDirect || !d.fbo || ww <= 0 || wh <= 0) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);

@@ -2,7 +2,10 @@
 // before any scene's first frame), meshes and textures uploaded on first use,
 // and frames drawn into an RGBA8 framebuffer of its own (EGL may hand out a
 // 10-10-10-2 default one; ours keeps pixels and screenshots exact), then
-// blitted to the window. Needs the window's GL context current.
+// blitted to the window. On a software rasteriser, where a full-screen blit
+// costs as much as drawing the sky, frames of the window's size go straight
+// into the window's own framebuffer when it is RGB8 with at least 24-bit depth (its back
+// buffer then serves captures). Needs the window's GL context current.
 #pragma once
 
 #include <memory>
@@ -13,6 +16,8 @@
 
 namespace zel {
 
+class Image;
+class Window;
 struct Batch;
 struct ViewPass;
 class Material;
@@ -20,7 +25,9 @@ class Material;
 class GlDevice final : public RenderDevice {
 public:
     // es: the context is GLES 3.0 (shaders get the ES version line).
-    explicit GlDevice(bool es = false);
+    // window: the visible window drawn to (null: hidden or none), whose
+    // framebuffer may serve directly.
+    explicit GlDevice(bool es = false, const Window* window = nullptr);
     ~GlDevice() override;
 
     const char* name() const override { return "opengl"; }
@@ -43,5 +50,10 @@ private:
     std::unique_ptr<Impl> impl_;
     int drawCalls_ = 0;
 };
+
+// The mipmap level below `level` (each side halved, at least 1), as the device
+// uploads it: each texel a linear sample at its centre, so on an even side the
+// mean of the two it covers.
+Image mipLevelBelow(const Image& level);
 
 }  // namespace zel

@@ -62,12 +62,14 @@ uniform float uLocalCosOuter[4];
 
 layout(location = 0) out vec4 fragColor;
 
+// The two directional slots are summed unrolled: an unused slot has zero
+// colour (the device zeroes it), so it adds exactly nothing. A loop bounded by
+// a uniform costs a software rasteriser more than the light itself.
 vec3 lighting(vec3 n) {
     vec3 light = uAmbient;
-    for (int i = 0; i < 2; ++i) {
-        if (i >= uDirCount) break;
-        light += uDirColor[i] * max(dot(n, -uDirDirection[i]), 0.0);
-    }
+    light += uDirColor[0] * max(dot(n, -uDirDirection[0]), 0.0);
+    light += uDirColor[1] * max(dot(n, -uDirDirection[1]), 0.0);
+#ifdef LOCAL_LIGHTS
     for (int i = 0; i < 4; ++i) {
         if (i >= uLocalCount) break;
         vec3 d = uLocalPosition[i] - vPosition;
@@ -81,6 +83,7 @@ vec3 lighting(vec3 n) {
         }
         light += uLocalColor[i] * max(dot(n, l), 0.0) * fade * fade * spot;
     }
+#endif
     return light;
 }
 
@@ -99,16 +102,23 @@ void main() {
 }
 )";
 
-std::string header(ShaderKind kind, GlslTarget target) {
+std::string header(ShaderKind kind, GlslTarget target, bool localLights) {
     std::string s = target == GlslTarget::Es300 ? "#version 300 es\n" : "#version 330 core\n";
     if (kind == ShaderKind::Lit || kind == ShaderKind::Cutout) s += "#define LIT 1\n";
     if (kind == ShaderKind::Cutout) s += "#define CUTOUT 1\n";
+    if (localLights && shaderKindIsLit(kind)) s += "#define LOCAL_LIGHTS 1\n";
     return s;
 }
 
 }  // namespace
 
-std::string vertexShaderSource(ShaderKind kind, GlslTarget target) { return header(kind, target) + kVertexBody; }
-std::string fragmentShaderSource(ShaderKind kind, GlslTarget target) { return header(kind, target) + kFragmentBody; }
+bool shaderKindIsLit(ShaderKind kind) { return kind == ShaderKind::Lit || kind == ShaderKind::Cutout; }
+
+std::string vertexShaderSource(ShaderKind kind, GlslTarget target, bool localLights) {
+    return header(kind, target, localLights) + kVertexBody;
+}
+std::string fragmentShaderSource(ShaderKind kind, GlslTarget target, bool localLights) {
+    return header(kind, target, localLights) + kFragmentBody;
+}
 
 }  // namespace zel

@@ -10,8 +10,12 @@ namespace zel {
 
 enum class GlslTarget { Desktop330, Es300 };
 
-std::string vertexShaderSource(ShaderKind kind, GlslTarget target);
-std::string fragmentShaderSource(ShaderKind kind, GlslTarget target);
+// localLights: the lit kinds' variant that adds the view's point and spot
+// lights; without it a lit kind sums the ambient and directional lights only
+// (cheaper per pixel: the device picks it for views with no local light).
+std::string vertexShaderSource(ShaderKind kind, GlslTarget target, bool localLights = false);
+std::string fragmentShaderSource(ShaderKind kind, GlslTarget target, bool localLights = false);
+bool shaderKindIsLit(ShaderKind kind);
 
 // Vertex attribute locations shared by the shaders and the device.
 namespace attr {
