@@ -170,7 +170,9 @@ for tname, (wall, lit) in TOWERS.items():
                                        "dark": [0.04, 0.05, 0.09, 1], "rows": 12, "columns": 5, "lit": 0.45,
                                        "margin": 0.3, "seed": 3 + len(tname)}
     mat(f"night.tower{tname}", [1, 1, 1, 1], texture=f"night.tower{tname}", shader="unlit")
-mat("night.asphalt", [0.8, 0.8, 0.9, 1], texture="night.asphalt", shader="unlit")
+# Lit, unlike the other nights' surfaces, so the bike's headlight shows on it; the colour brings the
+# moonlit road back to about its old brightness away from the beam.
+mat("night.asphalt", [2.6, 2.6, 1.9, 1], texture="night.asphalt")
 mat("night.pavement", [1, 1, 1, 1], texture="night.pavement", shader="unlit")
 mat("night.sky", [1, 1, 1, 1], texture="night.sky", shader="unlit", doubleSided=True, renderQueue=1)  # after the opaque scene
 mat("night.roof", [0.05, 0.05, 0.08, 1], shader="unlit")

@@ -263,6 +263,9 @@ def location_menu():
     cards = [location_card(n, label, y) for (n, label, _), y in zip(LOCATIONS, CARD_Y)]
     return obj("LocationMenu", (0, 0, 0), active=False, behaviours=[menu], children=cards + [
         quad("MenuDim", (0, 0, 1.0), 40, 40, "garage.dim"),
+        # The garage's own backdrop, nearer than the bike on its turntable: the
+        # cards are a screen of their own, not laid over the bike.
+        quad("MenuBackdrop", (0, 0, 1.2), 40, 17, "garage.backdrop"),
         text("MenuTitle", (0, 6.0, -0.05), "PICK A PLACE", 0.8, color="#ffe27a"),
         lock_overlay("DesertCity", CARD_Y[1]),
         lock_overlay("NightCity", CARD_Y[2]),

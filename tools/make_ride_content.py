@@ -222,8 +222,9 @@ def bike_template(b):
         obj("Model", behaviours=[{"class": "Animator", "controller": "ride.bike"},
                                  {"class": "BikeAnimControll", "spotLight": "./Headlight"}],
             children=bike_body(b, rear_extra=[flame]) + [
-            obj("Headlight", pos=[0, H + 0.05, L / 2 + 0.2], behaviours=[
-                {"class": "Light", "type": "spot", "color": [1, 0.95, 0.8, 1], "intensity": 2.0, "range": 40, "spotAngle": 50}]),
+            # Lit in the night city only; aimed down at the road ahead, where a level beam would only graze it.
+            obj("Headlight", pos=[0, H + 0.05, L / 2 + 0.2], rot=[10, 0, 0], behaviours=[
+                {"class": "Light", "type": "spot", "color": [1, 0.95, 0.8, 1], "intensity": 6.0, "range": 45, "spotAngle": 60}]),
             # The rider leans with the bike model and adds a lean of its own on the steering keys.
             obj("Rider", pos=[0, H + 0.12, -0.12], behaviours=[
                 renderer("ride.rider", f"ride.{n}.suit", f"ride.{n}.helmet", "ride.riderVisor", "ride.riderLegs"),

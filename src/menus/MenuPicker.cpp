@@ -93,6 +93,8 @@ void MenuPicker::update(const PointerHandler& press, const PointerHandler& relea
             if (down) press(at);
         }
         if (options_.keyFocus) updateFocus(press, release);
+        else if (GameObject* f = focusedButton()) keyClick(*f, press, release);
+        else keyPressing_ = false;
         if (options_.escape && back && anyUp(in, kBackKeys)) back();
     }
     sampleInnerPanels();
@@ -181,13 +183,20 @@ void MenuPicker::updateFocus(const PointerHandler& press, const PointerHandler& 
     if (f && !f->activeInHierarchy()) setFocus(f = nullptr);
     for (const FocusMove& m : kFocusMoves)
         if (in.keyWentDown(m.key)) moveFocus(m.direction);
-    const bool down = anyDown(in, kPressKeys), up = anyUp(in, kPressKeys);
     if (!f) {
-        if (down) moveFocus(Vec3::zero());  // the first press only shows where the focus is
+        if (anyDown(in, kPressKeys)) moveFocus(Vec3::zero());  // the first press only shows where the focus is
         return;
     }
+    keyClick(*f, press, release);
+}
+
+// Return / A down and up on a focused button: a click at its place through the
+// handlers given, as the pointer's would be.
+void MenuPicker::keyClick(GameObject& f, const PointerHandler& press, const PointerHandler& release) {
+    const Input& in = Input::of(owner_.world());
+    const bool down = anyDown(in, kPressKeys), up = anyUp(in, kPressKeys);
     Vec3 at;
-    if (!screenPoint(*f, at)) return;
+    if (!screenPoint(f, at)) return;
     if (down && press) {
         setDrag(false);  // a key press never ends a drag
         keyPressing_ = true;
@@ -228,6 +237,8 @@ void MenuPicker::moveFocus(Vec3 direction) {
 
 void MenuPicker::setFocus(GameObject* obj) {
     if (GameObject* old = focus_.get(); old && old != obj) old->transform().setLocalScale(focusScale_);
+    if (obj) keyFocusAnywhere_ = obj;
+    else if (keyFocusAnywhere_.get() == focus_.get()) keyFocusAnywhere_ = nullptr;
     if (!obj || obj == focus_.get()) {
         focus_ = obj;
         return;
@@ -250,6 +261,20 @@ std::vector<GameObject*> MenuPicker::focusable() const {
         for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) open.push_back(*it);
     }
     return out;
+}
+
+// A button of this picker's own that another panel's keys focus (FREECOINS,
+// which picks for itself inside the garage): the pointer reaches both pickers,
+// so Return / A must too, or the focus would land on a button it cannot start.
+GameObject* MenuPicker::focusedButton() const {
+    GameObject* f = keyFocusAnywhere_.get();
+    if (!f || !f->activeInHierarchy() || f->isDestroyed()) return nullptr;
+    bool mine = false;
+    for (const Button& b : buttons_) mine = mine || b.name == f->name();
+    if (!mine) return nullptr;
+    for (Transform* t = &f->transform(); t; t = t->parent())
+        if (&t->gameObject() == &owner_.gameObject()) return f;
+    return nullptr;
 }
 
 bool MenuPicker::screenPoint(GameObject& obj, Vec3& at) const {

@@ -18,7 +18,9 @@
 // every active object with an enabled collider under the owner's object.
 // Return or A goes down and up on the focused button through the owner's own
 // press and release handlers, so a key press is a click at the button's
-// place. Escape or B is the back action wherever the options give one.
+// place. Escape or B is the back action wherever the options give one. A
+// button that picks for itself inside such a panel (its own picker, no keys
+// of its own) takes Return / A too when the panel's focus is on it.
 #pragma once
 
 #include <cstdint>
@@ -116,6 +118,8 @@ private:
     void setLook(const Button& b, bool pressed);
     void playClick();
     void updateFocus(const PointerHandler& press, const PointerHandler& release);
+    void keyClick(zel::GameObject& focus, const PointerHandler& press, const PointerHandler& release);
+    zel::GameObject* focusedButton() const;
     void moveFocus(zel::Vec3 direction);
     void setFocus(zel::GameObject* obj);
     std::vector<zel::GameObject*> focusable() const;
@@ -130,4 +134,7 @@ private:
     zel::Ref<zel::GameObject> focus_;
     zel::Vec3 focusScale_;      // the focused button's own scale, given back when it loses focus
     bool keyPressing_ = false;  // Return / A went down on the focus in this panel
+    // The button the keys focus in whichever panel shows a focus; a picker
+    // without keys of its own clicks its button when that is the one.
+    static inline zel::Ref<zel::GameObject> keyFocusAnywhere_;
 };
