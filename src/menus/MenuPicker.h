@@ -13,7 +13,7 @@
 // Inner panels (shown and hidden inside the owner's, like the run screen's
 // pause and end panels) follow the same rule for the buttons they hold.
 //
-// Keys and gamepad (Options::keyFocus): the arrows or the d-pad move a visible
+// Keys and gamepad (Options::keyFocus): the arrows, the d-pad or the left stick move a visible
 // focus (the button grows a little) between the buttons of the owner's panel:
 // every active object with an enabled collider under the owner's object.
 // Return or A goes down and up on the focused button through the owner's own
@@ -33,6 +33,7 @@
 namespace zel {
 class World;
 class Camera;
+class Input;
 class MeshRenderer;
 struct GuiEvent;
 }  // namespace zel
@@ -117,6 +118,7 @@ private:
     void playClick();
     void updateFocus(const PointerHandler& press, const PointerHandler& release);
     void moveFocus(zel::Vec3 direction);
+    void moveFocusByStick(const zel::Input& in);
     void setFocus(zel::GameObject* obj);
     std::vector<zel::GameObject*> focusable() const;
     bool screenPoint(zel::GameObject& obj, zel::Vec3& at) const;
@@ -128,6 +130,7 @@ private:
     std::vector<bool> innerSeen_;  // each inner panel shown at the end of the last update
     bool isDrag_ = false;
     zel::Ref<zel::GameObject> focus_;
-    zel::Vec3 focusScale_;      // the focused button's own scale, given back when it loses focus
-    bool keyPressing_ = false;  // Return / A went down on the focus in this panel
+    zel::Vec3 focusScale_;       // the focused button's own scale, given back when it loses focus
+    bool keyPressing_ = false;   // Return / A went down on the focus in this panel
+    int stickSide_[2] = {0, 0};  // the left stick's x and y: -1, 0 or 1, the side it was pushed to
 };

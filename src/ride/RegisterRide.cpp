@@ -9,6 +9,7 @@
 #include "ride/BIKECamera.h"
 #include "ride/BikeAnimControll.h"
 #include "ride/CloseCall.h"
+#include "ride/ColourSafeMark.h"
 #include "ride/Destroyer.h"
 #include "ride/GamePlayController.h"
 #include "ride/JustOneHeavyVechileOnScene.h"
@@ -62,6 +63,7 @@ void registerRideBehaviours() {
     ZEL_REGISTER(scrollUv);
     ZEL_REGISTER(uvscro);
     ZEL_REGISTER(trafficCar);
+    ZEL_REGISTER(ColourSafeMark);
     ZEL_REGISTER(CloseCall);
     ZEL_REGISTER(JustOneHeavyVechileOnScene);
     ZEL_REGISTER(coinControl);
