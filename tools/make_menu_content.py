@@ -460,9 +460,8 @@ def more_panel():
     rows = []
     for i, name in enumerate(MORE_ROWS):
         y = round(5.55 - i * 0.98 - (0.3 if i >= 4 else 0) - (0.3 if i >= 10 else 0), 4)
-        row = button(name, (0, y, 0), 7.4, 0.86, "title.row")
-        row["children"] = [text("Caption", (0, 0, -0.05), "", 0.42)]
-        rows.append(row)
+        rows.append(button(name, (0, y, 0), 7.4, 0.86, "title.row"))
+        rows.append(text(name + "Caption", (0, y, -0.05), "", 0.42))
     more = {"class": "MoreSettings", "uiCamera": "/UI/UICamera", "rowTexture": pair("title.row"),
             "menuBack": "/UI/SettingsMenu", "message": "./MoreMessage"}
     return scaled(obj("MoreMenu", (0, 0, -1), active=False, behaviours=[more], children=[

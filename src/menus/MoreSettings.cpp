@@ -131,8 +131,8 @@ std::string MoreSettings::contentFault() const {
         Transform* t = transform().find(row);
         if (!t || !t->gameObject().get<MeshRenderer>())
             return "children: expected a button named \"" + std::string(row) + "\" with a MeshRenderer";
-        if (!transform().find(std::string(row) + "/Caption"))
-            return "children: expected a \"Caption\" text under \"" + std::string(row) + "\"";
+        if (!transform().find(std::string(row) + "Caption"))
+            return "children: expected a text named \"" + std::string(row) + "Caption\"";
     }
     if (!message || !message->get<Text3D>()) return "message: expected an object with a Text3D";
     return {};
@@ -255,7 +255,7 @@ void MoreSettings::showCaptions() {
 }
 
 void MoreSettings::setCaption(std::string_view row, const std::string& caption) {
-    if (Transform* t = transform().find(std::string(row) + "/Caption"))
+    if (Transform* t = transform().find(std::string(row) + "Caption"))
         if (Text3D* text = t->gameObject().get<Text3D>()) text->text = caption;
 }
 

@@ -1,6 +1,8 @@
 // The second page of the settings panel ("MORE"): left-handed layout,
 // interface size, reduced motion, colour-safe traffic and pickups, and the
-// run's keyboard keys. Each row is a button with a caption the page writes;
+// run's keyboard keys. Each row is a button ("LeftHanded") with a text beside
+// it in the page ("LeftHandedCaption", so the button's scale is not the
+// text's) that the page writes;
 // the saved keys are the state, the page keeps only the key it is waiting for.
 //
 // The statics below are the one query every other part of the game reads

@@ -217,7 +217,8 @@ void UIControl::onWake() {
 }
 
 // Brake and nitro (with its gauge) trade sides: their anchors are mirrored,
-// the steer buttons stay.
+// and so is the layout inside the nitro group (the gauge stays on the
+// screen's inner side); texts are moved, never mirrored. The steer buttons stay.
 void UIControl::mirrorForLeftHand() {
     GameObject* brake = brakeRenderer ? &brakeRenderer->gameObject() : nullptr;
     for (GameObject* o : {brake, NitrousUiParent.get()}) {
@@ -228,7 +229,10 @@ void UIControl::mirrorForLeftHand() {
         }
         a->x = 1.0f - a->x;
         a->offset.x = -a->offset.x;
-        if (a->enabled()) a->apply();
+        for (Transform* c : o->transform().children()) {
+            Vec3 p = c->localPosition();
+            c->setLocalPosition({-p.x, p.y, p.z});
+        }
     }
 }
 

@@ -59,14 +59,17 @@ void ScreenAnchor::apply() {
     applied_ = keyOf(*c);
 }
 
-// Each axis with a reach keeps it, times the scale, within the view's
-// half-size. A window too small even at scale 1 shrinks the object.
+// Each axis with a reach keeps it, times the scale, within its room: from an
+// edge anchor to the middle of the view, from any other anchor point to the
+// nearer edge (the whole half for a centred one). A window too small even at
+// scale 1 shrinks the object.
 double ScreenAnchor::effectiveScale(double halfW, double halfH) const {
     if (!scaled) return 1.0;
     double k = world().screen().interfaceScale;
     if (!(k > 0.0)) k = 1.0;
-    if (reach.x > 0.0) k = std::min(k, halfW / reach.x);
-    if (reach.y > 0.0) k = std::min(k, halfH / reach.y);
+    auto room = [](double a, double half) { return a <= 0.0 || a >= 1.0 ? half : 2.0 * std::min(a, 1.0 - a) * half; };
+    if (reach.x > 0.0) k = std::min(k, room(place ? x : 0.5, halfW) / reach.x);
+    if (reach.y > 0.0) k = std::min(k, room(place ? y : 0.5, halfH) / reach.y);
     return k;
 }
 
