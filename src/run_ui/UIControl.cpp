@@ -220,7 +220,8 @@ void UIControl::onWake() {
 // and so is the layout inside the nitro group (the gauge stays on the
 // screen's inner side); texts are moved, never mirrored. The steer buttons stay.
 void UIControl::mirrorForLeftHand() {
-    GameObject* brake = brakeRenderer ? &brakeRenderer->gameObject() : nullptr;
+    GameObject* brake = nullptr;
+    if (MeshRenderer* r = brakeRenderer.get()) brake = &r->gameObject();
     for (GameObject* o : {brake, NitrousUiParent.get()}) {
         ScreenAnchor* a = o ? o->get<ScreenAnchor>() : nullptr;
         if (!a) {
@@ -312,8 +313,8 @@ void UIControl::readPauseAndCameraKeys(const Input& in) {
         }
     }
     if (anyWentUp(in, runKeys_[static_cast<std::size_t>(Action::Camera)])) {
-        GameObject* camButton = CameraChangeAngleRenderer ? &CameraChangeAngleRenderer->gameObject() : nullptr;
-        if (camButton && camButton->activeInHierarchy())
+        MeshRenderer* r = CameraChangeAngleRenderer.get();
+        if (r && r->gameObject().activeInHierarchy())
             if (BIKECamera* cam = BIKECamera::Static.get()) cam->ChangeCamera();
     }
 }
