@@ -466,7 +466,7 @@ def more_panel():
             "menuBack": "/UI/SettingsMenu", "message": "./MoreMessage"}
     return scaled(obj("MoreMenu", (0, 0, -1), active=False, behaviours=[more], children=[
         panel_backing("More", 15.4, 4),
-        panel_title("More", 6.75, "MORE SETTINGS"),
+        panel_title("More", 6.75, "MORE"),
     ] + rows + [text("MoreMessage", (0, -6.95, -0.05), "", 0.42, color="#ffe27a")]), (3.7, 7.4))
 
 

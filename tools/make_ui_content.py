@@ -267,16 +267,19 @@ def run_screen():
     }
     # The in-run display; only its parts are ever hidden, never the group.
     hud = obj("HUD", (0, 0, Z_HUD), layer=None, children=[
-        anchored(coin_counter(), 0, 1, reach=(2.95, 1.2)),
-        anchored(distance_counter(), 0.5, 1, reach=(1.3, 1.2)),
+        # At 9:16 the top row and the bottom row are nearly full at 100 %: their
+        # pieces grow only until they would meet their neighbour (a reach that
+        # counts the neighbour's share), fully where the window is wider.
+        anchored(coin_counter(), 0, 1, reach=(2.9 + 1.3, 1.2)),
+        anchored(distance_counter(), 0.5, 1, reach=(1.3 + 2.9, 1.2)),
         anchored(rival_display(), 1, 1, reach=(3.7, 2.55)),
         anchored(button("pauseIngame", (3.85, 7.35, 0), 1.0, 1.0, "ui.pause"), 1, 1),
         anchored(button("CameraChangeAngleBtn", (-3.85, 5.5, 0), 0.9, 0.9, "ui.camera"), 0, 1),
-        anchored(button("LeftMove", (-3.05, -6.75, 0), 2.7, 2.4, "ui.steerLeft"), 0, 0),
-        anchored(button("RightMove", (3.05, -6.75, 0), 2.7, 2.4, "ui.steerRight"), 1, 0),
+        anchored(button("LeftMove", (-3.05, -6.75, 0), 2.7, 2.4, "ui.steerLeft"), 0, 0, reach=(2.8 + 1.2, 2.45)),
+        anchored(button("RightMove", (3.05, -6.75, 0), 2.7, 2.4, "ui.steerRight"), 1, 0, reach=(2.8 + 1.2, 2.45)),
         anchored(button("BrakeButton", (-3.3, -4.35, 0), 1.9, 1.2, "ui.brake"), 0, 0),
         anchored(nitro_group(), 1, 0, reach=(2.8, 4.95)),
-        anchored(speedometer(), 0.5, 0, reach=(1.2, 3.0)),
+        anchored(speedometer(), 0.5, 0, reach=(1.2 + 2.8, 3.0)),
     ])
     children = [
         ui_camera(),
