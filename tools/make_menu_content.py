@@ -16,7 +16,7 @@ plain JSON and is what the game reads.
 """
 import os
 
-from content_common import HALF_W, UiArt, anchored, button, content_dir, loading_overlay, pair, quad, \
+from content_common import HALF_H, HALF_W, UiArt, anchored, button, content_dir, loading_overlay, pair, quad, \
     scaled, sound_sources, text, ui_camera, write_json
 from content_common import ui_obj as obj
 
@@ -115,14 +115,17 @@ def garage():
         text("BikePrice", (0, -4.5, -0.05), "", 0.55, color="#ffe27a"),
     ])
     # PLAY (or BUY) first: the keys' focus starts on the first button in scene order.
+    # With a larger interface PLAY and BUY grow up to the price, the store button
+    # up to the heading (their reach counts the room the labels keep).
+    below_price = (2.4, round(2.5 * HALF_H / 3.2, 4))
     return obj("Garage", (0, 0, 0), behaviours=[sel], children=[
         labels,
-        anchored(button("play", (0, -6.3, 0), 4.8, 1.6, "garage.play"), 0.5, 0),
-        anchored(button("buyBIKE", (0, -6.3, 0), 4.8, 1.6, "garage.buy", active=False), 0.5, 0),
+        anchored(button("play", (0, -6.3, 0), 4.8, 1.6, "garage.play"), 0.5, 0, reach=below_price),
+        anchored(button("buyBIKE", (0, -6.3, 0), 4.8, 1.6, "garage.buy", active=False), 0.5, 0, reach=below_price),
         anchored(button("previous", (-3.75, -0.2, 0), 1.25, 1.5, "garage.previous"), 0, 0.5),
         anchored(button("next", (3.75, -0.2, 0), 1.25, 1.5, "garage.next"), 1, 0.5),
         anchored(button("BackMenu", (-3.85, 7.35, 0), 1.0, 1.0, "garage.back"), 0, 1),
-        anchored(button("Store", (-2.65, 7.35, 0), 1.0, 1.0, "garage.store"), 0, 1),
+        anchored(button("Store", (-2.65, 7.35, 0), 1.0, 1.0, "garage.store"), 0, 1, reach=(HALF_W * 2.35 / 2.55, 1.15)),
     ])
 
 

@@ -99,6 +99,12 @@ TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
     }
 }
 
+TEST_P(InterfaceSizeOnScreen, GarageStaysInside) {
+    ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
+    camera_ = "/UI/UICamera";
+    expectInside("/UI/Garage");
+}
+
 INSTANTIATE_TEST_SUITE_P(SizesAndShapes, InterfaceSizeOnScreen,
                          ::testing::Combine(::testing::Values(100, 125, 150),
                                             ::testing::Values(Shape{540, 960}, Shape{1080, 1920}, Shape{540, 1200},
