@@ -469,7 +469,9 @@ def more_panel():
             "menuBack": "/UI/SettingsMenu", "message": "./MoreMessage"}
     return scaled(obj("MoreMenu", (0, 0, -1), active=False, behaviours=[more], children=[
         panel_backing("More", 15.4, 4),
-        panel_title("More", 6.75, "MORE"),
+        # Left of the balance, which sits over every panel top-right.
+        obj("MoreHeading", (-2.3, 6.75, -0.05), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
+            text("MoreTitle", (0, 0, 0), "MORE", 0.8, color="#ffe27a")]),
     ] + rows + [text("MoreMessage", (0, -6.95, -0.05), "", 0.42, color="#ffe27a")]), (3.7, 7.4))
 
 
