@@ -110,19 +110,26 @@ INSTANTIATE_TEST_SUITE_P(SizesAndShapes, InterfaceSizeOnScreen,
                                             ::testing::Values(Shape{540, 960}, Shape{1080, 1920}, Shape{540, 1200},
                                                               Shape{960, 960}, Shape{1920, 1080})));
 
-// The larger size really is larger where there is room: the steer buttons and
-// the pause button grow by the size at 9:16.
-TEST(InterfaceSize, ButtonsGrowByTheSize) {
-    for (int size : {100, 150}) {
-        SCOPED_TRACE(size);
+// The larger size really is larger: on a wide window fully; at 9:16 the
+// steer buttons stop where they would meet the speedometer (4.5 / 4.0 of
+// their size), the pause button grows fully.
+TEST(InterfaceSize, ButtonsGrowByTheSizeOrToTheirNeighbour) {
+    struct Case {
+        int size, w, h;
+        double steer, pause;
+    };
+    for (const Case& c : {Case{100, 540, 960, 2.7, 1.0}, Case{150, 1920, 1080, 2.7 * 1.5, 1.5},
+                          Case{150, 540, 960, 2.7 * 4.5 / 4.0, 1.5}, Case{125, 540, 960, 2.7 * 4.5 / 4.0, 1.25}}) {
+        SCOPED_TRACE(std::to_string(c.size) + "% at " + std::to_string(c.w) + "x" + std::to_string(c.h));
         zel::Prefs::install(nullptr);
         zel::Prefs::setInt("tiltPlayTimes", 3);
-        zel::Prefs::setInt("InterfaceSize", size);
+        zel::Prefs::setInt("InterfaceSize", c.size);
         zel::test::TestWorld tw;
         ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
+        tw->setResolution(c.w, c.h, false);
         tw.frames(2);
-        EXPECT_NEAR(tw.find("/UI/HUD/LeftMove")->transform().lossyScale().x, 2.7 * size / 100.0, 1e-6);
-        EXPECT_NEAR(tw.find("/UI/HUD/pauseIngame")->transform().lossyScale().x, 1.0 * size / 100.0, 1e-6);
+        EXPECT_NEAR(tw.find("/UI/HUD/LeftMove")->transform().lossyScale().x, c.steer, 1e-6);
+        EXPECT_NEAR(tw.find("/UI/HUD/pauseIngame")->transform().lossyScale().x, c.pause, 1e-6);
     }
 }
 
