@@ -121,21 +121,51 @@ def text(name, pos, string, size, color="#ffffff", alignment="center", anchor="m
                                           "alignment": alignment, "anchor": anchor}], **kw)
 
 
-def anchored(o, ax, ay):
+def _own_half(o):
+    """Half the width and height o shows at its own place: a quad's scale, a
+    text's estimated box, else nothing known."""
+    if "scale" in o["transform"]:
+        w, h = o["transform"]["scale"][:2]
+        return abs(w) / 2, abs(h) / 2
+    for b in o.get("behaviours", []):
+        if b["class"] == "Text3D":
+            return len(b["text"]) * b["size"] * 0.3, b["size"] / 2
+    return None
+
+
+def anchored(o, ax, ay, reach=None):
     """Keeps o at its place relative to a screen edge or corner (ax, ay in 0..1)
-    whatever the window's shape; its position above is where it sits at 9:16."""
+    whatever the window's shape; its position above is where it sits at 9:16.
+    The interface size scales it about that point; `reach` (x, y: how far what
+    it shows reaches from the point, worked out for a quad or a text) keeps it
+    inside its half of the screen (or the whole, centred)."""
     x, y, z = o["transform"]["position"]
     offset = [round(x - (ax * 2 - 1) * HALF_W, 4), round(y - (ay * 2 - 1) * HALF_H, 4), 0]
+    anchor = {"class": "ScreenAnchor", "camera": "/UI/UICamera", "x": ax, "y": ay, "distance": z - CAMERA_Z,
+              "offset": offset}
+    half = _own_half(o)
+    if reach is None and half:
+        reach = (abs(offset[0]) + half[0], abs(offset[1]) + half[1])
+    if reach:
+        anchor["reach"] = [round(reach[0], 4), round(reach[1], 4), 0]
+    o.setdefault("behaviours", []).append(anchor)
+    return o
+
+
+def scaled(o, reach):
+    """The interface size scales o about its own place (a panel, or what a
+    tween moves); `reach` (x, y from the screen's middle) keeps it on screen."""
     o.setdefault("behaviours", []).append(
-        {"class": "ScreenAnchor", "camera": "/UI/UICamera", "x": ax, "y": ay, "distance": z - CAMERA_Z,
-         "offset": offset})
+        {"class": "ScreenAnchor", "camera": "/UI/UICamera", "place": False,
+         "reach": [round(reach[0], 4), round(reach[1], 4), 0]})
     return o
 
 
 def ui_camera(clear_mode=1, depth=10):
     return ui_obj("UICamera", (0, 0, -10), layer=None, behaviours=[
         {"class": "Camera", "orthographic": True, "orthographicSize": 8, "nearClip": 0.1, "farClip": 30,
-         "depth": depth, "cullingMask": UI_MASK, "clearMode": clear_mode, "backgroundColor": [0.05, 0.09, 0.18, 1]}])
+         "depth": depth, "cullingMask": UI_MASK, "clearMode": clear_mode, "backgroundColor": [0.05, 0.09, 0.18, 1]},
+        {"class": "InterfaceSize"}])
 
 
 def loading_overlay(z=Z_LOADING):

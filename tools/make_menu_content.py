@@ -16,8 +16,8 @@ plain JSON and is what the game reads.
 """
 import os
 
-from content_common import HALF_W, UiArt, anchored, button, content_dir, loading_overlay, pair, quad, \
-    sound_sources, text, ui_camera, write_json
+from content_common import HALF_H, HALF_W, UiArt, anchored, button, content_dir, loading_overlay, pair, quad, \
+    scaled, sound_sources, text, ui_camera, write_json
 from content_common import display_helpers, game_services_binding, track_data
 from content_common import ui_obj as obj
 
@@ -117,14 +117,17 @@ def garage():
         text("BikePrice", (0, -4.5, -0.05), "", 0.55, color="#ffe27a"),
     ])
     # PLAY (or BUY) first: the keys' focus starts on the first button in scene order.
+    # With a larger interface PLAY and BUY grow up to the price, the store button
+    # up to the heading (their reach counts the room the labels keep).
+    below_price = (2.4, round(2.5 * HALF_H / 3.2, 4))
     return obj("Garage", (0, 0, 0), behaviours=[sel], children=[
         labels,
-        anchored(button("play", (0, -6.3, 0), 4.8, 1.6, "garage.play"), 0.5, 0),
-        anchored(button("buyBIKE", (0, -6.3, 0), 4.8, 1.6, "garage.buy", active=False), 0.5, 0),
+        anchored(button("play", (0, -6.3, 0), 4.8, 1.6, "garage.play"), 0.5, 0, reach=below_price),
+        anchored(button("buyBIKE", (0, -6.3, 0), 4.8, 1.6, "garage.buy", active=False), 0.5, 0, reach=below_price),
         anchored(button("previous", (-3.75, -0.2, 0), 1.25, 1.5, "garage.previous"), 0, 0.5),
         anchored(button("next", (3.75, -0.2, 0), 1.25, 1.5, "garage.next"), 1, 0.5),
         anchored(button("BackMenu", (-3.85, 7.35, 0), 1.0, 1.0, "garage.back"), 0, 1),
-        anchored(button("Store", (-2.65, 7.35, 0), 1.0, 1.0, "garage.store"), 0, 1),
+        anchored(button("Store", (-2.65, 7.35, 0), 1.0, 1.0, "garage.store"), 0, 1, reach=(HALF_W * 2.35 / 2.55, 1.15)),
         free_coins(),
     ])
 
@@ -350,6 +353,9 @@ def title_art():
         face("title.%sOn" % name, "#3fa34d", label=label + "  ON", icon="check", width=448, height=128)
         face("title.%sOff" % name, "#5b6270", label=label + "  OFF", icon="close", width=448, height=128)
     face("title.back", "#2d6cdf", label="BACK", icon="left", width=320, height=112)
+    # The second settings page: its way in, and one face for every row (the page writes the captions).
+    face("title.morePage", "#4a5a78", label="MORE", icon="right", width=320, height=112)
+    face("title.row", "#3a4660", width=512, height=64, radius=0.25)
     face("title.yes", "#c9372c", label="YES", icon="check", width=256, height=128)
     face("title.no", "#3fa34d", label="NO", icon="close", width=256, height=128)
     face("title.day", "#e8912f", icon="coin", width=160, height=192, radius=0.3)
@@ -446,12 +452,12 @@ def title_panel():
         "loadingMenu": "/UI/Loading", "loginText": "./loginText", "loginTextShadow": "./loginTextShadow",
         "googleLogoutImg": "./googleLogin/googleLogoutImg", "googleLoginImg": "./googleLogin/googleLoginImg"}
     return obj("TitleMenu", (0, 0, 0), behaviours=[title_menu], children=[
-        obj("TitleName", (0, 4.7, -0.05), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
+        scaled(obj("TitleName", (0, 4.7, -0.05), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
             text("TitleShadow", (0.07, -0.07, 0.02), "ZELVORIN", 1.35, color="#2a1030"),
             text("TitleText", (0, 0, 0), "ZELVORIN", 1.35, color="#ffe27a"),
             text("TitleSub", (0, -1.05, 0), "ENDLESS ROAD RIDER", 0.45, color="#f0e6ff"),
-        ]),
-        button("Play", (0, 0.45, 0), 5.2, 1.85, "title.play"),
+        ]), (3.4, 5.6)),
+        scaled(button("Play", (0, 0.45, 0), 5.2, 1.85, "title.play"), (2.6, 1.4)),
     ] + row + corners)
 
 
@@ -476,27 +482,50 @@ def settings_panel():
         "vibrateTexture": "title.vibrate:pressed",
         "SFX_status_image": ["title.sfxOff", "title.sfxOn"], "MUSIC_status_image": ["title.musicOff", "title.musicOn"],
         "Vibrate_status_image": ["title.vibrateOff", "title.vibrateOn"], "backTexture": pair("title.back"),
-        "menuBack": "/UI/TitleMenu"}
-    return obj("SettingsMenu", (0, 0, -1), active=False, behaviours=[settings], children=[
+        "menuBack": "/UI/TitleMenu", "morePanel": "/UI/MoreMenu", "moreTexture": pair("title.morePage")}
+    return scaled(obj("SettingsMenu", (0, 0, -1), active=False, behaviours=[settings], children=[
         panel_backing("Settings", 9.0, 4),
         panel_title("Settings", 3.4, "SETTINGS"),
         button("SFX", (0, 1.7, 0), 6.0, 1.55, "title.sfxOff"),
         button("MUSIC", (0, 0.0, 0), 6.0, 1.55, "title.musicOff"),
         button("VIBRATE", (0, -1.7, 0), 6.0, 1.55, "title.vibrateOff"),
         button("Back", (0, -3.35, 0), 4.0, 1.3, "title.back"),
-    ])
+        button("MORE", (0, -5.05, 0), 4.0, 1.1, "title.morePage"),
+    ]), (3.0, 5.6))
+
+
+# The rows of the second settings page, top to bottom: the options, the run's keys, then
+# restoring the keys and the way back. The page writes every caption.
+MORE_ROWS = ["LeftHanded", "InterfaceSize", "ReducedMotion", "ColourSafe", "KeySteerLeft", "KeySteerRight",
+             "KeyBrake", "KeyNitro", "KeyPause", "KeyCamera", "DefaultKeys", "MoreBack"]
+
+
+def more_panel():
+    rows = []
+    for i, name in enumerate(MORE_ROWS):
+        y = round(5.55 - i * 0.98 - (0.3 if i >= 4 else 0) - (0.3 if i >= 10 else 0), 4)
+        rows.append(button(name, (0, y, 0), 7.4, 0.86, "title.row"))
+        rows.append(text(name + "Caption", (0, y, -0.05), "", 0.42))
+    more = {"class": "MoreSettings", "uiCamera": "/UI/UICamera", "rowTexture": pair("title.row"),
+            "menuBack": "/UI/SettingsMenu", "message": "./MoreMessage"}
+    return scaled(obj("MoreMenu", (0, 0, -1), active=False, behaviours=[more], children=[
+        panel_backing("More", 15.4, 4),
+        # Left of the balance, which sits over every panel top-right.
+        obj("MoreHeading", (-2.3, 6.75, -0.05), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
+            text("MoreTitle", (0, 0, 0), "MORE", 0.8, color="#ffe27a")]),
+    ] + rows + [text("MoreMessage", (0, -6.95, -0.05), "", 0.42, color="#ffe27a")]), (3.7, 7.4))
 
 
 def quit_panel():
     quit_game = {"class": "QuitGame", "uiCamera": "/UI/UICamera", "menuButtonRenders": ["./YES", "./NO"],
                  "yesTexture": pair("title.yes"), "noTexture": pair("title.no"), "MenuSelection": "/UI/TitleMenu"}
-    return obj("QuitMenu", (0, 0, -1), active=False, behaviours=[quit_game], children=[
+    return scaled(obj("QuitMenu", (0, 0, -1), active=False, behaviours=[quit_game], children=[
         panel_backing("Quit", 5.2, 4),
         panel_title("Quit", 1.4, "QUIT THE GAME?"),
         # NO first: the keys' first focus is the safe answer.
         button("NO", (1.8, -0.8, 0), 3.0, 1.5, "title.no"),
         button("YES", (-1.8, -0.8, 0), 3.0, 1.5, "title.yes"),
-    ])
+    ]), (3.3, 2.6))
 
 
 DAILY_GIFTS = [100, 250, 500, 750, 1000]  # shown only: the daily cycle pays its own amounts
@@ -518,16 +547,16 @@ def reward_panel():
         days.append(text("Day%dLabel" % d, (x, -0.55, -0.05), "DAY %d" % d, 0.4))
         # The day's coins on its button; its status ("Locked", "Claim", "Claimed") under the label,
         # written by the daily cycle.
-        days.append(text("Day%dCoins" % d, (x, 0.0, -0.06), str(DAILY_GIFTS[d - 1]), 0.3, color="#3a1a00"))
-        days.append(text("Day%dStatus" % d, (x, -1.0, -0.05), "Locked", 0.3, color="#f0e6ff"))
+        days.append(text("Day%dCoins" % d, (x, 0.0, -0.06), str(DAILY_GIFTS[d - 1]), 0.4, color="#3a1a00"))
+        days.append(text("Day%dStatus" % d, (x, -1.0, -0.05), "Locked", 0.4, color="#f0e6ff"))
     reward = {"class": "DailyRewardMenu", "Cam": "/UI/UICamera", "menu": "/UI/TitleMenu", "rewardMenu": "/UI/RewardMenu",
               "Day1_Reward": "./Day1", "Day2_Reward": "./Day2", "Day3_Reward": "./Day3", "Day4_Reward": "./Day4",
               "Day5_Reward": "./Day5", "backButton": "./BackBtn", "Day_RewardTexture": pair("title.day"),
               "BackTexture": pair("title.back")}
-    return obj("RewardMenu", (0, 0, -1), active=False, behaviours=[reward], children=[
+    return scaled(obj("RewardMenu", (0, 0, -1), active=False, behaviours=[reward], children=[
         panel_backing("Reward", 7.0, 4),
         panel_title("Reward", 2.5, "DAILY REWARD"),
-    ] + days + [button("BackBtn", (0, -2.3, 0), 4.0, 1.3, "title.back")])
+    ] + days + [button("BackBtn", (0, -2.3, 0), 4.0, 1.3, "title.back")]), (3.7, 3.0))
 
 
 def coin_balance():
@@ -541,7 +570,7 @@ def coin_balance():
 
 def title_scene():
     root = obj("UI", (0, 0, 0), layer=None, children=[
-        ui_camera(clear_mode=1, depth=0), title_background(), title_panel(), settings_panel(), quit_panel(),
+        ui_camera(clear_mode=1, depth=0), title_background(), title_panel(), settings_panel(), more_panel(), quit_panel(),
         reward_panel(), coin_balance(), loading_overlay(), sound_sources()])
     services = obj("Services", (0, 0, 0), layer=None, behaviours=[
         {"class": "TotalCoins", "coinsTxt": "/UI/CoinBalance/CoinText"},

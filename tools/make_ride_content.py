@@ -336,8 +336,58 @@ def traffic_template(t):
                children=children)
 
 
+# Colour-safe marks (switched on by the player, ColourSafeMark): a light outline
+# along the body's top edges and a light sign at both ends whose shape tells
+# the vehicles apart without their paint. Every part stays inside the body's
+# own bounds, so a vehicle is seen and passed exactly as without them.
+mat("ride.safeOutline", [0.96, 0.96, 0.9, 1], shader="unlit")
+mat("ride.safeSign", [0.08, 0.08, 0.1, 1], shader="unlit")
+SIGNS = {"CarRed": "square", "VanWhite": "bars", "Bus": "wide", "CarOncoming": "triangle", "CarYellow": "circle",
+         "CarGreen": "square"}
+BODY_SIZE = {"ride.carBody": (2.2, 1.2, 4.3), "ride.vanBody": (2.3, 2.0, 5.2), "ride.busBody": (2.8, 3.0, 11.0)}
+
+
+def sign_parts(shape, end, sz, y):
+    # The light plate just outside the end face, the dark shape just outside the plate.
+    zb, z = round(sz * (end + 0.005), 4), round(sz * (end + 0.015), 4)
+    back = {"shape": "box", "size": [0.78, 0.58, 0.01], "position": [0, y, zb], "slot": 0}
+    if shape == "square":
+        mark = [{"shape": "box", "size": [0.4, 0.4, 0.02], "position": [0, y, z], "slot": 1}]
+    elif shape == "circle":
+        mark = [{"shape": "cylinder", "radius": 0.22, "height": 0.02, "segments": 16, "rotation": [90, 0, 0],
+                 "position": [0, y, z], "slot": 1}]
+    elif shape == "triangle":
+        mark = [{"shape": "cylinder", "radius": 0.26, "height": 0.02, "segments": 3, "rotation": [90, 0, 0],
+                 "position": [0, y, z], "slot": 1}]
+    elif shape == "bars":
+        mark = [{"shape": "box", "size": [0.12, 0.42, 0.02], "position": [dx, y, z], "slot": 1} for dx in (-0.14, 0.14)]
+    else:
+        mark = [{"shape": "box", "size": [0.62, 0.14, 0.02], "position": [0, y, z], "slot": 1}]
+    return [back] + mark
+
+
+def colour_safe_mark(t):
+    w, h, length = BODY_SIZE[t["body"]]
+    top = 0.3 + h * 0.55 if t["body"] != "ride.busBody" else 3.3
+    rim = -0.06
+    parts = [
+        {"shape": "box", "size": [0.08, 0.08, length - 0.3], "position": [sx * (w / 2 + rim), top - 0.04, 0], "slot": 0}
+        for sx in (-1, 1)] + [
+        {"shape": "box", "size": [w - 0.3, 0.08, 0.08], "position": [0, top - 0.04, sz * (length / 2 + rim)], "slot": 0}
+        for sz in (-1, 1)]
+    y = 0.3 + h * 0.3
+    for sz in (-1, 1):
+        parts += sign_parts(SIGNS[t["name"]], length / 2, sz, y)
+    name = f"ride.safeMark.{t['name']}"
+    meshes[name] = {"shape": "compound", "parts": parts}
+    return obj("ColourSafe", active=False, behaviours=[renderer(name, "ride.safeOutline", "ride.safeSign")])
+
+
 for t in TRAFFIC:
-    write_template(t["name"], traffic_template(t))
+    template = traffic_template(t)
+    template["behaviours"].append({"class": "ColourSafeMark"})
+    template["children"].append(colour_safe_mark(t))
+    write_template(t["name"], template)
 
 # --- coins and pickups --------------------------------------------------------------------
 meshes["ride.coin"] = {"shape": "compound", "parts": [
@@ -387,13 +437,25 @@ mat("ride.canisterBlue", [0.1, 0.35, 0.95, 1])
 mat("ride.flameMark", [1.0, 0.55, 0.1, 1], shader="unlit")
 
 
+# Colour-safe: the pickups already differ by shape (a magnet, a canister); a
+# light band rings each, inside its own bounds, so neither hides in the road's tones.
+meshes["ride.safeBand.magnet"] = {"shape": "compound", "parts": [
+    {"shape": "box", "size": [0.37, 0.08, 0.37], "position": [dx, 0.72, 0], "slot": 0} for dx in (-0.55, 0.55)]}
+meshes["ride.safeBand.canister"] = {"shape": "compound", "parts": [
+    {"shape": "cylinder", "radius": 0.455, "height": 0.08, "segments": 16, "position": [0, dy, 0], "slot": 0}
+    for dy in (-0.45, 0.45)]}
+
+
 def pickup(name, mesh, mats):
     # Spawned at y = 5; the trigger reaches the road, the model floats at rider height.
+    band = "ride.safeBand.magnet" if mesh == "ride.magnet" else "ride.safeBand.canister"
     return obj(name, behaviours=[
         {"class": "BoxCollider", "isTrigger": True, "center": [0, -2.5, 0], "size": [2.6, 11.0, 2.6]},
         {"class": "Destroyer"},
+        {"class": "ColourSafeMark"},
     ], children=[obj("Model", pos=[0, -3.4, 0], rot=[0, 30, 0], behaviours=[
-        renderer(mesh, *mats), {"class": "Animator", "controller": "ride.spinSlow"}])])
+        renderer(mesh, *mats), {"class": "Animator", "controller": "ride.spinSlow"}], children=[
+        obj("ColourSafe", active=False, behaviours=[renderer(band, "ride.safeOutline")])])])
 
 
 write_template("Magnet", pickup("Magnet", "ride.magnet", ["ride.magnetRed", "ride.chrome"]))

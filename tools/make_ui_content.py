@@ -10,7 +10,7 @@ described in content_common.py.
 """
 import os
 
-from content_common import (Z_LOADING, UiArt, anchored, button, content_dir, loading_overlay, pair, quad,
+from content_common import (Z_LOADING, UiArt, anchored, scaled, button, content_dir, loading_overlay, pair, quad,
                             sound_sources, text, ui_camera, write_json)
 from content_common import ui_obj as obj
 from content_common import game_services_binding
@@ -138,18 +138,18 @@ def nitro_group():
         obj("NitroBar", (2.98, -3.45, 0), behaviours=[
             {"class": "FilledImage", "texture": "ui.nitroBar", "width": 1.1, "height": 0.22,
              "fillMethod": "horizontal", "fillOrigin": "left", "fillAmount": 0}]),
-        text("NitroCount", (3.88, -3.45, -0.05), "000", 0.34, color="#bfe9ff"),
+        text("NitroCount", (3.86, -3.45, -0.05), "000", 0.4, color="#bfe9ff"),
     ])
 
 
 def pause_menu():
-    return obj("PauseMenu", (0, 0, Z_PAUSE), active=False, children=[
+    return scaled(obj("PauseMenu", (0, 0, Z_PAUSE), active=False, children=[
         quad("PauseBack", (0, 0, 0.1), 7.4, 7.2, "ui.panel"),
         text("PauseTitle", (0, 2.6, -0.05), "PAUSED", 0.9),
         button("resume", (0, 1.0, 0), 4.6, 1.3, "ui.resume"),
         button("PlayAgain", (0, -0.6, 0), 4.6, 1.3, "ui.retry"),
         button("mainmenu", (0, -2.2, 0), 4.6, 1.3, "ui.home"),
-    ])
+    ]), (3.7, 3.6))
 
 
 def game_end_menu():
@@ -159,7 +159,7 @@ def game_end_menu():
     results = {"class": "EndScoreDisplayer", "coinsText": "./CoinsRow/CoinsFigure",
                "distancetext": "./DistanceRow/DistanceFigure", "bestDistanceText": "./BestRow/BestFigure",
                "NewSticker": "./BestRow/NewSticker"}
-    return obj("GameEndMenu", (0, -0.35, Z_END), active=False,
+    return scaled(obj("GameEndMenu", (0, -0.35, Z_END), active=False,
                behaviours=[{"class": "tweens", "buttonTween": 3}, results], children=[
         # Far wider and taller than any window: the whole screen dims, landscape too.
         quad("EndDim", (0, 0, 0.2), 120, 40, "ui.hudBack"),
@@ -192,13 +192,15 @@ def game_end_menu():
         game_services_binding(button("Top_player", (1.9, -2.3, 0), 3.4, 1.3, "ui.top"), "ShowLeaderBoardUI"),
         game_services_binding(button("Achive", (-1.9, -3.9, 0), 3.4, 1.3, "ui.awards"), "ShowAchievementsUI"),
         button("moreGames", (1.9, -3.9, 0), 3.4, 1.3, "ui.more"),
-    ])
+    ]), (4.1, 6.2))
 
 
 def glass_break():
+    # With reduced motion a still dim is shown in place of the tint and the cracks.
     return obj("GlassBreak", (0, 0, Z_GLASS), active=False, children=[
         quad("RedTint", (0, 0, 0.05), 9.6, 17, "ui.redTint"),
         quad("Cracks", (0, 0, 0), 9.6, 17, "ui.cracks"),
+        quad("StillDim", (0, 0, 0.02), 30, 17, "ui.hudBack", active=False),
     ])
 
 
@@ -239,13 +241,13 @@ def tutorial():
 
 
 def steer_bindings():
-    """Desktop steering and keys onto the same flags as the on-screen buttons."""
+    """The gamepad's steering onto the same flags as the on-screen buttons (the
+    keyboard's steer keys are the run screen's, which the player may change)."""
     def key(control, method):
         return {"class": "KeyBinding", "control": control,
                 "onDown": {"target": "/UI", "method": method, "arg": "Down"},
                 "onUp": {"target": "/UI", "method": method, "arg": "Up"}}
-    b = [key(c, "LeftMoveBtn") for c in ("Left", "A", "GamepadDpadLeft")]
-    b += [key(c, "RightMoveBtn") for c in ("Right", "D", "GamepadDpadRight")]
+    b = [key("GamepadDpadLeft", "LeftMoveBtn"), key("GamepadDpadRight", "RightMoveBtn")]
     b.append({"class": "AxisBinding", "axis": "GamepadLeftX", "threshold": 0.5,
               "onNegativeDown": {"target": "/UI", "method": "LeftMoveBtn", "arg": "Down"},
               "onNegativeUp": {"target": "/UI", "method": "LeftMoveBtn", "arg": "Up"},
@@ -283,17 +285,20 @@ def run_screen():
     }
     # The in-run display; only its parts are ever hidden, never the group.
     hud = obj("HUD", (0, 0, Z_HUD), layer=None, children=[
-        anchored(coin_counter(), 0, 1),
+        # At 9:16 the top row and the bottom row are nearly full at 100 %: their
+        # pieces grow only until they would meet their neighbour (a reach that
+        # counts the neighbour's share), fully where the window is wider.
+        anchored(coin_counter(), 0, 1, reach=(2.9 + 1.3, 1.2)),
         anchored(coin_award_spot(), 0, 1),
-        anchored(distance_counter(), 0.5, 1),
-        anchored(rival_display(), 1, 1),
+        anchored(distance_counter(), 0.5, 1, reach=(1.3 + 2.9, 1.2)),
+        anchored(rival_display(), 1, 1, reach=(3.7, 2.55)),
         anchored(button("pauseIngame", (3.85, 7.35, 0), 1.0, 1.0, "ui.pause"), 1, 1),
         anchored(button("CameraChangeAngleBtn", (-3.85, 5.5, 0), 0.9, 0.9, "ui.camera"), 0, 1),
-        anchored(button("LeftMove", (-3.05, -6.75, 0), 2.7, 2.4, "ui.steerLeft"), 0, 0),
-        anchored(button("RightMove", (3.05, -6.75, 0), 2.7, 2.4, "ui.steerRight"), 1, 0),
+        anchored(button("LeftMove", (-3.05, -6.75, 0), 2.7, 2.4, "ui.steerLeft"), 0, 0, reach=(2.8 + 1.2, 2.45)),
+        anchored(button("RightMove", (3.05, -6.75, 0), 2.7, 2.4, "ui.steerRight"), 1, 0, reach=(2.8 + 1.2, 2.45)),
         anchored(button("BrakeButton", (-3.3, -4.35, 0), 1.9, 1.2, "ui.brake"), 0, 0),
-        anchored(nitro_group(), 1, 0),
-        anchored(speedometer(), 0.5, 0),
+        anchored(nitro_group(), 1, 0, reach=(2.8, 4.95)),
+        anchored(speedometer(), 0.5, 0, reach=(1.2 + 2.8, 3.0)),
     ])
     children = [
         ui_camera(),

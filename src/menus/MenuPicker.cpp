@@ -177,12 +177,30 @@ void MenuPicker::playClick() {
 
 // --- keys and gamepad -------------------------------------------------------------------
 
+// The left stick moves like the d-pad: one move each time it is pushed past
+// the threshold on an axis; it must come back near the middle before that
+// axis moves again (so a held stick is one move, as a held d-pad is).
+void MenuPicker::moveFocusByStick(const Input& in) {
+    constexpr float kPushed = 0.5f, kBack = 0.3f;
+    const std::string_view axes[] = {"GamepadLeftX", "GamepadLeftY"};
+    for (int i = 0; i < 2; ++i) {
+        const float v = in.axis(axes[i]);
+        if (std::abs(v) < kBack) stickSide_[i] = 0;
+        if (std::abs(v) < kPushed) continue;
+        const int side = v > 0 ? 1 : -1;
+        if (side == stickSide_[i]) continue;
+        stickSide_[i] = side;
+        moveFocus(i == 0 ? Vec3{static_cast<double>(side), 0, 0} : Vec3{0, static_cast<double>(side), 0});
+    }
+}
+
 void MenuPicker::updateFocus(const PointerHandler& press, const PointerHandler& release) {
     const Input& in = Input::of(owner_.world());
     GameObject* f = focus_.get();
     if (f && !f->activeInHierarchy()) setFocus(f = nullptr);
     for (const FocusMove& m : kFocusMoves)
         if (in.keyWentDown(m.key)) moveFocus(m.direction);
+    moveFocusByStick(in);
     if (!f) {
         if (anyDown(in, kPressKeys)) moveFocus(Vec3::zero());  // the first press only shows where the focus is
         return;

@@ -13,7 +13,7 @@
 // Inner panels (shown and hidden inside the owner's, like the run screen's
 // pause and end panels) follow the same rule for the buttons they hold.
 //
-// Keys and gamepad (Options::keyFocus): the arrows or the d-pad move a visible
+// Keys and gamepad (Options::keyFocus): the arrows, the d-pad or the left stick move a visible
 // focus (the button grows a little) between the buttons of the owner's panel:
 // every active object with an enabled collider under the owner's object.
 // Return or A goes down and up on the focused button through the owner's own
@@ -35,6 +35,7 @@
 namespace zel {
 class World;
 class Camera;
+class Input;
 class MeshRenderer;
 struct GuiEvent;
 }  // namespace zel
@@ -121,6 +122,7 @@ private:
     void keyClick(zel::GameObject& focus, const PointerHandler& press, const PointerHandler& release);
     zel::GameObject* focusedButton() const;
     void moveFocus(zel::Vec3 direction);
+    void moveFocusByStick(const zel::Input& in);
     void setFocus(zel::GameObject* obj);
     std::vector<zel::GameObject*> focusable() const;
     bool screenPoint(zel::GameObject& obj, zel::Vec3& at) const;
@@ -137,4 +139,5 @@ private:
     // The button the keys focus in whichever panel shows a focus; a picker
     // without keys of its own clicks its button when that is the one.
     static inline zel::Ref<zel::GameObject> keyFocusAnywhere_;
+    int stickSide_[2] = {0, 0};  // the left stick's x and y: -1, 0 or 1, the side it was pushed to
 };

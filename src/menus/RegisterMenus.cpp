@@ -4,7 +4,9 @@
 #include "menus/BIKESelection.h"
 #include "menus/DailyMissionScript.h"
 #include "menus/DailyRewardMenu.h"
+#include "menus/InterfaceSize.h"
 #include "menus/MainController.h"
+#include "menus/MoreSettings.h"
 #include "menus/PurchaseItems.h"
 #include "menus/QuitGame.h"
 #include "menus/Settings.h"
@@ -31,4 +33,6 @@ void registerMenusBehaviours() {
     ZEL_REGISTER(buyPopUP);
     ZEL_REGISTER(buyDesert);
     ZEL_REGISTER(buyNightCity);
+    ZEL_REGISTER(MoreSettings);
+    ZEL_REGISTER(InterfaceSize);
 }

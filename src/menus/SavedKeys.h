@@ -87,7 +87,12 @@ using StringArrayKey = CodecKey;
     KEY(tiltPlayTimes, Int, 0, Original)        \
     KEY(number, Int, 0, Original)               \
     KEY(CurrentUnlockedLevel, Int, 0, Original) \
-    KEY(chstartYear, Int, 0, Addition)
+    KEY(chstartYear, Int, 0, Addition)          \
+    KEY(LeftHanded, Int, 0, Addition)           \
+    KEY(InterfaceSize, Int, 100, Addition)      \
+    KEY(ReducedMotion, Int, 0, Addition)        \
+    KEY(ColourSafe, Int, 0, Addition)           \
+    KEY(RunKeys, StringArray, 0, Addition)
 
 #define ZEL_SAVED_KEY_CONSTANT(key, kind, absent, origin) inline constexpr kind##Key key{#key, absent, Origin::origin};
 ZEL_SAVED_KEYS(ZEL_SAVED_KEY_CONSTANT)

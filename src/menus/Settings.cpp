@@ -55,6 +55,8 @@ void Settings::describe(ClassInfo<Settings>& info) {
     FIELD(info, Settings, Vibrate_status_image);
     FIELD(info, Settings, backTexture);
     FIELD(info, Settings, menuBack);
+    FIELD(info, Settings, morePanel);
+    FIELD(info, Settings, moreTexture);
     STATE(info, Settings, hit);
     STATE(info, Settings, isDrag);
 }
@@ -75,6 +77,9 @@ std::string Settings::contentFault() const {
          {std::pair{&SFX_status_image, "SFX_status_image"}, std::pair{&MUSIC_status_image, "MUSIC_status_image"},
           std::pair{&Vibrate_status_image, "Vibrate_status_image"}, std::pair{&backTexture, "backTexture"}})
         if (std::string f = pairFault(*looks, field, art); !f.empty()) return f;
+    if (morePanel && !gameObject().transform().find("MORE"))
+        return "morePanel: expected a \"MORE\" button under the panel";
+    if (morePanel) return pairFault(moreTexture, "moreTexture", art);
     return {};
 }
 
@@ -113,6 +118,8 @@ void Settings::MouseDown(Vec3 pointer) {
     else if (name == "MUSIC") MenuPicker::showTexture(world(), renderer(1), musicTexture);
     else if (name == "VIBRATE") MenuPicker::showTexture(world(), vibrateBtn.get(), vibrateTexture);
     else if (name == "Back" && backTexture.size() == 2) MenuPicker::showTexture(world(), renderer(2), backTexture[1]);
+    else if (name == "MORE" && moreTexture.size() == 2)
+        MenuPicker::showTexture(world(), obj->get<MeshRenderer>(), moreTexture[1]);
 }
 
 void Settings::MouseUp(Vec3 pointer) {
@@ -128,6 +135,12 @@ void Settings::MouseUp(Vec3 pointer) {
     } else if (name == "Back") {
         if (backTexture.size() == 2) MenuPicker::showTexture(world(), renderer(2), backTexture[0]);
         back();
+    } else if (name == "MORE") {
+        if (moreTexture.size() == 2) MenuPicker::showTexture(world(), obj->get<MeshRenderer>(), moreTexture[0]);
+        if (GameObject* more = morePanel.get()) {
+            more->setActive(true);
+            gameObject().setActive(false);
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // "VIBRATE") that flip the saved "Sound", "Music" and "VibateDevice" between
 // 1 and 0, show the state with an on or off look and have the sound
 // controller re-evaluate at once; "Back" (and Escape) returns to the title.
-// The keys are the state: the panel keeps none of its own.
+// The keys are the state: the panel keeps none of its own. "MORE" opens the
+// second page (MoreSettings) in this one's place.
 #pragma once
 
 #include <string>
@@ -34,6 +35,8 @@ public:
     std::vector<std::string> SFX_status_image, MUSIC_status_image, Vibrate_status_image;
     std::vector<std::string> backTexture;  // [0] normal, [1] pressed
     zel::Ref<zel::GameObject> menuBack;    // the panel to return to
+    zel::Ref<zel::GameObject> morePanel;   // "MORE": the second page, shown in this one's place
+    std::vector<std::string> moreTexture;  // [0] normal, [1] pressed
 
     Settings();
     static void describe(zel::ClassInfo<Settings>& info);

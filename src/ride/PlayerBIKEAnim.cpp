@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "menus/MoreSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -11,7 +12,20 @@
 
 void PlayerBIKEAnim::describe(zel::ClassInfo<PlayerBIKEAnim>& info) { STATE(info, PlayerBIKEAnim, playerMechAnim); }
 
-void PlayerBIKEAnim::onFirstActive() { playerMechAnim = get<zel::Animator>(); }
+void PlayerBIKEAnim::onFirstActive() {
+    playerMechAnim = get<zel::Animator>();
+    const MoreSettings::RunKeys keys = MoreSettings::runKeys();
+    leftKeys_ = keys[static_cast<std::size_t>(MoreSettings::RunAction::SteerLeft)];
+    rightKeys_ = keys[static_cast<std::size_t>(MoreSettings::RunAction::SteerRight)];
+}
+
+namespace {
+bool anyDown(const zel::Input& in, const std::vector<std::string>& keys) {
+    for (const std::string& k : keys)
+        if (in.keyWentDown(k)) return true;
+    return false;
+}
+}  // namespace
 
 void PlayerBIKEAnim::onFrame() {
     zel::Animator* anim = playerMechAnim.get();
@@ -23,8 +37,8 @@ void PlayerBIKEAnim::onFrame() {
     if (t == "Base.drive-right -> Base.drive-loop" || t == "Base.drive-left -> Base.drive-loop")
         anim->setBool("DriveLoop", true);
     zel::Input& in = zel::Input::of(world());
-    if (in.keyWentDown("D") || in.keyWentDown("Right")) strafePlayer(StrafeDirection::Strafe_Right);
-    else if (in.keyWentDown("A") || in.keyWentDown("Left")) strafePlayer(StrafeDirection::Strafe_Left);
+    if (anyDown(in, rightKeys_)) strafePlayer(StrafeDirection::Strafe_Right);
+    else if (anyDown(in, leftKeys_)) strafePlayer(StrafeDirection::Strafe_Left);
 }
 
 void PlayerBIKEAnim::strafePlayer(StrafeDirection direction) {

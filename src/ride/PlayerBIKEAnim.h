@@ -1,8 +1,10 @@
-// Leans the rider on the A/D and arrow keys (animation only; steering comes
+// Leans the rider on the player's steer keys (animation only; steering comes
 // from the run screen), and marks the way back to the drive loop.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 
@@ -26,4 +28,5 @@ public:
 
 private:
     zel::Ref<zel::Animator> playerMechAnim;
+    std::vector<std::string> leftKeys_, rightKeys_;  // read when it first runs
 };

@@ -10,6 +10,7 @@
 #include "ride/BikeAnimControll.h"
 #include "ride/BrakeLights.h"
 #include "ride/CloseCall.h"
+#include "ride/ColourSafeMark.h"
 #include "ride/Destroyer.h"
 #include "ride/GamePlayController.h"
 #include "ride/JustOneHeavyVechileOnScene.h"
@@ -64,6 +65,7 @@ void registerRideBehaviours() {
     ZEL_REGISTER(uvscro);
     ZEL_REGISTER(trafficCar);
     ZEL_REGISTER(BrakeLights);
+    ZEL_REGISTER(ColourSafeMark);
     ZEL_REGISTER(CloseCall);
     ZEL_REGISTER(JustOneHeavyVechileOnScene);
     ZEL_REGISTER(coinControl);

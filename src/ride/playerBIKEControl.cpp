@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "menus/MoreSettings.h"
 #include "menus/SavedKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -47,7 +48,9 @@ void setNeedle(int index) {
     if (UIControl* ui = runScreen()) ui->neddleIndex = index;
 }
 
+// Reduced motion: no speed lines (hiding them always goes through).
 void showSpeedParticle(bool on) {
+    if (on && MoreSettings::reducedMotion()) return;
     if (UIControl* ui = runScreen())
         if (zel::GameObject* p = ui->NitrousParticle.get()) p->setActive(on);
 }
@@ -263,7 +266,7 @@ void playerBIKEControl::crash(zel::GameObject& vehicle) {
     RunFigures::crashFrame = static_cast<std::int64_t>(world().clock().frameCount());
     gameEnded.raise();
     zel::Tweens& tweens = zel::Tweens::of(world());
-    if (zel::Camera* cam = zel::Camera::main(world()))
+    if (zel::Camera* cam = zel::Camera::main(world()); cam && !MoreSettings::reducedMotion())
         tweens.shakePosition(cam->gameObject(), {1, 1, 1}, {.time = 0.6});
     if (body) {
         body->freezePositionX = body->freezePositionY = body->freezePositionZ = true;

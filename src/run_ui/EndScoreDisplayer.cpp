@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "menus/MoreSettings.h"
 #include "menus/SavedKeys.h"
 #include "menus/TotalCoins.h"
 #include "platform/core/ClassInfo.h"
@@ -113,8 +114,11 @@ void EndScoreDisplayer::BestDistance() {
             badge->setActive(true);
             tw.scaleTo(*badge, {3, 3, 3}, {.time = 0.5, .ease = Ease::ElasticOut});
         }
-        if (Camera* cam = Camera::main(world())) tw.punchRotation(cam->gameObject(), {0.3, 0.3, 0.3}, {.time = 0.5});
-        else Log::errorOnce("EndScoreDisplayer.camera", "EndScoreDisplayer: the scene has no main camera to punch");
+        // Reduced motion: the badge alone celebrates.
+        if (MoreSettings::reducedMotion()) {
+        } else if (Camera* cam = Camera::main(world())) {
+            tw.punchRotation(cam->gameObject(), {0.3, 0.3, 0.3}, {.time = 0.5});
+        } else Log::errorOnce("EndScoreDisplayer.camera", "EndScoreDisplayer: the scene has no main camera to punch");
     }
     const float best = SavedKeys::BestDistance.get();
     setText(bestDistanceText, "bestDistanceText", metres(best));

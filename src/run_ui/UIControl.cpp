@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenAnchor.h"
 #include "platform/render/text/Text3D.h"
 #include "platform/scene/SceneManager.h"
 #include "ride/BIKECamera.h"
@@ -37,19 +38,22 @@ using namespace zel;
 namespace {
 using SFX = SoundController::SFX_Sounds;
 
-// Nitro and brake keys; the gamepad buttons do what the keys do.
-constexpr std::string_view kNitroKeys[] = {"Up", "RightControl", "GamepadA", "GamepadRightShoulder"};
-constexpr std::string_view kBrakeKeys[] = {"Down", "Space", "GamepadB", "GamepadLeftShoulder"};
+using Action = MoreSettings::RunAction;
 
-template <std::size_t N>
-bool anyWentDown(const Input& in, const std::string_view (&keys)[N]) {
-    for (auto k : keys)
+// The gamepad's nitro and brake buttons (its layout never changes); the
+// keyboard's keys are the player's.
+constexpr std::string_view kNitroPad[] = {"GamepadA", "GamepadRightShoulder"};
+constexpr std::string_view kBrakePad[] = {"GamepadB", "GamepadLeftShoulder"};
+
+template <class Keys>
+bool anyWentDown(const Input& in, const Keys& keys) {
+    for (const auto& k : keys)
         if (in.keyWentDown(k)) return true;
     return false;
 }
-template <std::size_t N>
-bool anyWentUp(const Input& in, const std::string_view (&keys)[N]) {
-    for (auto k : keys)
+template <class Keys>
+bool anyWentUp(const Input& in, const Keys& keys) {
+    for (const auto& k : keys)
         if (in.keyWentUp(k)) return true;
     return false;
 }
@@ -207,6 +211,32 @@ std::string UIControl::needleFault() const {
 
 // --- lifecycle -------------------------------------------------------------------------
 
+void UIControl::onWake() {
+    runKeys_ = MoreSettings::runKeys();
+    if (MoreSettings::leftHanded()) mirrorForLeftHand();
+}
+
+// Brake and nitro (with its gauge) trade sides: their anchors are mirrored,
+// and so is the layout inside the nitro group (the gauge stays on the
+// screen's inner side); texts are moved, never mirrored. The steer buttons stay.
+void UIControl::mirrorForLeftHand() {
+    GameObject* brake = nullptr;
+    if (MeshRenderer* r = brakeRenderer.get()) brake = &r->gameObject();
+    for (GameObject* o : {brake, NitrousUiParent.get()}) {
+        ScreenAnchor* a = o ? o->get<ScreenAnchor>() : nullptr;
+        if (!a) {
+            Log::errorOnce("UIControl.leftHanded", "UIControl: brake or nitro has no screen anchor to mirror");
+            continue;
+        }
+        a->x = 1.0f - a->x;
+        a->offset.x = -a->offset.x;
+        for (Transform* c : o->transform().children()) {
+            Vec3 p = c->localPosition();
+            c->setLocalPosition({-p.x, p.y, p.z});
+        }
+    }
+}
+
 void UIControl::onEnable() {
     Static = this;
     picker_.shown();
@@ -220,32 +250,72 @@ void UIControl::onDisable() { gameEndedSub_.reset(); }
 
 void UIControl::onFrame() {
     picker_.update([this](Vec3 at) { downState(at); }, [this](Vec3 at) { upState(at); });
+    readSteerKeys(Input::of(world()));
     if (picker_.edgesLive()) readKeys(Input::of(world()));
     turnNeedle();
 }
 
+// The same flags as the steer buttons and the gamepad's bindings.
+void UIControl::readSteerKeys(const Input& in) {
+    const auto& left = runKeys_[static_cast<std::size_t>(Action::SteerLeft)];
+    const auto& right = runKeys_[static_cast<std::size_t>(Action::SteerRight)];
+    if (anyWentDown(in, left)) isLeftPressed = true;
+    if (anyWentUp(in, left)) isLeftPressed = false;
+    if (anyWentDown(in, right)) isRightPressed = true;
+    if (anyWentUp(in, right)) isRightPressed = false;
+}
+
 // Works whatever the time scale, also while paused.
 void UIControl::readKeys(const Input& in) {
-    if (anyWentUp(in, kNitroKeys)) {
+    const auto& nitro = runKeys_[static_cast<std::size_t>(Action::Nitro)];
+    const auto& brake = runKeys_[static_cast<std::size_t>(Action::Brake)];
+    const bool nitroUp = anyWentUp(in, nitro) || anyWentUp(in, kNitroPad);
+    const bool nitroDown = anyWentDown(in, nitro) || anyWentDown(in, kNitroPad);
+    const bool brakeDown = anyWentDown(in, brake) || anyWentDown(in, kBrakePad);
+    const bool brakeUp = anyWentUp(in, brake) || anyWentUp(in, kBrakePad);
+    if (nitroUp) {
         setNitrousOn(false);
         playerBIKEControl::isDoubleSpeed = 1.0f;
         setEnginePitch(1.0f);
         picker_.showLook("NitrousButton", false);
     }
-    if (anyWentDown(in, kNitroKeys) && NitrousIndicator::NitrousCount > 1) {
+    if (nitroDown && NitrousIndicator::NitrousCount > 1) {
         setNitrousOn(true);
         picker_.showLook("NitrousButton", true);
         setEnginePitch(1.2f);
     }
-    if (anyWentDown(in, kBrakeKeys)) {
+    if (brakeDown) {
         isBrakesOn = true;
         picker_.showLook("BrakeButton", true);
         setEnginePitch(0.8f);
     }
-    if (anyWentUp(in, kBrakeKeys)) {
+    if (brakeUp) {
         isBrakesOn = false;
         picker_.showLook("BrakeButton", false);
         setEnginePitch(1.0f);
+    }
+    readPauseAndCameraKeys(in);
+}
+
+// Pause only while a run is ridden (its button shows exactly then); the same
+// key resumes. The camera key switches the chase camera while its button shows.
+void UIControl::readPauseAndCameraKeys(const Input& in) {
+    if (anyWentUp(in, runKeys_[static_cast<std::size_t>(Action::Pause)]) && !isLeaving &&
+        !GamePlayController::isGameEnded) {
+        GameObject* button = pauseButton.get();
+        GameObject* menu = pauseMenu.get();
+        if (button && button->activeInHierarchy()) {
+            picker_.showAllNormal();
+            releaseCommon();
+            pauseRun();
+        } else if (menu && menu->activeInHierarchy()) {
+            resumeRun();
+        }
+    }
+    if (anyWentUp(in, runKeys_[static_cast<std::size_t>(Action::Camera)])) {
+        MeshRenderer* r = CameraChangeAngleRenderer.get();
+        if (r && r->gameObject().activeInHierarchy())
+            if (BIKECamera* cam = BIKECamera::Static.get()) cam->ChangeCamera();
     }
 }
 
@@ -420,6 +490,7 @@ void UIControl::onGameEnd() {
     show(NitrousUiParent, false);
     show(pauseButton, false);
     show(GlassBreak, true);
+    if (MoreSettings::reducedMotion()) showStillDim();
     stopTrafficeCars = true;
     isRightPressed = false;
     isLeftPressed = false;
@@ -430,6 +501,15 @@ void UIControl::onGameEnd() {
     }
     show(speedlineParticles, false);
     if (SavedKeys::VibateDevice.get() != 0) Device::vibrate(1000);
+}
+
+// Reduced motion: the cracked, tinted glass gives way to a still dim.
+void UIControl::showStillDim() {
+    GameObject* glass = GlassBreak.get();
+    if (!glass) return;
+    for (const char* part : {"RedTint", "Cracks"})
+        if (Transform* t = glass->transform().find(part)) t->gameObject().setActive(false);
+    if (Transform* dim = glass->transform().find("StillDim")) dim->gameObject().setActive(true);
 }
 
 // Pays only while the message is hidden; the message hides itself when its

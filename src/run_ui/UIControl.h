@@ -4,12 +4,15 @@
 // to the crash. Buttons are 3D colliders in front of the UI camera, picked by
 // a ray through the pointer and told apart by their object names.
 // Driven by the engine every frame; the bike's gameEnded event reaches onGameEnd.
+// The keyboard's keys are the player's (MoreSettings::runKeys); the gamepad's
+// stay as they are. Left-handed, brake and nitro swap sides when it wakes.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "menus/MenuPicker.h"
+#include "menus/MoreSettings.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -85,6 +88,7 @@ public:
     static void describe(zel::ClassInfo<UIControl>& info);
     std::string contentFault() const override;
 
+    void onWake() override;
     void onEnable() override;
     void onDisable() override;
     void onFrame() override;
@@ -105,6 +109,10 @@ private:
     std::string needleFault() const;
     void releaseCommon();
     void readKeys(const zel::Input& in);
+    void readSteerKeys(const zel::Input& in);
+    void readPauseAndCameraKeys(const zel::Input& in);
+    void showStillDim();
+    void mirrorForLeftHand();
     void turnNeedle();
     void setEnginePitch(float pitch);
     void hideTutorialContent();
@@ -117,7 +125,8 @@ private:
     void openMoreGames();
     zel::Vec3 followSlidingPanel(zel::Vec3 pointer) const;
 
-    bool isLeaving = false;  // retry or home pressed: the scene is about to go
+    bool isLeaving = false;          // retry or home pressed: the scene is about to go
+    MoreSettings::RunKeys runKeys_;  // the player's keyboard keys, read when the run screen wakes
     zel::Subscription gameEndedSub_;
     // The end panel where the last press found it, so a tap on it while it
     // slides in is taken where the finger met it (see followSlidingPanel).

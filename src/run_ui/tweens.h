@@ -41,6 +41,7 @@ public:
 
 private:
     void startPreset();
+    bool fadeInstead(double time, double delay);
     void slideBack(const zel::Vec3& offset, double time, double delay);
 
     zel::Vec3 startPos;

@@ -10,6 +10,9 @@ struct Screen {
     int height = 960;
     bool fullscreen = false;
     float dpiScale = 1.0f;  // pixels per point; the drag threshold scales with it
+    // The player's interface size (1 = as laid out): every ScreenAnchor that
+    // follows it scales its object and its offset from the anchor point by it.
+    double interfaceScale = 1.0;
     double aspect() const { return height > 0 ? static_cast<double>(width) / height : 1.0; }
 };
 

@@ -3,6 +3,15 @@
 // own axes in world units. Applied when enabled and again whenever the screen,
 // the camera's viewport or size, or the camera's pose changes, so UI anchored
 // to the edges keeps its corners on any window shape.
+//
+// The screen's interface scale (Screen::interfaceScale) grows or shrinks the
+// object and its offset about the anchor point, so a corner button grows
+// towards the middle. `reach` (how far what the object shows reaches from the
+// anchor point along x and y, at scale 1; 0 on an axis: no limit) caps that
+// scale where the object would leave its part of the view: the half on its
+// anchor's side, or the whole view for a centred anchor (both are the view's
+// half-size from the anchor point). `place` false only scales the object
+// about its own position (one whose position a tween or its parent owns).
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -18,6 +27,9 @@ public:
     float x = 0.5f, y = 0.5f;
     float distance = 10.0f;
     Vec3 offset;
+    bool scaled = true;  // follows the interface scale
+    bool place = true;   // false: the position is left alone, only the scale follows
+    Vec3 reach;          // x, y: at scale 1, from the anchor point (see above)
 
     static void describe(ClassInfo<ScreenAnchor>& info);
     void onEnable() override;
@@ -25,11 +37,13 @@ public:
 
     // Places the object now.
     void apply();
+    // The scale apply() uses for this view half-size.
+    double effectiveScale(double halfW, double halfH) const;
 
 private:
     struct Key {
         int w = 0, h = 0;
-        double size = 0, vx = 0, vy = 0, vw = 0, vh = 0;
+        double size = 0, vx = 0, vy = 0, vw = 0, vh = 0, scale = 1;
         Vec3 pos;
         Quat rot;
         bool operator==(const Key&) const = default;
@@ -37,6 +51,8 @@ private:
     Camera* target() const;
     Key keyOf(const Camera& c) const;
     Key applied_;
+    Vec3 baseScale_;  // the object's own scale, taken at the first apply
+    bool haveBase_ = false;
 };
 
 }  // namespace zel

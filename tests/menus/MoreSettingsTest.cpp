@@ -1,0 +1,175 @@
+// The MORE page's options on the real scenes: every button and text of the
+// run screen and of the title's panels stays inside the screen at each
+// interface size and window shape, grows with the size, and no text is
+// smaller than 1/40 of the screen's height at 100 %; left-handed swaps brake
+// and nitro and nothing else; the saved keys read back with a damaged entry
+// falling back to its defaults.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "menus/BIKESelection.h"
+#include "menus/MoreSettings.h"
+#include "menus/PrefsArrayCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/text/Text3D.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using zel::GameObject;
+using zel::Vec3;
+
+struct Shape {
+    int w, h;
+};
+
+// Where an object shows, in the UI camera's view units from its middle: a
+// button's quad (its world scale), or a text's height (its size times scale).
+struct Seen {
+    std::string name;
+    double x, y, halfW, halfH;
+    bool isText;
+};
+
+void collect(GameObject& o, const Vec3& cam, std::vector<Seen>& out) {
+    if (!o.activeInHierarchy()) return;
+    const Vec3 p = o.transform().position() - cam;
+    const Vec3 s = o.transform().lossyScale();
+    if (o.get<zel::BoxCollider>()) out.push_back({o.name(), p.x, p.y, std::abs(s.x) / 2, std::abs(s.y) / 2, false});
+    if (auto* t = o.get<zel::Text3D>(); t && !t->text.empty())
+        out.push_back({o.name(), p.x, p.y, 0, t->size * std::abs(s.y) / 2, true});
+    for (zel::Transform* c : o.transform().children()) collect(c->gameObject(), cam, out);
+}
+
+class InterfaceSizeOnScreen : public ::testing::TestWithParam<std::tuple<int, Shape>> {
+protected:
+    void SetUp() override {
+        zel::Prefs::install(nullptr);
+        zel::Prefs::setInt("tiltPlayTimes", 3);
+        zel::Prefs::setInt("InterfaceSize", std::get<0>(GetParam()));
+        BIKESelection::BIKEIndex = 0;
+    }
+    // Every button and text under `root` lies inside the view (texts by their
+    // middle and height: their width is the layout's).
+    void expectInside(const std::string& root) {
+        const Shape shape = std::get<1>(GetParam());
+        tw->setResolution(shape.w, shape.h, false);
+        tw.advance(2.0);  // the panels' entrances are over
+        zel::Camera* cam = tw.get<zel::Camera>(camera_);
+        ASSERT_NE(cam, nullptr);
+        const double halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+        std::vector<Seen> seen;
+        collect(*tw.find(root), cam->position(), seen);
+        ASSERT_FALSE(seen.empty()) << root;
+        for (const Seen& s : seen) {
+            SCOPED_TRACE(root + ": " + s.name);
+            EXPECT_LE(std::abs(s.x) + s.halfW, halfW + 1e-6);
+            EXPECT_LE(std::abs(s.y) + s.halfH, halfH + 1e-6);
+            if (s.isText && std::get<0>(GetParam()) == 100 && shape.w * 16 == shape.h * 9)
+                EXPECT_GE(2 * s.halfH, 2 * halfH / 40 - 1e-6) << "text smaller than 1/40 of the screen";
+        }
+    }
+    zel::test::TestWorld tw;
+    std::string camera_;
+};
+
+TEST_P(InterfaceSizeOnScreen, RunScreenStaysInside) {
+    ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
+    camera_ = "/UI/UICamera";
+    expectInside("/UI/HUD");
+    tw.find("/UI/PauseMenu")->setActive(true);
+    expectInside("/UI/PauseMenu");
+    tw.find("/UI/GameEndMenu")->setActive(true);
+    expectInside("/UI/GameEndMenu");
+}
+
+TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
+    ASSERT_TRUE(tw.loadScene("TitleScence")) << tw.lastError();
+    camera_ = "/UI/UICamera";
+    expectInside("/UI/TitleMenu");
+    for (const char* panel : {"/UI/SettingsMenu", "/UI/MoreMenu", "/UI/QuitMenu", "/UI/RewardMenu"}) {
+        tw.find(panel)->setActive(true);
+        expectInside(panel);
+        tw.find(panel)->setActive(false);
+    }
+}
+
+TEST_P(InterfaceSizeOnScreen, GarageStaysInside) {
+    ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
+    camera_ = "/UI/UICamera";
+    expectInside("/UI/Garage");
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndShapes, InterfaceSizeOnScreen,
+                         ::testing::Combine(::testing::Values(100, 125, 150),
+                                            ::testing::Values(Shape{540, 960}, Shape{1080, 1920}, Shape{540, 1200},
+                                                              Shape{960, 960}, Shape{1920, 1080})));
+
+// The larger size really is larger: on a wide window fully; at 9:16 the
+// steer buttons stop where they would meet the speedometer (4.5 / 4.0 of
+// their size), the pause button grows fully.
+TEST(InterfaceSize, ButtonsGrowByTheSizeOrToTheirNeighbour) {
+    struct Case {
+        int size, w, h;
+        double steer, pause;
+    };
+    for (const Case& c : {Case{100, 540, 960, 2.7, 1.0}, Case{150, 1920, 1080, 2.7 * 1.5, 1.5},
+                          Case{150, 540, 960, 2.7 * 4.5 / 4.0, 1.5}, Case{125, 540, 960, 2.7 * 4.5 / 4.0, 1.25}}) {
+        SCOPED_TRACE(std::to_string(c.size) + "% at " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        zel::Prefs::install(nullptr);
+        zel::Prefs::setInt("tiltPlayTimes", 3);
+        zel::Prefs::setInt("InterfaceSize", c.size);
+        zel::test::TestWorld tw;
+        ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
+        tw->setResolution(c.w, c.h, false);
+        tw.frames(2);
+        EXPECT_NEAR(tw.find("/UI/HUD/LeftMove")->transform().lossyScale().x, c.steer, 1e-6);
+        EXPECT_NEAR(tw.find("/UI/HUD/pauseIngame")->transform().lossyScale().x, c.pause, 1e-6);
+    }
+}
+
+TEST(LeftHanded, BrakeAndNitroSwapSidesSteerStays) {
+    double brakeX[2], nitroX[2], leftX[2];
+    for (int left : {0, 1}) {
+        zel::Prefs::install(nullptr);
+        zel::Prefs::setInt("tiltPlayTimes", 3);
+        zel::Prefs::setInt("LeftHanded", left);
+        zel::test::TestWorld tw;
+        ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
+        tw.frames(2);
+        const Vec3 cam = tw.find("/UI/UICamera")->transform().position();
+        brakeX[left] = (tw.find("/UI/HUD/BrakeButton")->transform().position() - cam).x;
+        nitroX[left] = (tw.find("/UI/HUD/NitrousUiParent/NitrousButton")->transform().position() - cam).x;
+        leftX[left] = (tw.find("/UI/HUD/LeftMove")->transform().position() - cam).x;
+    }
+    EXPECT_LT(brakeX[0], 0);
+    EXPECT_GT(nitroX[0], 0);
+    EXPECT_NEAR(brakeX[1], -brakeX[0], 1e-6);  // the brake's place mirrored
+    EXPECT_GT(brakeX[1], 0);
+    EXPECT_LT(nitroX[1], 0);
+    EXPECT_DOUBLE_EQ(leftX[0], leftX[1]);
+}
+
+TEST(RunKeys, SavedKeysReadBackAndDamagedEntriesFallBack) {
+    zel::Prefs::install(nullptr);
+    EXPECT_EQ(MoreSettings::runKeys(), MoreSettings::defaultKeys());
+    const std::vector<std::string> saved = {"Q", "E", "NoSuchKey", "Up RightControl", "GamepadA", ""};
+    PrefsArrayCodec::SetStringArray("RunKeys", saved);
+    const MoreSettings::RunKeys keys = MoreSettings::runKeys();
+    const auto& d = MoreSettings::defaultKeys();
+    EXPECT_EQ(keys[0], std::vector<std::string>{"Q"});
+    EXPECT_EQ(keys[1], std::vector<std::string>{"E"});
+    EXPECT_EQ(keys[2], d[2]);  // not a key
+    EXPECT_EQ(keys[3], (std::vector<std::string>{"Up", "RightControl"}));
+    EXPECT_EQ(keys[4], d[4]);  // a gamepad button is never a keyboard binding
+    EXPECT_EQ(keys[5], d[5]);  // empty
+    zel::Prefs::setInt("InterfaceSize", 137);
+    EXPECT_EQ(MoreSettings::interfaceSize(), 100);  // only the three sizes
+}
+
+}  // namespace
