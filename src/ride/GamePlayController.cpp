@@ -18,6 +18,7 @@
 #include "ride/BIKECamera.h"
 #include "ride/JustOneHeavyVechileOnScene.h"
 #include "ride/RunFigures.h"
+#include "ride/RunReplay.h"
 #include "ride/coinControl.h"
 #include "ride/playerBIKEControl.h"
 #include "run_ui/BeatPlayerScore.h"
@@ -108,6 +109,8 @@ std::string GamePlayController::contentFault() const {
 }
 
 void GamePlayController::onEnable() {
+    // First: the run's random draws start from the seed its recording keeps.
+    RunReplay::runStarted(world(), this);
     SavedKeys::ShowAdd.setDefault(0);
     isGameEnded = false;
     gameEndedSub_ = playerBIKEControl::gameEnded.subscribe([this] { onGameEnd(); });
@@ -115,12 +118,16 @@ void GamePlayController::onEnable() {
     coinControl::isONMagetPower = false;
     UIControl::stopTrafficeCars = false;
     JustOneHeavyVechileOnScene::isHeavyVechileOnScene = false;
-    RunFigures::reset(world().clock().time());
+    RunFigures::reset(world().clock().time(), static_cast<std::int64_t>(world().clock().frameCount()));
     ShowInterstitialScript1::LoadInterstitialButtonClicked();
     ShowAD();
 }
 
 void GamePlayController::onDisable() { gameEndedSub_.reset(); }
+
+// The run's scene is going before its results opened (home or retry from the
+// pause panel): the tape so far is still the location's last run.
+void GamePlayController::onDestroy() { RunReplay::runGone(world(), this); }
 
 void GamePlayController::onFirstActive() {
     collectedCoinsCounts = 0;
@@ -195,6 +202,7 @@ zel::Routine GamePlayController::gameEndRoutine() {
     if (ShowInterstitialScript1::Instance) ShowInterstitialScript1::gameOver = true;
     if (zel::GameObject* g = glassBreak.get()) g->setActive(false);
     if (zel::GameObject* m = gameEndMenu.get()) m->setActive(true);
+    RunReplay::runEnded(world());
 }
 
 zel::Routine GamePlayController::ShowAD() {
