@@ -69,6 +69,7 @@ def main():
         with open(ipath) as f:
             instr = json.load(f)
 
+    replay = load(results, "ReplayBench")
     auto = pick(sea, "BM_SeaCityAutoplay")
     quiet = pick(sea, "BM_SeaCityQuietFrame")
     work = pick(traffic, "BM_BenchTraffic/")
@@ -94,6 +95,10 @@ def main():
         ("Headless start to end of first frame, workload (ms)", best_start(game, "BenchTraffic"), 30, None),
         ("Peak RSS headless, SeaCity (MB)", rss_sea, 20, None),
         ("Peak RSS headless, workload (MB)", rss_work, 20, None),
+        ("Replay recording per frame (µs)", pick(replay, "BM_ReplayRecordFrame").get("record_us"), 1.0, None),
+        ("Allocations per frame, replay recording", pick(replay, "BM_ReplayRecordFrame").get("allocs_per_frame"), 0,
+         None),
+        ("Replay file, ten minutes (KB)", pick(replay, "BM_ReplayEncodeTenMinutes").get("file_kb"), 100, None),
         ("Windowed first frame, warm / cold Mesa cache (ms)", "not measured here", "300 / 500", None),
         ("SeaCity windowed 540×960 llvmpipe p90 (ms)", "not measured here", 16.7, None),
     ]
