@@ -156,6 +156,11 @@ def location_scene(loc):
         *[include(t, transform={"position": p}) for t, p in loc["props"]],
         game_controller(loc),
         {"name": "AutoRider", "behaviours": [{"class": "AutoRider"}]},
+        # The best run of this location beside the player (shown by GhostRider while it has a track).
+        include("ride/GhostBike", name="Ghost", active=False),
+        {"name": "GhostRider", "behaviours": [{"class": "GhostRider", "ghost": "/Ghost",
+                                               "marker": "/UI/HUD/GhostMarkerHolder/GhostMarker",
+                                               "markerText": "/UI/HUD/GhostMarkerHolder/GhostMarker/GhostMarkerText"}]},
         include("ui/RunScreen", name="UI"),
     ]
     return {"name": loc["name"], "objects": objects}

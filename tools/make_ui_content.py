@@ -197,10 +197,21 @@ def game_end_menu():
 def replay_badge():
     # The badge is shown while a replay rides, under the distance.
     badge = {"class": "ReplayBadge", "badge": "./ReplayBadge", "badgeText": "./ReplayBadge/ReplayBadgeText"}
-    return obj("ReplayBadgeHolder", (0, 5.9, 0), behaviours=[badge], children=[
+    # Where the ghost marker sits in a run: a replay shows no ghost.
+    return obj("ReplayBadgeHolder", (0, 5.0, 0), behaviours=[badge], children=[
         obj("ReplayBadge", (0, 0, 0), active=False, children=[
             quad("ReplayBadgeBack", (0, 0, 0.05), 4.2, 0.9, "ui.hudBack"),
             text("ReplayBadgeText", (0, 0, -0.05), "REPLAY", 0.55, color="#ff7a6b"),
+        ]),
+    ])
+
+
+def ghost_marker():
+    # How far the best run's ghost is ahead or behind; shown by GhostRider.
+    return obj("GhostMarkerHolder", (0, 5.0, 0), children=[
+        obj("GhostMarker", (0, 0, 0), active=False, children=[
+            quad("GhostMarkerBack", (0, 0, 0.05), 4.6, 0.75, "ui.hudBack"),
+            text("GhostMarkerText", (0, 0, -0.05), "GHOST", 0.45, color="#8fd8ff"),
         ]),
     ])
 
@@ -293,6 +304,7 @@ def run_screen():
         anchored(nitro_group(), 1, 0),
         anchored(speedometer(), 0.5, 0),
         anchored(replay_badge(), 0.5, 1),
+        anchored(ghost_marker(), 0.5, 1),
     ])
     children = [
         ui_camera(),

@@ -3,6 +3,7 @@
 #include "menus/RegisterMenus.h"
 #include "menus/BIKESelection.h"
 #include "menus/DailyRewardMenu.h"
+#include "menus/GhostToggle.h"
 #include "menus/MainController.h"
 #include "menus/PurchaseItems.h"
 #include "menus/QuitGame.h"
@@ -23,6 +24,7 @@ void registerMenusBehaviours() {
     ZEL_REGISTER(PurchaseItems);
     ZEL_REGISTER(QuitGame);
     ZEL_REGISTER(Settings);
+    ZEL_REGISTER(GhostToggle);
     ZEL_REGISTER(SpalshScreen);
     ZEL_REGISTER(TitleMenu);
     ZEL_REGISTER(TotalCoins);

@@ -86,7 +86,8 @@ using StringArrayKey = CodecKey;
     KEY(ShowAdd, Int, 0, Original)              \
     KEY(tiltPlayTimes, Int, 0, Original)        \
     KEY(number, Int, 0, Original)               \
-    KEY(CurrentUnlockedLevel, Int, 0, Original)
+    KEY(CurrentUnlockedLevel, Int, 0, Original) \
+    KEY(GhostRider, Int, 1, Addition)
 
 #define ZEL_SAVED_KEY_CONSTANT(key, kind, absent, origin) inline constexpr kind##Key key{#key, absent, Origin::origin};
 ZEL_SAVED_KEYS(ZEL_SAVED_KEY_CONSTANT)

@@ -109,7 +109,7 @@ std::string GamePlayController::contentFault() const {
 }
 
 void GamePlayController::onEnable() {
-    // First: the run's random draws start from the seed its recording keeps.
+    // First: the tape keeps the random source's state before this run draws from it.
     RunReplay::runStarted(world(), this);
     SavedKeys::ShowAdd.setDefault(0);
     isGameEnded = false;
@@ -153,7 +153,9 @@ void GamePlayController::onFrame() {
         setText(gameOverTxt, "GAME OVER :(");
         return;
     }
-    float z = static_cast<float>(playerBIKEControl::thisPosition.z);
+    const zel::Vec3& at = playerBIKEControl::thisPosition;
+    RunReplay::sample(world().clock().time() - RunFigures::runStartTime, at.x, at.z);
+    float z = static_cast<float>(at.z);
     float metres = (z + kDistanceOrigin) / static_cast<float>(bikeScoreMultilier);
     distanceTravelled = static_cast<int>(std::nearbyint(metres));  // ties to even
     if (BeatPlayerScore* rival = BeatPlayerScore::Instance.get()) rival->UpdateTargetScore(distanceTravelled);

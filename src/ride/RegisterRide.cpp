@@ -11,6 +11,7 @@
 #include "ride/CloseCall.h"
 #include "ride/Destroyer.h"
 #include "ride/GamePlayController.h"
+#include "ride/GhostRider.h"
 #include "ride/JustOneHeavyVechileOnScene.h"
 #include "ride/NitrousIndicator.h"
 #include "ride/PlayerBIKEAnim.h"
@@ -77,5 +78,6 @@ void registerRideBehaviours() {
     ZEL_REGISTER(PlayerBIKEAnim);
     ZEL_REGISTER(test);
     ZEL_REGISTER(AutoRider);
+    ZEL_REGISTER(GhostRider);
     zel::Runner::addReportSection(&rideReport);
 }

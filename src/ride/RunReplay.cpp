@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "menus/BIKESelection.h"
@@ -19,7 +20,12 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "ride/GamePlayController.h"
+#include "ride/NitrousIndicator.h"
+#include "ride/RoadGenerator.h"
+#include "ride/RoadGeneratorNew.h"
 #include "ride/RunFigures.h"
+#include "ride/playerBIKEControl.h"
+#include "run_ui/UIControl.h"
 #include "services/ShowInterstitialScript1.h"
 
 namespace {
@@ -94,11 +100,36 @@ std::unique_ptr<zel::PrefsStore> replayStore(const zel::ReplayFile& f) {
     return store;
 }
 
-std::uint64_t freshSeed() {
-    // From the one random source: a seeded game records the same seeds.
-    auto hi = static_cast<std::uint64_t>(zel::Random::unit() * 4294967296.0);
-    auto lo = static_cast<std::uint64_t>(zel::Random::unit() * 4294967296.0);
-    return hi << 32 | lo;
+// The run statics a run starts from without resetting them (its first frames
+// read what the run before left: the bike's last place, the held controls).
+// One list, read for the tape and written back for the replay.
+template <class Visit>
+void carriedStatics(Visit&& visit) {
+    visit("shownDistance", GamePlayController::distanceTravelled);
+    visit("bikeX", playerBIKEControl::thisPosition.x);
+    visit("bikeY", playerBIKEControl::thisPosition.y);
+    visit("bikeZ", playerBIKEControl::thisPosition.z);
+    visit("moveHorizontal", playerBIKEControl::moveHorizontal);
+    visit("isDoubleSpeed", playerBIKEControl::isDoubleSpeed);
+    visit("isUsingNitrous", playerBIKEControl::isUsingNitrous);
+    visit("nitrousGauge", NitrousIndicator::NitrousCount);
+    visit("isRightPressed", UIControl::isRightPressed);
+    visit("isLeftPressed", UIControl::isLeftPressed);
+    visit("isBrakesOn", UIControl::isBrakesOn);
+    visit("roadBlockCount", RoadGenerator::roadBlockCount);
+    visit("roadBlockCountNew", RoadGeneratorNew::roadBlockCount);
+}
+
+void keepCarried(zel::ReplayFile& f) {
+    carriedStatics([&](const char* name, const auto& v) { f.setProperty(name, static_cast<double>(v)); });
+}
+
+void putBackCarried(const zel::ReplayFile& f) {
+    carriedStatics([&](const char* name, auto& v) {
+        using T = std::remove_reference_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) v = f.property(name) != 0;
+        else v = static_cast<T>(f.property(name, static_cast<double>(v)));
+    });
 }
 
 void detachRecorder() {
@@ -160,7 +191,7 @@ std::optional<zel::ReplayFile> RunReplay::loadBest(std::string_view scene) {
 void RunReplay::runStarted(zel::World& world, const void* run) {
     State& s = state();
     if (playing) {
-        zel::Random::seed(s.tape.seed);
+        zel::Random::restore(s.tape.random);
         s.replayRun = run;
         return;
     }
@@ -168,14 +199,14 @@ void RunReplay::runStarted(zel::World& world, const void* run) {
     s.recording = zel::ReplayFile{};
     zel::ReplayFile& f = s.recording;
     f.gameVersion = zel::Runner::gameVersion();
-    f.seed = freshSeed();
-    zel::Random::seed(f.seed);
+    // The run's draws go on from where the source is: recording changes nothing.
+    f.random = zel::Random::state();
     f.clock = world.clock().state();
     f.width = world.screen().width;
     f.height = world.screen().height;
     f.scene = world.scenes().activeName();
     f.setProperty("bike", BIKESelection::BIKEIndex);
-    f.setProperty("shownDistance", GamePlayController::distanceTravelled);
+    keepCarried(f);
     keepSavedNumbers(f);
     s.recorder = std::make_unique<zel::ReplayRecorder>(f);
     s.recordingWorld = &world;
@@ -204,6 +235,14 @@ void RunReplay::runGone(zel::World& world, const void* run) {
     if (run == s.replayRun) stop(world);
 }
 
+void RunReplay::sample(double runTime, double x, double z) {
+    State& s = state();
+    if (!s.recorder) return;
+    auto& track = s.recording.track;
+    if (runTime + 1e-9 < static_cast<double>(track.size()) * kTrackSpacing) return;
+    track.push_back({static_cast<float>(x), static_cast<float>(z)});
+}
+
 const zel::ReplayFile* RunReplay::lastRun() {
     const State& s = state();
     return s.lastRun ? &*s.lastRun : nullptr;
@@ -225,7 +264,7 @@ bool RunReplay::play(zel::World& world, zel::ReplayFile file, bool now, std::str
     b.adGameOver = ShowInterstitialScript1::gameOver;
     b.adFails = ShowInterstitialScript1::adFailIncrement;
     BIKESelection::BIKEIndex = static_cast<std::int32_t>(f.property("bike"));
-    GamePlayController::distanceTravelled = static_cast<int>(f.property("shownDistance"));
+    putBackCarried(f);
     // No run-start interstitial: a replay shows no ad.
     ShowInterstitialScript1::gameOver = false;
     if (world.screen().width != f.width || world.screen().height != f.height)

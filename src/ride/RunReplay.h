@@ -1,9 +1,9 @@
 // Every run's recording and its replay. The run controller calls runStarted
-// when a run begins (it seeds the run's random draws and starts the tape) and
+// when a run begins (it keeps the random source's state and starts the tape) and
 // runEnded when the results panel opens or the run's scene goes (the tape is
 // kept as the location's last run in <data>/replays/, and as its best run
 // when it went further than the one kept). play() rides a recorded run again,
-// exactly: the same seed, clock, screen, bike and saved values, then the
+// exactly: the same random state, clock, screen, bike and saved values, then the
 // recorded time steps and input, frame by frame.
 //
 // While a replay rides, `playing` is true and the run is on a copy of the
@@ -38,6 +38,9 @@ public:
 
     // `run` names the controller, so a replay's own run is told from the one it replaced.
     static void runStarted(zel::World& world, const void* run);
+    // Every frame of a run: the bike's place joins the tape's track every kTrackSpacing s of run time.
+    static constexpr double kTrackSpacing = 0.2;
+    static void sample(double runTime, double x, double z);
     static void runEnded(zel::World& world);
     // The run's controller is being removed (its scene goes, or the game closes).
     static void runGone(zel::World& world, const void* run);

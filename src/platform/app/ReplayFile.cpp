@@ -174,7 +174,7 @@ bool readPayload(Reader& r, ReplayFile& f, std::string& err) {
         err = why;
         return false;
     };
-    f.seed = r.fixed(8);
+    for (auto& v : f.random) v = r.fixed(8);
     f.clock.time = r.f64();
     f.clock.realTime = r.f64();
     f.clock.accumulator = r.f64();
@@ -224,7 +224,16 @@ bool readPayload(Reader& r, ReplayFile& f, std::string& err) {
         }
         f.frames.push_back(fr);
     }
-    if (f.events.size() != events || !r.atEnd()) return refuse("damaged (the frames)");
+    if (f.events.size() != events) return refuse("damaged (the frames)");
+    std::uint64_t points = r.varint();
+    if (!r.ok() || points > r.left() / 8) return refuse("damaged (the track)");
+    f.track.reserve(points);
+    for (std::uint64_t i = 0; i < points; ++i) {
+        ReplayFile::TrackPoint t{r.f32(), r.f32()};
+        if (!std::isfinite(t.x) || !std::isfinite(t.z)) return refuse("damaged (the track)");
+        f.track.push_back(t);
+    }
+    if (!r.ok() || !r.atEnd()) return refuse("damaged (the end)");
     return true;
 }
 
@@ -254,7 +263,7 @@ std::uint32_t ReplayFile::toUnits(double seconds) {
 std::string ReplayFile::encode() const {
     Writer p;
     p.str(gameVersion);
-    p.fixed(seed, 8);
+    for (std::uint64_t v : random) p.fixed(v, 8);
     p.f64(clock.time);
     p.f64(clock.realTime);
     p.f64(clock.accumulator);
@@ -278,6 +287,11 @@ std::string ReplayFile::encode() const {
         if (!fr.eventCount) continue;
         p.varint(fr.eventCount);
         for (std::uint32_t k = 0; k < fr.eventCount; ++k) writeEvent(p, events[fr.firstEvent + k]);
+    }
+    p.varint(track.size());
+    for (const TrackPoint& t : track) {
+        p.f32(t.x);
+        p.f32(t.z);
     }
     Writer w;
     w.out.append(kMagic, 4);

@@ -10,8 +10,10 @@ namespace zel {
 ReplayRecorder::ReplayRecorder(ReplayFile& file) : file_(file) {
     file_.frames.clear();
     file_.events.clear();
+    file_.track.clear();
     file_.frames.reserve(kReservedFrames);
     file_.events.reserve(kReservedEvents);
+    file_.track.reserve(kReservedFrames / 12);
 }
 
 double ReplayRecorder::frameTime(double dt, bool capNext) {

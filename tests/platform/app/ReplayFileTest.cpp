@@ -22,7 +22,7 @@ using zel::ReplayFile;
 ReplayFile sampleRun(std::size_t frames) {
     ReplayFile f;
     f.gameVersion = "1.2.3";
-    f.seed = 0xDEADBEEFCAFEF00DULL;
+    f.random = {0xDEADBEEFCAFEF00DULL, 1, 2, 3};
     f.clock = {12.5, 13.25, 0.0125, 1.0, 750};
     f.width = 540;
     f.height = 960;
@@ -61,7 +61,7 @@ TEST(ReplayFile, RoundTripsEveryFieldAndATenMinuteRunIsSmall) {
     std::string err;
     auto back = ReplayFile::decode(bytes, "1.2.3", err);
     ASSERT_TRUE(back) << err;
-    EXPECT_EQ(back->seed, f.seed);
+    EXPECT_EQ(back->random, f.random);
     EXPECT_EQ(back->clock.time, 12.5);
     EXPECT_EQ(back->clock.accumulator, 0.0125);
     EXPECT_EQ(back->clock.frame, 750u);
