@@ -40,8 +40,6 @@ void BM_ReplayRecordFrame(benchmark::State& state) {
         allocs += bench::allocationCount() - before;
         ++frames;
     }
-    state.counters["record_us"] = benchmark::Counter(static_cast<double>(frames) * 1e-6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_ReplayRecordFrame);

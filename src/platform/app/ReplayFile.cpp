@@ -110,18 +110,25 @@ std::int64_t unzigzag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1
 // Pointer positions are whole pixels nearly always: four bytes hold them
 // exactly. One that a float would round is kept whole (the type's top bit).
 constexpr std::uint8_t kWidePosition = 0x80;
+// A press lands where the last one did nearly always (the same button): then
+// no position follows at all.
+constexpr std::uint8_t kSamePosition = 0x40;
 
 bool fitsFloat(double v) { return static_cast<double>(static_cast<float>(v)) == v; }
 
-void writeEvent(Writer& w, const InputEvent& e) {
+void writeEvent(Writer& w, const InputEvent& e, Vec2& last) {
     bool pointer = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp ||
                    e.type == InputEvent::Type::PointerMove;
-    bool wide = pointer && !(fitsFloat(e.position.x) && fitsFloat(e.position.y));
-    w.u8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(e.type) | (wide ? kWidePosition : 0)));
+    bool same = pointer && e.position.x == last.x && e.position.y == last.y;
+    bool wide = pointer && !same && !(fitsFloat(e.position.x) && fitsFloat(e.position.y));
+    w.u8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(e.type) | (wide ? kWidePosition : 0) |
+                                   (same ? kSamePosition : 0)));
+    if (pointer) last = e.position;
     switch (e.type) {
         case InputEvent::Type::PointerDown:
         case InputEvent::Type::PointerUp:
         case InputEvent::Type::PointerMove:
+            if (same) break;
             if (wide) {
                 w.f64(e.position.x);
                 w.f64(e.position.y);
@@ -139,25 +146,31 @@ void writeEvent(Writer& w, const InputEvent& e) {
     }
 }
 
-bool readEvent(Reader& r, InputEvent& e) {
+bool readEvent(Reader& r, InputEvent& e, Vec2& last) {
     std::uint8_t head = r.u8();
     bool wide = head & kWidePosition;
-    std::uint8_t type = head & ~kWidePosition;
+    bool same = head & kSamePosition;
+    std::uint8_t type = head & ~(kWidePosition | kSamePosition);
     if (type > static_cast<std::uint8_t>(InputEvent::Type::Axis)) return false;
     e.type = static_cast<InputEvent::Type>(type);
     switch (e.type) {
         case InputEvent::Type::PointerDown:
         case InputEvent::Type::PointerUp:
         case InputEvent::Type::PointerMove:
-            if (wide) e.position = {r.f64(), r.f64()};
+            if (same && wide) return false;
+            if (same) e.position = last;
+            else if (wide) e.position = {r.f64(), r.f64()};
             else e.position = {r.f32(), r.f32()};
+            last = e.position;
             return r.ok() && std::isfinite(e.position.x) && std::isfinite(e.position.y);
         case InputEvent::Type::ButtonDown:
-        case InputEvent::Type::ButtonUp: return !wide && (e.control = r.u8(), r.ok() && e.control < kControlCount);
+        case InputEvent::Type::ButtonUp:
+            return !wide && !same && (e.control = r.u8(), r.ok() && e.control < kControlCount);
         case InputEvent::Type::Axis:
             e.control = r.u8();
             e.value = r.f32();
-            return !wide && r.ok() && e.control < kControlCount && std::isfinite(e.value) && std::fabs(e.value) <= 1.f;
+            return !wide && !same && r.ok() && e.control < kControlCount && std::isfinite(e.value) &&
+                   std::fabs(e.value) <= 1.f;
     }
     return false;
 }
@@ -200,12 +213,12 @@ bool readPayload(Reader& r, ReplayFile& f, std::string& err) {
         f.properties.emplace_back(std::move(name), v);
     }
     std::uint64_t frames = r.varint(), events = r.varint();
-    // Each frame takes at least a byte and each event at least two.
-    if (!r.ok() || frames > kMaxFrames || frames > r.left() || events > r.left() / 2)
-        return refuse("damaged (the counts)");
+    // Each frame and each event takes at least a byte.
+    if (!r.ok() || frames > kMaxFrames || frames > r.left() || events > r.left()) return refuse("damaged (the counts)");
     f.frames.reserve(frames);
     f.events.reserve(events);
     std::int64_t dt = 0;
+    Vec2 last;
     for (std::uint64_t i = 0; i < frames; ++i) {
         std::uint64_t head = r.varint();
         dt += unzigzag(head >> 1);
@@ -217,7 +230,7 @@ bool readPayload(Reader& r, ReplayFile& f, std::string& err) {
                 return refuse("damaged (a frame's input)");
             for (std::uint64_t k = 0; k < n; ++k) {
                 InputEvent e;
-                if (!readEvent(r, e)) return refuse("damaged (an input event)");
+                if (!readEvent(r, e, last)) return refuse("damaged (an input event)");
                 f.events.push_back(e);
             }
             fr.eventCount = static_cast<std::uint32_t>(n);
@@ -226,12 +239,15 @@ bool readPayload(Reader& r, ReplayFile& f, std::string& err) {
     }
     if (f.events.size() != events) return refuse("damaged (the frames)");
     std::uint64_t points = r.varint();
-    if (!r.ok() || points > r.left() / 8) return refuse("damaged (the track)");
+    if (!r.ok() || points > r.left() / 4) return refuse("damaged (the track)");
+    double z = points ? r.f64() : 0;
+    if (!std::isfinite(z) || std::fabs(z) > 1e12) return refuse("damaged (the track)");
     f.track.reserve(points);
     for (std::uint64_t i = 0; i < points; ++i) {
-        ReplayFile::TrackPoint t{r.f32(), r.f32()};
-        if (!std::isfinite(t.x) || !std::isfinite(t.z)) return refuse("damaged (the track)");
-        f.track.push_back(t);
+        auto x = static_cast<std::int16_t>(static_cast<std::uint16_t>(r.fixed(2)));
+        auto dz = static_cast<std::int16_t>(static_cast<std::uint16_t>(r.fixed(2)));
+        z += dz / 100.0;
+        f.track.push_back({static_cast<float>(x / 100.0), static_cast<float>(z)});
     }
     if (!r.ok() || !r.atEnd()) return refuse("damaged (the end)");
     return true;
@@ -280,18 +296,38 @@ std::string ReplayFile::encode() const {
     p.varint(frames.size());
     p.varint(events.size());
     std::int64_t prev = 0;
+    Vec2 last;
     for (const ReplayFrame& fr : frames) {
         std::int64_t d = static_cast<std::int64_t>(fr.dtUnits) - prev;
         prev = fr.dtUnits;
         p.varint(zigzag(d) << 1 | (fr.eventCount ? 1 : 0));
         if (!fr.eventCount) continue;
         p.varint(fr.eventCount);
-        for (std::uint32_t k = 0; k < fr.eventCount; ++k) writeEvent(p, events[fr.firstEvent + k]);
+        for (std::uint32_t k = 0; k < fr.eventCount; ++k) writeEvent(p, events[fr.firstEvent + k], last);
     }
-    p.varint(track.size());
-    for (const TrackPoint& t : track) {
-        p.f32(t.x);
-        p.f32(t.z);
+    // The track in centimetres: x whole, z as the step from the point before
+    // (the first from nothing), each in two bytes; a point that will not fit
+    // ends the track there (a ghost needs no more).
+    std::size_t points = 0;
+    {
+        double z = 0;
+        for (const TrackPoint& t : track) {
+            double dz = std::nearbyint((t.z - z) * 100.0), x = std::nearbyint(t.x * 100.0);
+            if (points == 0) dz = 0;
+            if (std::fabs(dz) > 32767 || std::fabs(x) > 32767) break;
+            z = points == 0 ? t.z : z + dz / 100.0;
+            ++points;
+        }
+    }
+    p.varint(points);
+    if (points) p.f64(track[0].z);
+    double z = points ? track[0].z : 0;
+    for (std::size_t i = 0; i < points; ++i) {
+        const TrackPoint& t = track[i];
+        double dz = i == 0 ? 0 : std::nearbyint((t.z - z) * 100.0);
+        z += dz / 100.0;
+        p.fixed(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::nearbyint(t.x * 100.0))), 2);
+        p.fixed(static_cast<std::uint16_t>(static_cast<std::int16_t>(dz)), 2);
     }
     Writer w;
     w.out.append(kMagic, 4);

@@ -49,6 +49,7 @@ ReplayFile sampleRun(std::size_t frames) {
             fr.eventCount = 4;
         }
         f.frames.push_back(fr);
+        if (i % 12 == 0) f.track.push_back({static_cast<float>(-3.25 + 0.01 * (i % 700)), -1104.015f + 0.55f * i});
     }
     return f;
 }
@@ -81,6 +82,12 @@ TEST(ReplayFile, RoundTripsEveryFieldAndATenMinuteRunIsSmall) {
         ASSERT_EQ(a.position.y, b.position.y);
         ASSERT_EQ(a.control, b.control);
         ASSERT_EQ(a.value, b.value);
+    }
+    // The ghost's track, to the centimetre and without drift.
+    ASSERT_EQ(back->track.size(), f.track.size());
+    for (std::size_t i = 0; i < f.track.size(); ++i) {
+        ASSERT_NEAR(back->track[i].x, f.track[i].x, 0.006) << i;
+        ASSERT_NEAR(back->track[i].z, f.track[i].z, 0.02) << i;
     }
     // The headless frame is exactly 1000 units.
     EXPECT_EQ(ReplayFile::toSeconds(ReplayFile::toUnits(1.0 / 60.0)), 1.0 / 60.0);
