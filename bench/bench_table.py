@@ -90,11 +90,13 @@ def main():
         with open(ipath) as f:
             instr = json.load(f)
 
+    replay = load(results, "ReplayBench")
     auto = pick(sea, "BM_SeaCityAutoplay")
     quiet = pick(sea, "BM_SeaCityQuietFrame")
     work = pick(traffic, "BM_BenchTraffic/")
     bottom = pick(floor, "BM_BulletFloor/")
     ms = lambda b, k: b[k] / 1000.0 if k in b else None
+    us = lambda b: b["real_time"] / 1000.0 if b.get("time_unit") == "ns" else None
     rss_sea = run_game(game, ["--scene", "SeaCity", "--autoplay", "--frames", "600", "--seed", "1"])[1]
     rss_work = run_game(game, ["--scene", "BenchTraffic", "--frames", "3000", "--seed", "12345"])[1]
 
@@ -116,6 +118,10 @@ def main():
         ("Headless start to end of first frame, workload (ms)", best_start(game, "BenchTraffic"), 30, None),
         ("Peak RSS headless, SeaCity (MB)", rss_sea, 20, None),
         ("Peak RSS headless, workload (MB)", rss_work, 20, None),
+        ("Replay recording per frame (µs)", us(pick(replay, "BM_ReplayRecordFrame")), 1.0, None),
+        ("Allocations per frame, replay recording", pick(replay, "BM_ReplayRecordFrame").get("allocs_per_frame"), 0,
+         None),
+        ("Replay file, ten minutes (KB)", pick(replay, "BM_ReplayEncodeTenMinutes").get("file_kb"), 100, None),
         ("Windowed first frame, warm / cold Mesa cache (ms)",
          windowed_first_frame(game) or "no display here", "300 / 500", None),
         ("SeaCity windowed 540×960 llvmpipe p90 (ms)", "not measured here", 16.7, None),

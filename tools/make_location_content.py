@@ -160,6 +160,11 @@ def location_scene(loc):
         # The interstitial and rewarded placements, as in the menu scene.
         {"name": "AdPlacement", "behaviours": [{"class": "ShowInterstitialScript1"},
                                                {"class": "ShowRewardedVideoScript1"}]},
+        # The best run of this location beside the player (shown by GhostRider while it has a track).
+        include("ride/GhostBike", name="Ghost", active=False),
+        {"name": "GhostRider", "behaviours": [{"class": "GhostRider", "ghost": "/Ghost",
+                                               "marker": "/UI/HUD/GhostMarkerHolder/GhostMarker",
+                                               "markerText": "/UI/HUD/GhostMarkerHolder/GhostMarker/GhostMarkerText"}]},
         include("ui/RunScreen", name="UI"),
         display_helpers(),
     ]

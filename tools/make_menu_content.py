@@ -348,7 +348,7 @@ def title_art():
     face("title.signIn", "#2f7d4f", label="SIGN IN", icon="trophy", width=320, height=112)
     face("title.signedIn", "#2f7d4f", label="SIGNED IN", icon="check", width=320, height=112)
     # Settings: every state reads without colour, by its word and its icon.
-    for name, label in (("sfx", "SOUND"), ("music", "MUSIC"), ("vibrate", "VIBRATE")):
+    for name, label in (("sfx", "SOUND"), ("music", "MUSIC"), ("vibrate", "VIBRATE"), ("ghost", "GHOST")):
         face("title.%s" % name, "#4a5a78", label=label, width=448, height=128)
         face("title.%sOn" % name, "#3fa34d", label=label + "  ON", icon="check", width=448, height=128)
         face("title.%sOff" % name, "#5b6270", label=label + "  OFF", icon="close", width=448, height=128)
@@ -484,14 +484,19 @@ def settings_panel():
         "Vibrate_status_image": ["title.vibrateOff", "title.vibrateOn"], "backTexture": pair("title.back"),
         "menuBack": "/UI/TitleMenu", "morePanel": "/UI/MoreMenu", "moreTexture": pair("title.morePage")}
     return scaled(obj("SettingsMenu", (0, 0, -1), active=False, behaviours=[settings], children=[
-        panel_backing("Settings", 9.0, 4),
+        panel_backing("Settings", 11.6, 4),
         panel_title("Settings", 3.4, "SETTINGS"),
         button("SFX", (0, 1.7, 0), 6.0, 1.55, "title.sfxOff"),
         button("MUSIC", (0, 0.0, 0), 6.0, 1.55, "title.musicOff"),
         button("VIBRATE", (0, -1.7, 0), 6.0, 1.55, "title.vibrateOff"),
-        button("Back", (0, -3.35, 0), 4.0, 1.3, "title.back"),
-        button("MORE", (0, -5.05, 0), 4.0, 1.1, "title.morePage"),
-    ]), (3.0, 5.6))
+        # The ghost of the best run: a row of its own, run by GhostToggle (Back moves down for it).
+        quad("GHOST", (0, -3.4, 0), 6.0, 1.55, "title.ghostOff", extra=[
+            {"class": "BoxCollider", "size": [1, 1, 0.2], "contactMask": 0},
+            {"class": "GhostToggle", "looks": ["title.ghostOff", "title.ghostOn"]},
+            {"class": "PointerBinding", "onPointerUp": {"target": "/UI/SettingsMenu/GHOST", "method": "Toggle"}}]),
+        button("Back", (-1.55, -5.0, 0), 2.9, 1.3, "title.back"),
+        button("MORE", (1.55, -5.0, 0), 2.9, 1.3, "title.morePage"),
+    ]), (3.0, 5.8))
 
 
 # The rows of the second settings page, top to bottom: the options, the run's keys, then

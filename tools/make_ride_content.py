@@ -48,6 +48,7 @@ mat("ride.brakelight", [1.0, 0.3, 0.22, 1], shader="unlit")
 mat("ride.headlight", [1.0, 0.97, 0.8, 1], shader="unlit")
 mat("ride.seat", [0.12, 0.1, 0.1, 1])
 mat("ride.flame", [0.75, 0.88, 1.0, 0.8], shader="transparent", doubleSided=True)
+mat("ride.ghost", [0.55, 0.85, 1.0, 0.35], shader="transparent", doubleSided=True)
 
 # --- wheels ------------------------------------------------------------------------
 def wheel_mesh(name, radius, width):
@@ -234,6 +235,23 @@ def bike_template(b):
     ])
 
 
+def ghost_template(b):
+    """The ghost of the best run: the bike's shape in one see-through look, with
+    no body, collider or behaviour (it never collides and never triggers)."""
+    n = b["name"]
+    L, H = b["length"], b["height"]
+    wheel = "ride.bikeWheelWide" if b["wide"] else "ride.bikeWheel"
+    r = 0.38 if b["wide"] else 0.36
+    g = "ride.ghost"
+    return obj("GhostBike", pos=[0, 0, BIKE_START_Z], children=[
+        obj("Frame", behaviours=[renderer(f"ride.{n}.front", *[g] * 6)]),
+        obj("Tail", behaviours=[renderer(f"ride.{n}.tail", *[g] * 5)]),
+        obj("FrontWheel", pos=[0, r, L / 2], behaviours=[renderer(wheel, g, g)]),
+        obj("RearWheel", pos=[0, r, -L / 2], behaviours=[renderer(wheel, g, g)]),
+        obj("Rider", pos=[0, H + 0.12, -0.12], behaviours=[renderer("ride.rider", g, g, g, g)]),
+    ])
+
+
 def bike_show_template(b):
     """The garage's display model of a bike: the same parts, no rider, drawn on the menus' layer."""
     return obj("Show" + b["name"], layer=UI_LAYER, children=bike_body(b, layer=UI_LAYER))
@@ -245,6 +263,7 @@ for b in BIKES:
     bike_art(b)
     write_template(b["name"], bike_template(b))
     write_template("Show" + b["name"], bike_show_template(b))
+write_template("GhostBike", ghost_template(BIKES[0]))
 
 # --- traffic ---------------------------------------------------------------------------
 # Lanes are 3.2 apart and every vehicle's collider is 2.6 wide or more, so the

@@ -38,6 +38,7 @@ button_face("ui.share", "#3b5998", label="SHARE", icon="share", width=336, heigh
 button_face("ui.top", "#7a4fd6", label="TOP", icon="trophy", width=336, height=128)
 button_face("ui.awards", "#c28a12", label="AWARDS", icon="star", width=336, height=128)
 button_face("ui.more", "#2a9d8f", label="MORE", icon="cart", width=336, height=128)
+button_face("ui.replay", "#c0392b", label="REPLAY", icon="play", width=336, height=128)
 button_face("ui.seaCity", "#1f8fd6", label="SEA CITY", icon="play", width=480, height=160)
 button_face("ui.coin", "#00000000", icon="coin", width=64, height=64, icon_color="#f5c542")
 button_face("ui.avatar", "#f2c94c", icon="star", width=64, height=64, radius=0.5, icon_color="#5a3d00")
@@ -192,7 +193,34 @@ def game_end_menu():
         game_services_binding(button("Top_player", (1.9, -2.3, 0), 3.4, 1.3, "ui.top"), "ShowLeaderBoardUI"),
         game_services_binding(button("Achive", (-1.9, -3.9, 0), 3.4, 1.3, "ui.awards"), "ShowAchievementsUI"),
         button("moreGames", (1.9, -3.9, 0), 3.4, 1.3, "ui.more"),
+        # Rides the run that just ended again; its badge is on the run screen.
+        quad("ReplayRun", (0, -5.0, 0), 3.4, 1.3, "ui.replay", extra=[
+            {"class": "BoxCollider", "size": [1, 1, 0.2], "contactMask": 0},
+            {"class": "ReplayButton"},
+            {"class": "PointerBinding", "onPointerUp": {"target": "/UI/GameEndMenu/ReplayRun", "method": "PlayLastRun"}}]),
     ]), (4.1, 6.2))
+
+
+def replay_badge():
+    # The badge is shown while a replay rides, under the distance.
+    badge = {"class": "ReplayBadge", "badge": "./ReplayBadge", "badgeText": "./ReplayBadge/ReplayBadgeText"}
+    # Where the ghost marker sits in a run: a replay shows no ghost.
+    return obj("ReplayBadgeHolder", (0, 5.0, 0), behaviours=[badge], children=[
+        obj("ReplayBadge", (0, 0, 0), active=False, children=[
+            quad("ReplayBadgeBack", (0, 0, 0.05), 4.2, 0.9, "ui.hudBack"),
+            text("ReplayBadgeText", (0, 0, -0.05), "REPLAY", 0.55, color="#ff7a6b"),
+        ]),
+    ])
+
+
+def ghost_marker():
+    # How far the best run's ghost is ahead or behind; shown by GhostRider.
+    return obj("GhostMarkerHolder", (0, 5.0, 0), children=[
+        obj("GhostMarker", (0, 0, 0), active=False, children=[
+            quad("GhostMarkerBack", (0, 0, 0.05), 4.6, 0.75, "ui.hudBack"),
+            text("GhostMarkerText", (0, 0, -0.05), "GHOST", 0.45, color="#8fd8ff"),
+        ]),
+    ])
 
 
 def glass_break():
@@ -299,6 +327,8 @@ def run_screen():
         anchored(button("BrakeButton", (-3.3, -4.35, 0), 1.9, 1.2, "ui.brake"), 0, 0),
         anchored(nitro_group(), 1, 0, reach=(2.8, 4.95)),
         anchored(speedometer(), 0.5, 0, reach=(1.2 + 2.8, 3.0)),
+        anchored(replay_badge(), 0.5, 1),
+        anchored(ghost_marker(), 0.5, 1),
     ])
     children = [
         ui_camera(),

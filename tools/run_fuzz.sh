@@ -8,7 +8,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=$1
 shift
-targets=${*:-"codec settings sound art scene script"}
+targets=${*:-"codec settings sound art scene script replay"}
 bin=build/fuzz/fuzz
 mkdir -p build/fuzz/findings
 failed=""

@@ -4,6 +4,7 @@
 #include "menus/BIKESelection.h"
 #include "menus/DailyMissionScript.h"
 #include "menus/DailyRewardMenu.h"
+#include "menus/GhostToggle.h"
 #include "menus/InterfaceSize.h"
 #include "menus/MainController.h"
 #include "menus/MoreSettings.h"
@@ -27,6 +28,7 @@ void registerMenusBehaviours() {
     ZEL_REGISTER(PurchaseItems);
     ZEL_REGISTER(QuitGame);
     ZEL_REGISTER(Settings);
+    ZEL_REGISTER(GhostToggle);
     ZEL_REGISTER(SpalshScreen);
     ZEL_REGISTER(TitleMenu);
     ZEL_REGISTER(TotalCoins);

@@ -2,6 +2,8 @@
 // collider sizes frame to frame; speeds are estimated from how far things
 // moved. Input goes through zel::ScriptedInput like a scenario script's.
 #include "ride/AutoRider.h"
+#include "ride/RunFigures.h"
+#include "ride/RunReplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,10 +41,12 @@ void AutoRider::describe(zel::ClassInfo<AutoRider>& info) {
     STATIC(info, AutoRider, steerPresses);
     STATIC(info, AutoRider, nitroBursts);
     STATIC(info, AutoRider, brakes);
+    STATIC(info, AutoRider, rideFor);
 }
 
 void AutoRider::onFrame() {
-    if (!enabled || stopped_) return;
+    // A replay rides on its recorded input; the bot would take the controls from it.
+    if (!enabled || stopped_ || RunReplay::playing) return;
     zel::Input& input = zel::Input::of(world());
     if (!input.scripted()) {
         // In a window the bot takes the controls over from the devices.
@@ -52,7 +56,8 @@ void AutoRider::onFrame() {
     zel::ScriptedInput* in = input.scripted();
     if (!in) return;
     // The run is over once the cracked screen is up: let everything go and watch.
-    if (GamePlayController::isGameEnded) {
+    bool rideOver = rideFor > 0 && world().clock().time() - RunFigures::runStartTime >= rideFor;
+    if (GamePlayController::isGameEnded || rideOver) {
         letGo(*in);
         stopped_ = true;
         return;

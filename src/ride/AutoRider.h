@@ -22,6 +22,9 @@ class ScriptedInput;
 class AutoRider final : public zel::Behaviour {
 public:
     static inline bool enabled = false;  // --autoplay
+    // --autoplay-for SECONDS: the bot lets go this far into each run (0: never),
+    // and the idle rider then rides on to a crash.
+    static inline double rideFor = 0;
 
     float lookAhead = 3.2f;    // seconds of closing time a lane must stay free
     float clearAhead = 5.0f;   // seconds of free road before nitro is fired

@@ -17,6 +17,7 @@
 #include "ride/BIKECamera.h"
 #include "ride/JustOneHeavyVechileOnScene.h"
 #include "ride/RunFigures.h"
+#include "ride/RunReplay.h"
 #include "ride/coinControl.h"
 #include "ride/playerBIKEControl.h"
 #include "run_ui/BeatPlayerScore.h"
@@ -105,6 +106,8 @@ std::string GamePlayController::contentFault() const {
 }
 
 void GamePlayController::onEnable() {
+    // First: the tape keeps the random source's state before this run draws from it.
+    RunReplay::runStarted(world(), this);
     SavedKeys::ShowAdd.setDefault(0);
     isGameEnded = false;
     gameEndedSub_ = playerBIKEControl::gameEnded.subscribe([this] { onGameEnd(); });
@@ -112,12 +115,16 @@ void GamePlayController::onEnable() {
     coinControl::isONMagetPower = false;
     UIControl::stopTrafficeCars = false;
     JustOneHeavyVechileOnScene::isHeavyVechileOnScene = false;
-    RunFigures::reset(world().clock().time());
+    RunFigures::reset(world().clock().time(), static_cast<std::int64_t>(world().clock().frameCount()));
     ShowInterstitialScript1::LoadInterstitialButtonClicked();
     ShowAD();
 }
 
 void GamePlayController::onDisable() { gameEndedSub_.reset(); }
+
+// The run's scene is going before its results opened (home or retry from the
+// pause panel): the tape so far is still the location's last run.
+void GamePlayController::onDestroy() { RunReplay::runGone(world(), this); }
 
 void GamePlayController::onFirstActive() {
     collectedCoinsCounts = 0;
@@ -143,7 +150,9 @@ void GamePlayController::onFrame() {
         setText(gameOverTxt, "GAME OVER :(");
         return;
     }
-    float z = static_cast<float>(playerBIKEControl::thisPosition.z);
+    const zel::Vec3& at = playerBIKEControl::thisPosition;
+    RunReplay::sample(world().clock().time() - RunFigures::runStartTime, at.x, at.z);
+    float z = static_cast<float>(at.z);
     float metres = (z + kDistanceOrigin) / static_cast<float>(bikeScoreMultilier);
     distanceTravelled = static_cast<int>(std::nearbyint(metres));  // ties to even
     if (BeatPlayerScore* rival = BeatPlayerScore::Instance.get()) rival->UpdateTargetScore(distanceTravelled);
@@ -192,6 +201,7 @@ zel::Routine GamePlayController::gameEndRoutine() {
     ShowInterstitialScript1::gameOver = true;
     if (zel::GameObject* g = glassBreak.get()) g->setActive(false);
     if (zel::GameObject* m = gameEndMenu.get()) m->setActive(true);
+    RunReplay::runEnded(world());
 }
 
 zel::Routine GamePlayController::ShowAD() {

@@ -50,6 +50,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
     void onFirstActive() override;
     void onFrame() override;
 

@@ -13,6 +13,7 @@
 #include "ride/ColourSafeMark.h"
 #include "ride/Destroyer.h"
 #include "ride/GamePlayController.h"
+#include "ride/GhostRider.h"
 #include "ride/JustOneHeavyVechileOnScene.h"
 #include "ride/NitrousIndicator.h"
 #include "ride/PlayerBIKEAnim.h"
@@ -20,6 +21,7 @@
 #include "ride/RoadGenerator.h"
 #include "ride/RoadGeneratorNew.h"
 #include "ride/RunFigures.h"
+#include "ride/RunReplay.h"
 #include "ride/SpeedBarControll.h"
 #include "ride/coinControl.h"
 #include "ride/playerBIKEControl.h"
@@ -41,9 +43,13 @@ void rideReport(zel::World&, nlohmann::json& report) {
     r["crashed"] = RunFigures::crashed;
     r["crashTime"] = RunFigures::crashed ? nlohmann::json(RunFigures::crashTime) : nlohmann::json(nullptr);
     r["crashFrame"] = RunFigures::crashed ? nlohmann::json(RunFigures::crashFrame) : nlohmann::json(nullptr);
+    r["crashRunFrame"] = RunFigures::crashed ? nlohmann::json(RunFigures::crashRunFrame()) : nlohmann::json(nullptr);
     r["trafficSpawned"] = RunFigures::trafficSpawned;
     r["coinsTaken"] = RunFigures::coinsTaken;
     r["closeCallsPaid"] = RunFigures::closeCallsPaid;
+    r["magnetsTaken"] = RunFigures::magnetsTaken;
+    if (RunReplay::framesInAll() > 0)
+        r["replay"] = {{"framesPlayed", RunReplay::framesPlayed()}, {"frames", RunReplay::framesInAll()}};
     if (AutoRider::enabled)
         r["autoplay"] = {{"steerPresses", AutoRider::steerPresses},
                          {"nitroBursts", AutoRider::nitroBursts},
@@ -76,5 +82,6 @@ void registerRideBehaviours() {
     ZEL_REGISTER(PlayerBIKEAnim);
     ZEL_REGISTER(test);
     ZEL_REGISTER(AutoRider);
+    ZEL_REGISTER(GhostRider);
     zel::Runner::addReportSection(&rideReport);
 }

@@ -228,6 +228,7 @@ void playerBIKEControl::onTriggerEnter(const zel::Contact& c) {
     }
     if (contains(other.name(), "Magnet")) {
         destroy(other);
+        ++RunFigures::magnetsTaken;
         switchOnMagnetPower.raise();
         // A second magnet does not extend the first: each pickup ends the magnet on its own timer.
         after<&playerBIKEControl::EndMagnetPower>(magnetPowerTime + SavedKeys::MagnetCount.get());

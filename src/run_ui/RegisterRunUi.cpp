@@ -9,6 +9,8 @@
 #include "run_ui/EndScoreDisplayer.h"
 #include "run_ui/HUDFPS.h"
 #include "run_ui/LoadingSpin.h"
+#include "run_ui/ReplayBadge.h"
+#include "run_ui/ReplayButton.h"
 #include "run_ui/TiltTuto.h"
 #include "run_ui/UIControl.h"
 #include "run_ui/UIController.h"
@@ -25,6 +27,8 @@ void registerRunUiBehaviours() {
     ZEL_REGISTER(EndScoreDisplayer);
     ZEL_REGISTER(floatTruncateTest);
     ZEL_REGISTER(HUDFPS);
+    ZEL_REGISTER(ReplayButton);
+    ZEL_REGISTER(ReplayBadge);
     ZEL_REGISTER(LoadingSpin);
     ZEL_REGISTER(store);
     ZEL_REGISTER(takeScreenShot);

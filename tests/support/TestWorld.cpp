@@ -39,7 +39,7 @@ void resetRunStatics() {
     NitrousIndicator::NitrousCount = 0.0f;
     coinControl::isONMagetPower = false;
     JustOneHeavyVechileOnScene::isHeavyVechileOnScene = false;
-    RunFigures::reset(0);
+    RunFigures::reset(0, 0);
 }
 }  // namespace
 

@@ -150,6 +150,33 @@ void Runner::addSwitch(std::string flag, std::string help, std::function<void()>
     gameSwitches().push_back({std::move(flag), std::move(help), std::move(on)});
 }
 
+namespace {
+struct GameOption {
+    std::string flag, value, help;
+    std::function<void(const std::string&)> on;
+};
+std::vector<GameOption>& gameOptions() {
+    static std::vector<GameOption> list;
+    return list;
+}
+const GameOption* findOption(const std::string& flag) {
+    for (const GameOption& o : gameOptions())
+        if (o.flag == flag) return &o;
+    return nullptr;
+}
+Runner::StartHook& startHook() {
+    static Runner::StartHook hook;
+    return hook;
+}
+}  // namespace
+
+void Runner::addOption(std::string flag, std::string value, std::string help,
+                       std::function<void(const std::string&)> on) {
+    gameOptions().push_back({std::move(flag), std::move(value), std::move(help), std::move(on)});
+}
+void Runner::setStartHook(StartHook hook) { startHook() = std::move(hook); }
+const char* Runner::gameVersion() { return ZEL_VERSION; }
+
 std::string runUsage() {
     std::string usage =
         "usage: zelvorin [flags]\n"
@@ -173,6 +200,11 @@ std::string runUsage() {
         std::string flag = "  " + s.flag;
         flag.resize(std::max<std::size_t>(flag.size() + 1, 20), ' ');
         usage += flag + s.help + "\n";
+    }
+    for (const GameOption& o : gameOptions()) {
+        std::string flag = "  " + o.flag + " " + o.value;
+        flag.resize(std::max<std::size_t>(flag.size() + 1, 20), ' ');
+        usage += flag + o.help + "\n";
     }
     return usage;
 }
@@ -236,6 +268,9 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             o.seedGiven = true;
         } else if (findSwitch(a)) {
             o.switches.push_back(a);
+        } else if (findOption(a)) {
+            if (!value(v)) return std::nullopt;
+            o.options.emplace_back(a, v);
         } else {
             err = "unknown flag " + a + " (see --help)";
             return std::nullopt;
@@ -262,6 +297,7 @@ int Runner::run(int argc, char** argv) {
         return 0;
     }
     for (const std::string& flag : opts->switches) findSwitch(flag)->on();
+    for (const auto& [flag, v] : opts->options) findOption(flag)->on(v);
     return runWith(*opts);
 }
 
@@ -290,7 +326,9 @@ int Runner::runWith(const RunOptions& opts) {
 
     std::string scene = opts.scene.empty() ? defaultScene() : opts.scene;
     std::string err;
-    if (!world->scenes().loadNow(scene, &err)) {
+    int started = startHook() ? startHook()(*world, opts) : -1;
+    if (started > 0) return started;
+    if (started < 0 && !world->scenes().loadNow(scene, &err)) {
         // The loader logged the fault line already.
         return 2;
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -32,7 +33,8 @@ struct RunOptions {
     int height = 960;
     bool help = false;
     bool version = false;
-    std::vector<std::string> switches;  // the game's own switches given, in order
+    std::vector<std::string> switches;                         // the game's own switches given, in order
+    std::vector<std::pair<std::string, std::string>> options;  // the game's own flags with a value
 };
 
 // Parses argv; on a bad flag returns nullopt with a message in err.
@@ -56,6 +58,17 @@ public:
     // A switch of the game's own (a flag without a value): listed by --help
     // with its text, and `on` runs before the World is made when it is given.
     static void addSwitch(std::string flag, std::string help, std::function<void()> on);
+    // A flag of the game's own that takes a value (listed by --help as
+    // "flag VALUE"): `on` gets the value before the World is made.
+    static void addOption(std::string flag, std::string value, std::string help,
+                          std::function<void(const std::string&)> on);
+    // Runs once the World is set up, before the first scene loads. It returns
+    // -1 to let the runner load its scene, 0 when it started the run itself,
+    // or an exit status that ends the run at once (its one line said why).
+    using StartHook = std::function<int(World&, const RunOptions&)>;
+    static void setStartHook(StartHook hook);
+    // The game's version ("0.4.0"): a replay plays only on the version that recorded it.
+    static const char* gameVersion();
 
 private:
     static int runWith(const RunOptions& opts);

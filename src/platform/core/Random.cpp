@@ -54,6 +54,8 @@ int SeededRandom::range(int lo, int hi) {
 double SeededRandom::unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
 
 void Random::seed(std::uint64_t seed) { defaultSource().reseed(seed); }
+std::array<std::uint64_t, 4> Random::state() { return defaultSource().state(); }
+void Random::restore(const std::array<std::uint64_t, 4>& state) { defaultSource().restore(state); }
 
 void Random::setSource(std::shared_ptr<RandomSource> source) { installed() = std::move(source); }
 

@@ -3,6 +3,7 @@
 // own source.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +27,11 @@ public:
     int range(int lo, int hi) override;
     double unit() override;
     std::uint64_t next();
+    // The generator's whole state: a replay puts it back where the run began.
+    std::array<std::uint64_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    void restore(const std::array<std::uint64_t, 4>& s) {
+        for (int i = 0; i < 4; ++i) s_[i] = s[i];
+    }
 
 private:
     std::uint64_t s_[4]{};
@@ -37,6 +43,9 @@ public:
     static double unit() { return source().unit(); }
     static double rangeF(double lo, double hi) { return lo + (hi - lo) * unit(); }
     static void seed(std::uint64_t seed);
+    // The seeded source's state, and putting it back (a replay starts its run from it).
+    static std::array<std::uint64_t, 4> state();
+    static void restore(const std::array<std::uint64_t, 4>& state);
     // Installs a source (tests); null puts the seeded default back.
     static void setSource(std::shared_ptr<RandomSource> source);
     static RandomSource& source();

@@ -53,6 +53,7 @@ World::~World() {
 //  7. GUI input events (onGuiEvent), then onGui drawing; render.
 //  8. finish a requested scene load; removals, last.
 void World::tick(double dt) {
+    if (frameTimeFilter_) dt = frameTimeFilter_->frameTime(dt, capNext_);
     clock_.beginFrame(dt, capNext_);
     capNext_ = false;
 

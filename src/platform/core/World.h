@@ -56,6 +56,15 @@ class Behaviour;
 class ClassInfoBase;
 class SceneManager;
 
+// Decides each frame's dt before the clock takes it: a recorder keeps it (and
+// may round it to what it can store), a player hands back the recorded one.
+// `capNext` says the clock would cap this frame hard.
+class FrameTimeFilter {
+public:
+    virtual ~FrameTimeFilter() = default;
+    virtual double frameTime(double dt, bool capNext) = 0;
+};
+
 class World {
 public:
     World();
@@ -143,6 +152,9 @@ public:
     bool focused() const { return focused_; }
     // The next frame's dt is capped hard (after an overlay closed or a restore).
     void capNextFrame() { capNext_ = true; }
+    // nullptr: dt as the main loop measured it. Not owned.
+    void setFrameTimeFilter(FrameTimeFilter* filter) { frameTimeFilter_ = filter; }
+    FrameTimeFilter* frameTimeFilter() const { return frameTimeFilter_; }
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -226,6 +238,7 @@ private:
     std::vector<bool> focusEvents_;
     bool focused_ = true;
     bool capNext_ = false;
+    FrameTimeFilter* frameTimeFilter_ = nullptr;
     bool quitRequested_ = false;
     bool unloading_ = false;
 };

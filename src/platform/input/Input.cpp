@@ -26,6 +26,12 @@ void Input::setBackend(std::unique_ptr<InputBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<ScriptedInput>();
 }
 
+std::unique_ptr<InputBackend> Input::exchangeBackend(std::unique_ptr<InputBackend> backend) {
+    std::unique_ptr<InputBackend> old = std::move(backend_);
+    setBackend(std::move(backend));
+    return old;
+}
+
 ScriptedInput* Input::scripted() { return dynamic_cast<ScriptedInput*>(backend_.get()); }
 
 const Input::ButtonState* Input::buttonNamed(std::string_view name) const {
@@ -85,6 +91,7 @@ void Input::frameStart(World& world) {
     overlay_.clear();
     raw_.clear();
     backend_->drain(raw_);
+    if (tap_) tap_->drained(raw_);
     double threshold = kDragThreshold * world.screen().dpiScale;
     for (const InputEvent& e : raw_) apply(e, threshold, world.screen().height);
 }

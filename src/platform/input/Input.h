@@ -40,6 +40,11 @@ public:
     static Input& of(World& world);
 
     void setBackend(std::unique_ptr<InputBackend> backend);
+    // Puts another backend in place and hands back the one it replaces (a
+    // replay feeds its recorded events, then gives the player's back).
+    std::unique_ptr<InputBackend> exchangeBackend(std::unique_ptr<InputBackend> backend);
+    // nullptr: none. Not owned; called at step 1 of every frame.
+    void setTap(InputTap* tap) { tap_ = tap; }
     InputBackend& backend() { return *backend_; }
     // The backend when it is a ScriptedInput, else nullptr.
     ScriptedInput* scripted();
@@ -95,6 +100,7 @@ private:
     Vec2 pressPosition_;
     bool dragging_ = false;
     bool blocked_ = false;
+    InputTap* tap_ = nullptr;
 };
 
 }  // namespace zel

@@ -29,4 +29,11 @@ public:
     virtual void drain(std::vector<InputEvent>& out) = 0;
 };
 
+// Sees every event a frame drained, before they are applied (a run recorder).
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void drained(const std::vector<InputEvent>& events) = 0;
+};
+
 }  // namespace zel

@@ -152,16 +152,20 @@ bool Prefs::hasKey(std::string_view key) { return state().store->find(key) != nu
 void Prefs::deleteKey(std::string_view key) { state().store->erase(key); }
 void Prefs::deleteAll() { state().store->eraseAll(); }
 
-void Prefs::install(std::unique_ptr<PrefsStore> store) {
+void Prefs::install(std::unique_ptr<PrefsStore> store) { exchange(std::move(store)); }
+
+std::unique_ptr<PrefsStore> Prefs::exchange(std::unique_ptr<PrefsStore> store) {
     PrefsState& s = state();
     if (s.depth > 0) {
         Log::error("prefs: a new store was installed inside a transaction; the transaction was rolled back");
         s.store->rollback();
     }
+    std::unique_ptr<PrefsStore> old = std::move(s.store);
     s.store = store ? std::move(store) : std::make_unique<MemoryPrefsStore>();
     s.depth = 0;
     s.doomed = false;
     ++s.generation;
+    return old;
 }
 
 PrefsStore& Prefs::store() { return *state().store; }

@@ -63,6 +63,9 @@ public:
     // Replaces the store (nullptr: a fresh memory store). An open transaction of
     // the old store is rolled back first.
     static void install(std::unique_ptr<PrefsStore> store);
+    // As install, handing back the store it replaces (a replay rides on a copy
+    // and gives the player's store back untouched).
+    static std::unique_ptr<PrefsStore> exchange(std::unique_ptr<PrefsStore> store);
     static PrefsStore& store();
     static bool inTransaction();
 

@@ -37,6 +37,22 @@ public:
     int takeSteps();
     void setInPhysicsStep(bool on) { inPhysicsStep_ = on; }
 
+    // Everything that carries from one frame to the next: a replay puts the
+    // clock back where the recorded run started, so every timer, wait and
+    // physics step falls on the same frame as it did then.
+    struct State {
+        double time = 0, realTime = 0, accumulator = 0, timeScale = 1;
+        std::uint64_t frame = 0;
+    };
+    State state() const { return {time_, realTime_, accumulator_, timeScale_, frame_}; }
+    void restore(const State& s) {
+        time_ = s.time;
+        realTime_ = s.realTime;
+        accumulator_ = s.accumulator;
+        timeScale_ = s.timeScale;
+        frame_ = s.frame;
+    }
+
 private:
     double timeScale_ = 1.0;
     double scaledDelta_ = 0;
