@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "ride/GamePlayController.h"
 
 void BIKECamera::describe(zel::ClassInfo<BIKECamera>& info) {
@@ -49,6 +50,9 @@ void BIKECamera::onLateFrame() {
         // Locked to the target every frame, without smoothing; the height is the viewpoint's own.
         zel::Vec3 t = target->transform().position();
         self->transform().setPosition({t.x + offset.x, offset.y, t.z + offset.z});
+        // Drawn where the bike is drawn (between its physics steps); the view
+        // that decides what is seen stays on the stepped pose.
+        zel::PhysicsWorld::of(world()).followDrawn(*self, *target);
         return;
     }
     // Per frame, not per second.
