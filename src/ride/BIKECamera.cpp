@@ -4,8 +4,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "ride/GamePlayController.h"
+#include "ride/RunFigures.h"
 
 void BIKECamera::describe(zel::ClassInfo<BIKECamera>& info) {
     STATIC(info, BIKECamera, Static);
@@ -52,7 +54,12 @@ void BIKECamera::onLateFrame() {
         self->transform().setPosition({t.x + offset.x, offset.y, t.z + offset.z});
         // Drawn where the bike is drawn (between its physics steps); the view
         // that decides what is seen stays on the stepped pose.
-        zel::PhysicsWorld::of(world()).followDrawn(*self, *target);
+        zel::PhysicsWorld& physics = zel::PhysicsWorld::of(world());
+        physics.followDrawn(*self, *target);
+        zel::Vec3 drawn = t;
+        zel::Quat q;
+        physics.drawnPose(*target, drawn, q);
+        RunFigures::sampleMotion(drawn.z, t.z, world().clock().frameTime());
         return;
     }
     // Per frame, not per second.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct RunFigures {
     static inline int trafficSpawned = 0;
@@ -14,7 +15,22 @@ struct RunFigures {
     static inline double runStartTime = 0;
     static inline std::int64_t crashFrame = -1;
 
+    // The bike's z per frame while riding, as drawn and as stepped (the chase
+    // camera samples them), for the report's measure of how evenly it moves.
+    static inline std::vector<double> drawnZ, steppedZ, frameTimes;
+    static constexpr std::size_t kMotionSamples = 60 * 60 * 10;
+
+    static void sampleMotion(double drawn, double stepped, double frameTime) {
+        if (drawnZ.size() >= kMotionSamples) return;
+        drawnZ.push_back(drawn);
+        steppedZ.push_back(stepped);
+        frameTimes.push_back(frameTime);
+    }
+
     static void reset(double now) {
+        drawnZ.clear();
+        steppedZ.clear();
+        frameTimes.clear();
         trafficSpawned = coinsTaken = closeCallsPaid = 0;
         crashed = false;
         crashTime = -1;
