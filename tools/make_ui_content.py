@@ -51,8 +51,9 @@ textures["ui.nitroBar"] = {"kind": "gradient", "width": 64, "height": 8, "direct
 # The gauge's alpha falls from the bottom to the top: raising the cut-off hides it from the top.
 textures["ui.nitroGauge"] = {"kind": "gradient", "width": 16, "height": 128, "direction": "vertical",
                              "colors": ["#7fe3ff00", "#2f7bffff"]}
-textures["ui.cracks"] = {"kind": "stripes", "width": 256, "height": 256, "count": 18, "direction": "diagonal",
-                         "colors": ["#ffffff50", "#00000000", "#00000000", "#ffffff28", "#00000000"]}
+# Shaped like the screen (the glass quad is 9.6 x 17), struck above and left of the middle.
+textures["ui.cracks"] = {"kind": "cracks", "width": 288, "height": 512, "rays": 15, "rings": 4,
+                         "centerX": 0.44, "centerY": 0.4, "lineWidth": 0.005, "color": "#f4fbffc0", "seed": 7}
 textures["ui.speedLines"] = {"kind": "stripes", "width": 64, "height": 256, "count": 10, "direction": "vertical",
                              "colors": ["#ffffff30", "#00000000", "#00000000"]}
 materials["ui.nitroGauge"] = {"shader": "cutout", "texture": "ui.nitroGauge", "floats": {"_Cutoff": 0.5},
