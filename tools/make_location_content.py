@@ -157,6 +157,9 @@ def location_scene(loc):
         game_controller(loc),
         {"name": "AutoRider", "behaviours": [{"class": "AutoRider"}]},
         include("ui/RunScreen", name="UI"),
+        # The crash show and the speed effects, drawn only.
+        {"name": "RideFeel", "behaviours": [{"class": "RideFeel", "cruiseLines": "/UI/CruiseLines",
+                                             "nitroLines": "/UI/SpeedLines", "glass": "/UI/GlassBreak/RedTint"}]},
     ]
     return {"name": loc["name"], "objects": objects}
 

@@ -45,6 +45,7 @@ mat("ride.glass", [0.1, 0.13, 0.18, 1])
 mat("ride.taillight", [1.0, 0.12, 0.1, 1], shader="unlit")
 mat("ride.headlight", [1.0, 0.97, 0.8, 1], shader="unlit")
 mat("ride.seat", [0.12, 0.1, 0.1, 1])
+mat("ride.spark", [1.0, 0.78, 0.3, 1], shader="unlit")  # crash sparks (RideFeel)
 mat("ride.flame", [0.75, 0.88, 1.0, 0.8], shader="transparent", doubleSided=True)
 
 # --- wheels ------------------------------------------------------------------------

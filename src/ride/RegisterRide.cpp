@@ -19,6 +19,7 @@
 #include "ride/NitrousIndicator.h"
 #include "ride/PlayerBIKEAnim.h"
 #include "ride/RegisterRide.h"
+#include "ride/RideFeel.h"
 #include "ride/RoadGenerator.h"
 #include "ride/RoadGeneratorNew.h"
 #include "ride/RunFigures.h"
@@ -114,5 +115,6 @@ void registerRideBehaviours() {
     ZEL_REGISTER(PlayerBIKEAnim);
     ZEL_REGISTER(test);
     ZEL_REGISTER(AutoRider);
+    ZEL_REGISTER(RideFeel);
     zel::Runner::addReportSection(&rideReport);
 }
