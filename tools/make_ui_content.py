@@ -56,10 +56,10 @@ textures["ui.cracks"] = {"kind": "cracks", "width": 288, "height": 512, "rays": 
                          "centerX": 0.44, "centerY": 0.4, "lineWidth": 0.005, "color": "#f4fbffc0", "seed": 7}
 # Fainter and sparser than the nitro lines: streamed at cruise by RideFeel.
 textures["ui.cruiseLines"] = {"kind": "stripes", "width": 64, "height": 256, "count": 7, "direction": "vertical",
-                              "colors": ["#ffffff1c", "#00000000", "#00000000", "#00000000"]}
+                              "colors": ["#ffffff34", "#00000000", "#00000000", "#00000000"]}
 materials["ui.cruiseLines"] = {"shader": "transparent", "texture": "ui.cruiseLines", "doubleSided": True}
 textures["ui.speedLines"] = {"kind": "stripes", "width": 64, "height": 256, "count": 10, "direction": "vertical",
-                             "colors": ["#ffffff30", "#00000000", "#00000000"]}
+                             "colors": ["#ffffff58", "#00000000", "#00000000"]}
 materials["ui.nitroGauge"] = {"shader": "cutout", "texture": "ui.nitroGauge", "floats": {"_Cutoff": 0.5},
                               "doubleSided": True}
 materials["ui.cracks"] = {"shader": "transparent", "texture": "ui.cracks", "doubleSided": True}
