@@ -93,11 +93,13 @@ void RideFeel::speedFeel(double dt) {
     }
 }
 
+// The lines' shared material moves (only these quads use it), so they stay one batch.
 void RideFeel::stream(zel::GameObject* lines, double offset) {
     if (!lines || !lines->activeInHierarchy()) return;
     for (zel::Transform* c : lines->transform().children())
         if (auto* r = c->gameObject().get<zel::MeshRenderer>())
-            r->material(0).setTextureOffset("_MainTex", {0, static_cast<float>(offset)});
+            if (zel::Material* m = r->sharedMaterial(0))
+                m->setTextureOffset("_MainTex", {0, static_cast<float>(offset)});
 }
 
 // --- the crash -----------------------------------------------------------------
