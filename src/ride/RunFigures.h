@@ -31,6 +31,10 @@ struct RunFigures {
         drawnZ.clear();
         steppedZ.clear();
         frameTimes.clear();
+        // Room for the whole sample at once: a riding frame allocates nothing.
+        drawnZ.reserve(kMotionSamples);
+        steppedZ.reserve(kMotionSamples);
+        frameTimes.reserve(kMotionSamples);
         trafficSpawned = coinsTaken = closeCallsPaid = 0;
         crashed = false;
         crashTime = -1;

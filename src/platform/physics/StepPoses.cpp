@@ -85,12 +85,10 @@ Vec3 inParent(const Transform& t, const Vec3& from, const Vec3& to) {
 }  // namespace
 
 void StepPoses::publish(Tweens& tweens, double fraction) {
-    std::vector<Tweens::Offset> offsets;
-    struct Shifted {
-        const GameObject* object;
-        Vec3 world;  // drawn minus stepped, in world space
-    };
-    std::vector<Shifted> shifted;
+    std::vector<Tweens::Offset>& offsets = offsets_;
+    std::vector<Shifted>& shifted = shifted_;
+    offsets.clear();
+    shifted.clear();
     for (const Entry& e : entries_) {
         Vec3 p;
         Quat q;
@@ -102,7 +100,8 @@ void StepPoses::publish(Tweens& tweens, double fraction) {
     // A follower of a follower (the sky over the chase camera) takes the shift
     // its target was given, whichever placed itself first.
     auto of = [](const GameObject* g) { return [g](const Shifted& s) { return s.object == g; }; };
-    std::vector<bool> done(follows_.size(), false);
+    std::vector<char>& done = done_;
+    done.assign(follows_.size(), 0);
     for (bool progress = true; progress;) {
         progress = false;
         for (std::size_t i = 0; i < follows_.size(); ++i) {
@@ -111,7 +110,8 @@ void StepPoses::publish(Tweens& tweens, double fraction) {
             if (done[i] || !follower || !target) continue;
             auto t = std::find_if(shifted.begin(), shifted.end(), of(target));
             if (t == shifted.end()) continue;
-            done[i] = progress = true;
+            done[i] = 1;
+            progress = true;
             if (std::any_of(shifted.begin(), shifted.end(), of(follower))) continue;  // a body of its own
             Vec3 world = t->world;
             Vec3 at = follower->transform().position();

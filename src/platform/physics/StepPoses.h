@@ -19,12 +19,12 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/Tweens.h"
 
 namespace zel {
 
 class GameObject;
 class RigidBody;
-class Tweens;
 
 class StepPoses {
 public:
@@ -57,8 +57,16 @@ private:
     const Entry* find(const GameObject& obj) const;
     bool shift(const Entry& e, double fraction, Vec3& position, Quat& rotation) const;
 
+    struct Shifted {
+        const GameObject* object;
+        Vec3 world;  // drawn minus stepped, in world space
+    };
     std::vector<Entry> entries_;
     std::vector<Follow> follows_;
+    // Reused every frame, so a steady frame allocates nothing.
+    std::vector<Tweens::Offset> offsets_;
+    std::vector<Shifted> shifted_;
+    std::vector<char> done_;
 };
 
 }  // namespace zel
