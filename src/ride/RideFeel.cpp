@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "menus/SavedKeys.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -45,6 +47,7 @@ void RideFeel::describe(zel::ClassInfo<RideFeel>& info) {
     FIELD(info, RideFeel, cruiseLines);
     FIELD(info, RideFeel, nitroLines);
     FIELD(info, RideFeel, glass);
+    FIELD(info, RideFeel, scrapeSound);
     FIELD(info, RideFeel, nitroFieldOfView);
     FIELD(info, RideFeel, fieldOfViewRate);
     FIELD(info, RideFeel, lineScroll);
@@ -178,6 +181,13 @@ void RideFeel::crashShow() {
     }
 }
 
+// With the game's sound setting, as every other sound of the run.
+void RideFeel::scrape() {
+    zel::GameObject* g = scrapeSound.get();
+    auto* source = g ? g->get<zel::AudioSource>() : nullptr;
+    if (source && SavedKeys::Sound.get() != 0) source->play();
+}
+
 // Loose copies fall, bounce low, slide to a stop; sparks shrink away.
 void RideFeel::throwPieces(double dt) {
     if (dt <= 0) return;
@@ -207,6 +217,7 @@ void RideFeel::throwPieces(double dt) {
             double step = std::clamp(p.lean, -240 * dt, 240 * dt);
             q = zel::Quat::angleAxis(step, zel::Vec3::forward()) * q;
             p.lean -= step;
+            if (p.lean == 0) scrape();  // it hits the road on its side
         }
         double rate = p.spin.length();
         if (rate > 1e-6) q = zel::Quat::angleAxis(rate * dt, p.spin / rate) * q;

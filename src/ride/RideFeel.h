@@ -25,6 +25,7 @@ public:
     zel::Ref<zel::GameObject> cruiseLines;  // shown while riding
     zel::Ref<zel::GameObject> nitroLines;   // shown by the bike under nitro; streamed here
     zel::Ref<zel::GameObject> glass;        // the crack overlay's glass, flashed at the crash
+    zel::Ref<zel::GameObject> scrapeSound;  // an AudioSource: the bike going down on its side
     float nitroFieldOfView = 7.0f;          // degrees added to the drawn view under nitro
     float fieldOfViewRate = 5.0f;           // how fast it eases there and back (1/s)
     float lineScroll = 1.6f;                // speed-line texture lengths per second at cruise
@@ -53,6 +54,7 @@ private:
     void throwPieces(double dt);
     void speedFeel(double dt);
     void stream(zel::GameObject* lines, double rate);
+    void scrape();
 
     zel::Subscription crashSub_;
     std::vector<Piece> pieces_;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -32,6 +33,7 @@ protected:
         zel::Prefs::install(nullptr);
         zel::Prefs::setInt("tiltPlayTimes", 3);
         zel::Prefs::setInt("NitrousCount", 300);
+        zel::Prefs::setInt("Sound", 1);
         ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
         tw.frames(60);
         cam = zel::Camera::main(tw.world());
@@ -72,6 +74,8 @@ TEST_F(RideFeelRun, NitroWidensTheDrawnViewAndItEasesBack) {
 
 TEST_F(RideFeelRun, TheCrashThrowsLooseCopiesAndSparks) {
     start();
+    auto* scrape = tw.get<zel::AudioSource>("/RideFeel/Scrape");
+    ASSERT_NE(scrape, nullptr);
     crash();
     zel::GameObject* bike = tw.world().findByTag("Player");
     ASSERT_NE(bike, nullptr);
@@ -96,9 +100,12 @@ TEST_F(RideFeelRun, TheCrashThrowsLooseCopiesAndSparks) {
     ASSERT_NE(seated, nullptr);
     EXPECT_FALSE(seated->get<zel::MeshRenderer>()->enabled());
     EXPECT_TRUE(zel::Tweens::of(tw.world()).isRunning(cam->gameObject(), zel::TweenKind::Shake));
+    EXPECT_FALSE(scrape->isPlaying());
     tw.advance(0.3);
     EXPECT_GT(rider->transform().position().y, 1.0) << "thrown up";
-    tw.advance(1.7);
+    tw.advance(0.15);
+    EXPECT_TRUE(scrape->isPlaying()) << "the scrape as the bike goes down on its side";
+    tw.advance(1.55);
     EXPECT_GT(rider->transform().position().z, bikeZ + 4) << "thrown forward";
     EXPECT_NEAR(rider->transform().position().y, 0.3, 1e-6) << "and lying on the road";
     EXPECT_NEAR(
