@@ -167,6 +167,12 @@ def location_scene(loc):
                                                "markerText": "/UI/HUD/GhostMarkerHolder/GhostMarker/GhostMarkerText"}]},
         include("ui/RunScreen", name="UI"),
         display_helpers(),
+        # The crash show and the speed effects, drawn only.
+        {"name": "RideFeel", "behaviours": [{"class": "RideFeel", "cruiseLines": "/UI/CruiseLines",
+                                             "nitroLines": "/UI/SpeedLines", "glass": "/UI/GlassBreak/RedTint",
+                                             "scrapeSound": "/RideFeel/Scrape"}],
+         "children": [{"name": "Scrape", "behaviours": [
+             {"class": "AudioSource", "clip": "scrape", "playOnEnable": False, "volume": 0.8}]}]},
     ]
     return {"name": loc["name"], "objects": objects}
 

@@ -47,6 +47,7 @@ mat("ride.taillight", [0.72, 0.06, 0.05, 1], shader="unlit")
 mat("ride.brakelight", [1.0, 0.3, 0.22, 1], shader="unlit")
 mat("ride.headlight", [1.0, 0.97, 0.8, 1], shader="unlit")
 mat("ride.seat", [0.12, 0.1, 0.1, 1])
+mat("ride.spark", [1.0, 0.78, 0.3, 1], shader="unlit")  # crash sparks (RideFeel)
 mat("ride.flame", [0.75, 0.88, 1.0, 0.8], shader="transparent", doubleSided=True)
 mat("ride.ghost", [0.55, 0.85, 1.0, 0.35], shader="transparent", doubleSided=True)
 

@@ -53,10 +53,15 @@ textures["ui.nitroBar"] = {"kind": "gradient", "width": 64, "height": 8, "direct
 # The gauge's alpha falls from the bottom to the top: raising the cut-off hides it from the top.
 textures["ui.nitroGauge"] = {"kind": "gradient", "width": 16, "height": 128, "direction": "vertical",
                              "colors": ["#7fe3ff00", "#2f7bffff"]}
-textures["ui.cracks"] = {"kind": "stripes", "width": 256, "height": 256, "count": 18, "direction": "diagonal",
-                         "colors": ["#ffffff50", "#00000000", "#00000000", "#ffffff28", "#00000000"]}
+# Shaped like the screen (the glass quad is 9.6 x 17), struck above and left of the middle.
+textures["ui.cracks"] = {"kind": "cracks", "width": 288, "height": 512, "rays": 15, "rings": 4,
+                         "centerX": 0.44, "centerY": 0.4, "lineWidth": 0.005, "color": "#f4fbffc0", "seed": 7}
+# Fainter and sparser than the nitro lines: streamed at cruise by RideFeel.
+textures["ui.cruiseLines"] = {"kind": "stripes", "width": 64, "height": 256, "count": 7, "direction": "vertical",
+                              "colors": ["#ffffff34", "#00000000", "#00000000", "#00000000"]}
+materials["ui.cruiseLines"] = {"shader": "transparent", "texture": "ui.cruiseLines", "doubleSided": True}
 textures["ui.speedLines"] = {"kind": "stripes", "width": 64, "height": 256, "count": 10, "direction": "vertical",
-                             "colors": ["#ffffff30", "#00000000", "#00000000"]}
+                             "colors": ["#ffffff58", "#00000000", "#00000000"]}
 materials["ui.nitroGauge"] = {"shader": "cutout", "texture": "ui.nitroGauge", "floats": {"_Cutoff": 0.5},
                               "doubleSided": True}
 materials["ui.cracks"] = {"shader": "transparent", "texture": "ui.cracks", "doubleSided": True}
@@ -343,6 +348,11 @@ def run_screen():
         obj("SpeedLines", (0, 0, -0.2), tag="SpeedParticle", layer=None, children=[
             quad("SpeedLinesLeft", (-3.9, 0.5, 0), 1.2, 11, "ui.speedLines"),
             quad("SpeedLinesRight", (3.9, 0.5, 0), 1.2, 11, "ui.speedLines"),
+        ]),
+        # Shown while riding (RideFeel), under the nitro lines.
+        obj("CruiseLines", (0, 0, -0.15), layer=None, children=[
+            quad("CruiseLinesLeft", (-4.1, 0.5, 0), 1.0, 12, "ui.cruiseLines"),
+            quad("CruiseLinesRight", (4.1, 0.5, 0), 1.0, 12, "ui.cruiseLines"),
         ]),
         coin_award(),
         tutorial(),

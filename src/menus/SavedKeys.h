@@ -92,7 +92,7 @@ using StringArrayKey = CodecKey;
     KEY(InterfaceSize, Int, 100, Addition)      \
     KEY(ReducedMotion, Int, 0, Addition)        \
     KEY(ColourSafe, Int, 0, Addition)           \
-    KEY(RunKeys, StringArray, 0, Addition) \
+    KEY(RunKeys, StringArray, 0, Addition)      \
     KEY(GhostRider, Int, 1, Addition)
 
 #define ZEL_SAVED_KEY_CONSTANT(key, kind, absent, origin) inline constexpr kind##Key key{#key, absent, Origin::origin};

@@ -4,7 +4,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "ride/GamePlayController.h"
+#include "ride/RunFigures.h"
 
 void BIKECamera::describe(zel::ClassInfo<BIKECamera>& info) {
     STATIC(info, BIKECamera, Static);
@@ -49,6 +52,14 @@ void BIKECamera::onLateFrame() {
         // Locked to the target every frame, without smoothing; the height is the viewpoint's own.
         zel::Vec3 t = target->transform().position();
         self->transform().setPosition({t.x + offset.x, offset.y, t.z + offset.z});
+        // Drawn where the bike is drawn (between its physics steps); the view
+        // that decides what is seen stays on the stepped pose.
+        zel::PhysicsWorld& physics = zel::PhysicsWorld::of(world());
+        physics.followDrawn(*self, *target);
+        zel::Vec3 drawn = t;
+        zel::Quat q;
+        physics.drawnPose(*target, drawn, q);
+        RunFigures::sampleMotion(drawn.z, t.z, world().clock().frameTime());
         return;
     }
     // Per frame, not per second.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct RunFigures {
     static inline int trafficSpawned = 0;
@@ -20,7 +21,26 @@ struct RunFigures {
     // replay crashes on the same one.
     static std::int64_t crashRunFrame() { return crashed ? crashFrame - runStartFrame : -1; }
 
+    // The bike's z per frame while riding, as drawn and as stepped (the chase
+    // camera samples them), for the report's measure of how evenly it moves.
+    static inline std::vector<double> drawnZ, steppedZ, frameTimes;
+    static constexpr std::size_t kMotionSamples = 60 * 60 * 10;
+
+    static void sampleMotion(double drawn, double stepped, double frameTime) {
+        if (drawnZ.size() >= kMotionSamples) return;
+        drawnZ.push_back(drawn);
+        steppedZ.push_back(stepped);
+        frameTimes.push_back(frameTime);
+    }
+
     static void reset(double now, std::int64_t frame) {
+        drawnZ.clear();
+        steppedZ.clear();
+        frameTimes.clear();
+        // Room for the whole sample at once: a riding frame allocates nothing.
+        drawnZ.reserve(kMotionSamples);
+        steppedZ.reserve(kMotionSamples);
+        frameTimes.reserve(kMotionSamples);
         trafficSpawned = coinsTaken = closeCallsPaid = magnetsTaken = 0;
         crashed = false;
         crashTime = -1;

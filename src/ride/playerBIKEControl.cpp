@@ -20,6 +20,7 @@
 #include "ride/BIKECamera.h"
 #include "ride/GamePlayController.h"
 #include "ride/NitrousIndicator.h"
+#include "ride/RideFeel.h"
 #include "ride/RunFigures.h"
 #include "ride/SpeedBarControll.h"
 #include "ride/coinControl.h"
@@ -267,7 +268,7 @@ void playerBIKEControl::crash(zel::GameObject& vehicle) {
     RunFigures::crashFrame = static_cast<std::int64_t>(world().clock().frameCount());
     gameEnded.raise();
     zel::Tweens& tweens = zel::Tweens::of(world());
-    if (zel::Camera* cam = zel::Camera::main(world()); cam && !MoreSettings::reducedMotion())
+    if (zel::Camera* cam = zel::Camera::main(world()); cam && RideFeel::motionEffects())
         tweens.shakePosition(cam->gameObject(), {1, 1, 1}, {.time = 0.6});
     if (body) {
         body->freezePositionX = body->freezePositionY = body->freezePositionZ = true;

@@ -2,6 +2,7 @@
 #include "ride/skyFollow.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "ride/GamePlayController.h"
 
 void skyFollow::describe(zel::ClassInfo<skyFollow>& info) {
@@ -19,4 +20,5 @@ void skyFollow::onLateFrame() {
     zel::Vec3 t = target->transform().position();
     // The height is fixed: the dome does not bob with its target.
     self->transform().setPosition({t.x + offset.x, offset.y, t.z + offset.z});
+    zel::PhysicsWorld::of(world()).followDrawn(*self, *target);  // drawn over the target as drawn
 }

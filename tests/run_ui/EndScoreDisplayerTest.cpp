@@ -271,7 +271,8 @@ TEST_F(Results, TheSoundsOfAPauseAResumeTheCrashAndTheResults) {
     untilPanelOpens();
     tw.frame();
     Heard results = heardSince(tw.world(), from);
-    EXPECT_EQ(results.played, Clips{"game_over"});
+    // The scrape is the crash show's (RideFeel): the bike's copy goes down on its side 0.33 s on.
+    EXPECT_EQ(results.played, (Clips{"game_over", "scrape"}));
     EXPECT_TRUE(results.stopped.count("music_run"));
     EXPECT_TRUE(results.stopped.count("traffic"));
     EXPECT_FALSE(audio.isClipPlaying("music_run"));

@@ -15,6 +15,7 @@
 #include "platform/physics/Contact.h"
 #include "platform/physics/Dynamics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/tween/Tweens.h"
 
 namespace zel {
 
@@ -227,6 +228,7 @@ void PhysicsWorld::addBody(RigidBody& b) {
     b.slot_ = slot;
     b.physics_ = this;
     impl_->bindDirty = true;
+    poses_.add(b);
 }
 
 void PhysicsWorld::removeBody(RigidBody& b) {
@@ -240,6 +242,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     b.slot_ = -1;
     b.physics_ = nullptr;
     impl_->bindDirty = true;
+    poses_.remove(b);
 }
 
 void PhysicsWorld::objectRemoved(GameObject& obj) {
@@ -285,9 +288,22 @@ void PhysicsWorld::physicsStep(World&, double step) {
         if (s.body && (s.body->isRemoved() || !s.body->isActiveAndEnabled())) removeBody(*s.body);
     bindColliders();
     moveBodies(step);
+    poses_.record();
     updateBoxes();
     findPairs();
     dispatch();
+    poses_.settle();  // what a contact or trigger moved is drawn where it went
+}
+
+void PhysicsWorld::frameStart(World&) { poses_.settle(); }
+
+// After the tweens' own pass (installed before physics), so the drawing sees both.
+void PhysicsWorld::afterLateFrame(World& world) {
+    if (Tweens* tweens = world.findModule<Tweens>()) poses_.publish(*tweens, world.clock().stepFraction());
+}
+
+bool PhysicsWorld::drawnPose(const GameObject& obj, Vec3& position, Quat& rotation) const {
+    return world_ && poses_.drawnPose(obj, world_->clock().stepFraction(), position, rotation);
 }
 
 namespace {

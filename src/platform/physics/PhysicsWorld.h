@@ -26,6 +26,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/WorldModule.h"
+#include "platform/physics/StepPoses.h"
 
 namespace zel {
 
@@ -51,7 +52,10 @@ public:
     // The world's physics (installEngineModules installs it).
     static PhysicsWorld& of(World& world);
 
+    void installed(World& world) override { world_ = &world; }
+    void frameStart(World& world) override;
     void physicsStep(World& world, double step) override;
+    void afterLateFrame(World& world) override;
     void objectRemoved(GameObject& obj) override;
     void objectDeactivated(GameObject& obj) override;
     void behaviourFreed(Behaviour& b) override;
@@ -66,6 +70,13 @@ public:
     // allowed), among live colliders, solid and trigger, whose object's layer
     // is in layerMask. A collider the ray starts inside is not hit.
     std::optional<RaycastHit> raycast(const Ray& ray, double maxDistance, int layerMask = -1) const;
+
+    // Drawing between steps (StepPoses): the pose the object is drawn at this
+    // frame, false for one the physics does not move; and, for whatever is
+    // placed from a body in the late frame (a chase camera), to be drawn
+    // shifted as that body is.
+    bool drawnPose(const GameObject& obj, Vec3& position, Quat& rotation) const;
+    void followDrawn(const GameObject& follower, const GameObject& target) { poses_.follow(follower, target); }
 
     // The two colliders overlapped at the last step (a pair being tracked).
     bool touching(const BoxCollider& a, const BoxCollider& b) const;
@@ -90,6 +101,8 @@ private:
     void dispatch();
 
     std::unique_ptr<Impl> impl_;
+    StepPoses poses_;
+    World* world_ = nullptr;
     Vec3 gravity_{0, -9.81, 0};
     std::size_t testedPairs_ = 0;
 };

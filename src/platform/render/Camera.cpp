@@ -159,7 +159,7 @@ Quat Camera::rotation() const { return transform().rotation(); }
 
 Mat4 Camera::projection(double aspectRatio) const {
     if (orthographic) return Mat4::orthographic(orthographicSize, aspectRatio, nearClip, farClip);
-    return Mat4::perspective(fieldOfView, aspectRatio, nearClip, farClip);
+    return Mat4::perspective(fieldOfView + drawFieldOfViewOffset, aspectRatio, nearClip, farClip);
 }
 
 Mat4 Camera::projection() const { return projection(aspect()); }

@@ -37,7 +37,11 @@ enum class CameraClear {
 class Camera final : public Behaviour {
 public:
     bool orthographic = false;
-    float fieldOfView = 60.0f;      // vertical, degrees
+    float fieldOfView = 60.0f;  // vertical, degrees
+    // Degrees added to the field of view of the drawn image only (a speed
+    // effect): visibility, picking and screen points keep fieldOfView. Set
+    // from code, never from content.
+    float drawFieldOfViewOffset = 0.0f;
     float orthographicSize = 5.0f;  // half the view's height, world units
     float nearClip = 0.3f;
     float farClip = 1000.0f;

@@ -29,4 +29,9 @@ int Clock::takeSteps() {
     return steps;
 }
 
+double Clock::stepFraction() const {
+    // takeSteps leaves the accumulator in [0, step) except when it dropped a backlog.
+    return std::clamp(accumulator_ / fixedStep_, 0.0, 1.0);
+}
+
 }  // namespace zel

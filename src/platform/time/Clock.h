@@ -35,6 +35,10 @@ public:
     void beginFrame(double dt, bool capNext);
     // Physics steps due this frame (consumes the accumulator).
     int takeSteps();
+    // How far this frame's time lies past the last step, in steps (0 to 1):
+    // drawing places what physics moves this far from its previous step's pose
+    // towards its last one. Read only for drawing, never by the rules.
+    double stepFraction() const;
     void setInPhysicsStep(bool on) { inPhysicsStep_ = on; }
 
     // Everything that carries from one frame to the next: a replay puts the

@@ -197,7 +197,7 @@ std::size_t Tweens::count() const {
 }
 
 void Tweens::endAll(const GameObject& obj) {
-    bool any = false;
+    bool any = std::erase_if(frameOffsets_, [&obj](const Offset& o) { return o.object == &obj; }) > 0;
     for (auto& t : tweens_)
         if (!t->dead && t->object == &obj) t->dead = any = true;
     // The object may be freed before the next pass: its offsets go now.
@@ -318,8 +318,14 @@ void Tweens::apply(Tween& t, GameObject& obj, double p, double e, bool done) {
 
 // --- draw offsets --------------------------------------------------------------
 
+void Tweens::setFrameOffsets(const std::vector<Offset>& offsets) {
+    if (offsets.empty() && frameOffsets_.empty()) return;
+    frameOffsets_ = offsets;
+    rebuildOffsets();
+}
+
 void Tweens::rebuildOffsets() {
-    offsets_.clear();
+    offsets_ = frameOffsets_;
     for (const auto& up : tweens_) {
         const Tween& t = *up;
         if (t.dead || !t.begun || (t.kind != TweenKind::Shake && t.kind != TweenKind::Punch)) continue;

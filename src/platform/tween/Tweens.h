@@ -92,6 +92,18 @@ public:
     bool isRunning(const GameObject& obj, TweenKind kind) const;
     std::size_t count() const;
 
+    // A drawing offset of one object: the position in its parent's space, the
+    // rotation about its own axes (drawn local rotation = localRotation * rotation).
+    struct Offset {
+        const GameObject* object;
+        Vec3 position;
+        Quat rotation;
+    };
+    // Offsets that others give for this frame's drawing (the physics' poses
+    // between its steps, and what follows them); each call replaces the last
+    // call's set. The shakes and punches add on top.
+    void setFrameOffsets(const std::vector<Offset>& offsets);
+
     // --- for the renderer and cameras ----------------------------------------
     // Offsets of the object's own local pose: the position offset is in its
     // parent's space, the rotation offset applies about its own axes
@@ -112,12 +124,6 @@ public:
 private:
     struct Tween;
     enum class ColorMode : std::uint8_t;
-    struct Offset {
-        const GameObject* object;
-        Vec3 position;
-        Quat rotation;
-    };
-
     Tween* start(GameObject& obj, TweenKind kind, const TweenOptions& o);
     bool startColor(GameObject& obj, const Color& c, float alpha, ColorMode mode, const TweenOptions& o);
     void advance(Tween& t, double dt, std::uint64_t frame);
@@ -131,6 +137,7 @@ private:
 
     std::vector<std::unique_ptr<Tween>> tweens_;
     std::vector<Offset> offsets_;
+    std::vector<Offset> frameOffsets_;
     SeededRandom shakeRandom_;  // its own stream: a shake never shifts the game's draws
 };
 

@@ -198,6 +198,63 @@ bool paintRoad(const Reader& r, Image& img) {
     return true;
 }
 
+// Broken glass round an impact point: crooked cracks running out from it,
+// each forking once, linked by short arcs of ring cracks, over a clear
+// ground, with a small crushed star at the point itself.
+bool paintCracks(const Reader& r, Image& img) {
+    Color crack;
+    if (!r.color("color", crack, {1, 1, 1, 0.8f})) return false;
+    int rays = r.whole("rays", 14, 3, 64), rings = r.whole("rings", 3, 0, 16);
+    double cu = std::clamp(r.num("centerX", 0.5), 0.0, 1.0), cv0 = std::clamp(r.num("centerY", 0.5), 0.0, 1.0);
+    double width = std::clamp(r.num("lineWidth", 0.006), 0.0005, 0.1);
+    auto seed = static_cast<std::uint32_t>(r.whole("seed", 1));
+    Canvas cv(img);
+    const double w = img.width(), h = img.height(), s = std::max(w, h), lw = std::max(1.0, width * s);
+    const double cx = cu * w, cy = cv0 * h, reach = 1.5 * s;
+    std::vector<double> angles;
+    for (int i = 0; i < rays; ++i) {
+        double jitter = (unitHash(i, 0, seed) - 0.5) * 0.7;
+        angles.push_back((i + 0.5 + jitter) * 2 * kPi / rays);
+    }
+    auto at = [&](double a, double d) { return Point2{cx + std::cos(a) * d, cy + std::sin(a) * d}; };
+    // Each ray: segments that wander a little off their heading, thinner as they go.
+    for (int i = 0; i < rays; ++i) {
+        double a = angles[static_cast<std::size_t>(i)], d = 0, x = cx, y = cy;
+        for (int k = 0; d < reach; ++k) {
+            double step = s * (0.05 + 0.08 * unitHash(i, k + 1, seed));
+            double heading = a + (unitHash(i, k + 100, seed) - 0.5) * 0.35;
+            double nx = x + std::cos(heading) * step, ny = y + std::sin(heading) * step;
+            double thin = std::max(0.35, 1.0 - d / reach);
+            cv.line(x, y, nx, ny, lw * thin, crack);
+            if (k == 2) {  // one fork per ray
+                double fa = heading + (unitHash(i, 200, seed) < 0.5 ? -0.5 : 0.5);
+                cv.line(nx, ny, nx + std::cos(fa) * s * 0.2, ny + std::sin(fa) * s * 0.2, lw * thin * 0.7, crack);
+            }
+            x = nx, y = ny, d += step;
+        }
+    }
+    // Ring cracks: from one ray to the next at a few distances, not all the way round.
+    for (int ring = 0; ring < rings; ++ring) {
+        double base = s * (0.06 + 0.09 * ring);
+        for (int i = 0; i < rays; ++i) {
+            if (unitHash(i, 300 + ring, seed) < 0.35) continue;
+            double a0 = angles[static_cast<std::size_t>(i)], a1 = angles[static_cast<std::size_t>((i + 1) % rays)];
+            if (a1 < a0) a1 += 2 * kPi;
+            double d0 = base * (0.85 + 0.3 * unitHash(i, 400 + ring, seed));
+            double d1 = base * (0.85 + 0.3 * unitHash((i + 1) % rays, 400 + ring, seed));
+            Point2 p = at(a0, d0), q = at(a1, d1), m = at((a0 + a1) / 2, (d0 + d1) / 2 * 0.92);
+            cv.line(p.x, p.y, m.x, m.y, lw * 0.6, crack);
+            cv.line(m.x, m.y, q.x, q.y, lw * 0.6, crack);
+        }
+    }
+    // The crushed point where it was struck.
+    Color dust = crack;
+    dust.a *= 0.45f;
+    cv.fillCircle(cx, cy, s * 0.025, dust);
+    cv.fillCircle(cx, cy, s * 0.01, crack);
+    return true;
+}
+
 bool paintWindows(const Reader& r, Image& img) {
     Color wall, lit, dark;
     if (!r.color("wall", wall, {0.75f, 0.73f, 0.7f, 1}) || !r.color("window", lit, {1, 0.86f, 0.5f, 1}) ||
@@ -292,6 +349,7 @@ bool paintAt(const json& desc, Image& out, std::string& err, bool dry, int& w, i
         if (kind == "noise") return paintNoise(r, out);
         if (kind == "road") return paintRoad(r, out);
         if (kind == "windows") return paintWindows(r, out);
+        if (kind == "cracks") return paintCracks(r, out);
         if (kind == "button") return paintButton(r, out);
     } catch (const json::exception& e) {
         err = std::string("a value of the wrong type (") + e.what() + ")";

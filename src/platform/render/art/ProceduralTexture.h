@@ -6,6 +6,7 @@
 //   noise     {"base", "variation", "scale", "octaves", "seed", "edgeFade"} (tiles seamlessly)
 //   road      {"base", "lanes", "mark", "edge", "dash", "markWidth", "shoulder", "grain", "seed"}
 //   windows   {"wall", "window", "dark", "rows", "columns", "lit", "margin", "seed"}
+//   cracks    {"color", "rays", "rings", "centerX", "centerY", "lineWidth", "seed"} (broken glass, clear ground)
 //   button    {"face", "label", "labelColor", "icon", "iconColor", "radius", "font", "pressed", "border"}
 // Every kind also takes "width", "height" (pixels), "repeat" and "smooth".
 // A button description answers two names: NAME (normal look) and
