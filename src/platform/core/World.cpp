@@ -308,8 +308,23 @@ void World::collectSubtree(GameObject& obj, std::vector<GameObject*>& out) const
     for (Transform* c : obj.transform_.children_) collectSubtree(c->gameObject(), out);
 }
 
+namespace {
+// Objects in a subtree, so a list of them is made with one allocation.
+std::size_t subtreeSize(const Transform& t) {
+    std::size_t n = 1;
+    for (const Transform* c : t.children()) n += subtreeSize(*c);
+    return n;
+}
+std::size_t subtreesSize(const std::vector<GameObject*>& roots) {
+    std::size_t n = 0;
+    for (const GameObject* r : roots) n += subtreeSize(r->transform());
+    return n;
+}
+}  // namespace
+
 void World::activate(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> order;
+    order.reserve(subtreesSize(roots));
     for (GameObject* r : roots) collectSubtree(*r, order);
     // Every wake before any enable.
     for (GameObject* o : order) {
@@ -343,6 +358,7 @@ void World::activate(const std::vector<GameObject*>& roots) {
 void World::attachLoaded(const std::vector<GameObject*>& roots) {
     ++hierarchyChanges_;
     std::vector<GameObject*> all;
+    all.reserve(subtreesSize(roots));
     for (GameObject* r : roots) {
         collectSubtree(*r, all);
         roots_.push_back(r);
@@ -369,6 +385,7 @@ void World::setActive(GameObject& obj, bool active) {
 
 void World::deactivateSubtree(GameObject& obj) {
     std::vector<GameObject*> order;
+    order.reserve(subtreeSize(obj.transform()));
     collectSubtree(obj, order);
     // Only those that were active change; flags first, then hooks in hierarchy order.
     std::vector<GameObject*> leaving;
