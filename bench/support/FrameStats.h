@@ -66,9 +66,9 @@ public:
         std::FILE* f = std::fopen(path, "w");
         if (!f) return;
         for (std::size_t i = 0; i < micros_.size(); ++i)
-            std::fprintf(f, "%zu %.1f %lld\n",
+            std::fprintf(f, "%zu %.1f %.1f %lld\n",
                          framesPerRun_ > 0 ? i % static_cast<std::size_t>(framesPerRun_) + 1 : i + 1, micros_[i],
-                         frameAllocations_[i]);
+                         cpuMicros_[i], frameAllocations_[i]);
         std::fclose(f);
     }
     // Frames each run plays, when several runs are recorded one after another.
