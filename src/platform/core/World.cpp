@@ -260,6 +260,8 @@ GameObject& World::copyStructure(GameObject& src, GameObject* parent) {
     dst.transform_.localScale_ = src.transform_.localScale_;
     dst.transform_.markDirty();
     copyObjects_.emplace_back(&src, &dst);
+    dst.behaviours_.reserve(src.behaviours_.size());  // grown once, not once per behaviour
+    dst.transform_.children_.reserve(src.transform_.children_.size());
     for (const auto& b : src.behaviours_) {
         if (b->removed_) continue;
         Behaviour* nb = addStagedBehaviour(dst, *b->info_);
