@@ -55,10 +55,13 @@ BENCHMARK(BM_SeaCityLoad)->Unit(benchmark::kMillisecond);
 // What `zelvorin --headless --scene SeaCity --autoplay --frames 3000` plays:
 // the load untimed, then every frame timed from the first (a run that ends is
 // restarted by the game itself, as the bot presses through the results).
-// ZEL_TRACE_FRAME=N prints the stack of every allocation in frames N to N+299.
+// ZEL_FRAME_LOG=path writes each frame's time and allocations;
+// ZEL_TRACE_FRAME=N prints the stack of every allocation in frames N to N+299
+// (ZEL_TRACE_COUNT=K: N to N+K-1).
 void BM_SeaCityAutoplay(benchmark::State& state) {
     zel::bench::FrameStats stats;
     stats.setFramesPerRun(3000);
+    stats.reserve(3 * 3000);
     for (auto _ : state) {
         state.PauseTiming();
         zel::Random::seed(12345);
@@ -68,8 +71,10 @@ void BM_SeaCityAutoplay(benchmark::State& state) {
         state.ResumeTiming();
         static const bool traced = std::getenv("ZEL_TRACE_FRAME") != nullptr;
         for (int f = 0; f < 3000; ++f) {
+            static const int traceFrames =
+                std::getenv("ZEL_TRACE_COUNT") ? std::atoi(std::getenv("ZEL_TRACE_COUNT")) : 300;
             if (traced && f >= std::atoi(std::getenv("ZEL_TRACE_FRAME")) &&
-                f < std::atoi(std::getenv("ZEL_TRACE_FRAME")) + 300)
+                f < std::atoi(std::getenv("ZEL_TRACE_FRAME")) + traceFrames)
                 zel::bench::traceAllocations(true);
             stats.frame([&] { zel::runMainLoopFrame(*world, kFrame); });
             zel::bench::traceAllocations(false);
@@ -80,6 +85,7 @@ void BM_SeaCityAutoplay(benchmark::State& state) {
         state.ResumeTiming();
     }
     stats.report(state);
+    if (const char* log = std::getenv("ZEL_FRAME_LOG")) stats.writeLog(log);
 }
 BENCHMARK(BM_SeaCityAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 

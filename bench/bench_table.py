@@ -106,6 +106,8 @@ def main():
         ("SeaCity p99 frame (ms)", ms(auto, "frame_p99_us"), 0.25, None),
         ("SeaCity worst frame (ms)", ms(auto, "frame_max_us"), 1.0, None),
         ("SeaCity worst frame, which frame of the run", auto.get("frame_max_at"), None, None),
+        # Wall time above CPU time here is the core taken by another process, not the game.
+        ("SeaCity worst frame by CPU time (ms)", ms(auto, "frame_max_cpu_us"), 1.0, None),
         ("Allocations per frame, SeaCity autoplay", auto.get("allocs_per_frame"), 0, None),
         ("Allocations per frame, SeaCity quiet ride", quiet.get("allocs_per_frame"), 0, None),
         ("Allocations per frame, workload (Bullet's too)", work.get("allocs_per_frame"), 0,

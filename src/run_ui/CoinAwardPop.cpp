@@ -78,5 +78,5 @@ void CoinAwardPop::apply() {
     p->transform().setLocalPosition(restPosition_ + drift * static_cast<double>(easeOut(life)));
     p->transform().setLocalScale(restScale_ * static_cast<double>(scaleAt(age)));
     float a = alphaAt(age);
-    for (Text3D* t : p->getAllInChildren<Text3D>()) t->color.a = a;
+    p->forEachInChildren<Text3D>([a](Text3D& t) { t.color.a = a; });
 }

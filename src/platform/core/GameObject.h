@@ -50,6 +50,9 @@ public:
     T* getInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> getAllInChildren(bool includeInactive = false) const;
+    // fn(T&) for each of them, in the same order, with no list made.
+    template <class T, class Fn>
+    void forEachInChildren(Fn&& fn, bool includeInactive = false) const;
     // Adds a behaviour; if the object is active it wakes and enables before returning.
     template <class T>
     T* add();
@@ -66,6 +69,7 @@ private:
     bool destroyed_ = false;
     bool keepAcrossLoads_ = false;
     bool freed_ = false;     // removal processed; memory goes at the end of this removal pass
+    bool doomed_ = false;    // in the list of a removal pass being freed (that pass frees it)
     bool attached_ = false;  // part of the world's scene (not a staged load)
     Transform transform_{*this};
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
@@ -96,14 +100,16 @@ T* GameObject::getInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::getAllInChildren(bool includeInactive) const {
     std::vector<T*> out;
+    forEachInChildren<T>([&](T& t) { out.push_back(&t); }, includeInactive);
+    return out;
+}
+
+template <class T, class Fn>
+void GameObject::forEachInChildren(Fn&& fn, bool includeInactive) const {
     if (includeInactive || activeInHierarchy_)
         for (const auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get()); t && !b->isRemoved()) out.push_back(t);
-    for (Transform* c : transform_.children()) {
-        auto more = c->gameObject().getAllInChildren<T>(includeInactive);
-        out.insert(out.end(), more.begin(), more.end());
-    }
-    return out;
+            if (auto* t = dynamic_cast<T*>(b.get()); t && !b->isRemoved()) fn(*t);
+    for (Transform* c : transform_.children()) c->gameObject().forEachInChildren<T>(fn, includeInactive);
 }
 
 template <class T>

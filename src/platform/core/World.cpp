@@ -5,8 +5,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/GameObject.h"
@@ -227,52 +225,69 @@ Behaviour* World::addBehaviour(GameObject& obj, const ClassInfoBase& info) {
 }
 
 namespace {
+// Original to copy, by binary search in lists sorted by the original.
+template <class T>
+T* mapped(const std::vector<std::pair<T*, T*>>& sorted, T* original) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), original,
+                               [](const std::pair<T*, T*>& e, T* o) { return std::less<T*>()(e.first, o); });
+    return it != sorted.end() && it->first == original ? it->second : original;
+}
+
 struct CopyMap final : RemapContext {
-    std::unordered_map<const GameObject*, GameObject*> objects;
-    std::unordered_map<const Behaviour*, Behaviour*> behaviours;
-    GameObject* mapObject(GameObject* o) const override {
-        auto it = objects.find(o);
-        return it == objects.end() ? o : it->second;
-    }
-    Behaviour* mapBehaviour(Behaviour* b) const override {
-        auto it = behaviours.find(b);
-        return it == behaviours.end() ? b : it->second;
-    }
+    const std::vector<std::pair<GameObject*, GameObject*>>& objects;
+    const std::vector<std::pair<Behaviour*, Behaviour*>>& behaviours;
+    CopyMap(const std::vector<std::pair<GameObject*, GameObject*>>& o,
+            const std::vector<std::pair<Behaviour*, Behaviour*>>& b)
+        : objects(o), behaviours(b) {}
+    GameObject* mapObject(GameObject* o) const override { return mapped(objects, o); }
+    Behaviour* mapBehaviour(Behaviour* b) const override { return mapped(behaviours, b); }
 };
+
+template <class T>
+void sortByOriginal(std::vector<std::pair<T*, T*>>& v) {
+    std::sort(v.begin(), v.end(),
+              [](const std::pair<T*, T*>& a, const std::pair<T*, T*>& b) { return std::less<T*>()(a.first, b.first); });
+}
 }  // namespace
 
+GameObject& World::copyStructure(GameObject& src, GameObject* parent) {
+    GameObject& dst = createStaged(src.name_, parent);
+    dst.tag_ = src.tag_;
+    dst.layer_ = src.layer_;
+    dst.activeSelf_ = src.activeSelf_;
+    dst.transform_.localPosition_ = src.transform_.localPosition_;
+    dst.transform_.localRotation_ = src.transform_.localRotation_;
+    dst.transform_.localScale_ = src.transform_.localScale_;
+    dst.transform_.markDirty();
+    copyObjects_.emplace_back(&src, &dst);
+    dst.behaviours_.reserve(src.behaviours_.size());  // grown once, not once per behaviour
+    dst.transform_.children_.reserve(src.transform_.children_.size());
+    for (const auto& b : src.behaviours_) {
+        if (b->removed_) continue;
+        Behaviour* nb = addStagedBehaviour(dst, *b->info_);
+        nb->enabled_ = b->enabled_;
+        copyBehaviourIndex_.emplace_back(b.get(), nb);
+    }
+    for (Transform* c : src.transform_.children_) copyStructure(c->gameObject(), &dst);
+    return dst;
+}
+
 GameObject* World::instantiate(GameObject& original, const Vec3* position, const Quat* rotation) {
-    CopyMap map;
-    std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    copyObjects_.clear();
+    copyBehaviourIndex_.clear();
     // Structure first, so references anywhere in the copy can be remapped.
-    std::function<GameObject*(GameObject&, GameObject*)> copyTree = [&](GameObject& src, GameObject* parent) {
-        GameObject& dst = createStaged(src.name_, parent);
-        dst.tag_ = src.tag_;
-        dst.layer_ = src.layer_;
-        dst.activeSelf_ = src.activeSelf_;
-        dst.transform_.localPosition_ = src.transform_.localPosition_;
-        dst.transform_.localRotation_ = src.transform_.localRotation_;
-        dst.transform_.localScale_ = src.transform_.localScale_;
-        dst.transform_.markDirty();
-        map.objects[&src] = &dst;
-        pairs.emplace_back(&src, &dst);
-        for (const auto& b : src.behaviours_) {
-            if (b->removed_) continue;
-            Behaviour* nb = addStagedBehaviour(dst, *b->info_);
-            nb->enabled_ = b->enabled_;
-            map.behaviours[b.get()] = nb;
-        }
-        for (Transform* c : src.transform_.children_) copyTree(c->gameObject(), &dst);
-        return &dst;
-    };
-    GameObject* copy = copyTree(original, nullptr);
+    GameObject* copy = &copyStructure(original, nullptr);
+    copyObjectIndex_.assign(copyObjects_.begin(), copyObjects_.end());
+    sortByOriginal(copyObjectIndex_);
+    sortByOriginal(copyBehaviourIndex_);
+    CopyMap map(copyObjectIndex_, copyBehaviourIndex_);
     // Configured fields only; run state starts at its defaults.
-    for (auto& [src, dst] : pairs) {
+    for (auto& [src, dst] : copyObjects_) {
         for (const auto& b : src->behaviours_) {
-            auto it = map.behaviours.find(b.get());
-            if (it == map.behaviours.end()) continue;
+            Behaviour* nb = mapped(copyBehaviourIndex_, b.get());
+            if (nb == b.get()) continue;
             for (const FieldInfo& f : b->info_->fields())
-                if (f.kind == FieldKind::Configured) f.ops->copy(f.address(it->second), f.address(b.get()), map);
+                if (f.kind == FieldKind::Configured) f.ops->copy(f.address(nb), f.address(b.get()), map);
         }
     }
     copy->transform_.localPosition_ = position ? *position : original.transform_.position();
@@ -295,8 +310,23 @@ void World::collectSubtree(GameObject& obj, std::vector<GameObject*>& out) const
     for (Transform* c : obj.transform_.children_) collectSubtree(c->gameObject(), out);
 }
 
+namespace {
+// Objects in a subtree, so a list of them is made with one allocation.
+std::size_t subtreeSize(const Transform& t) {
+    std::size_t n = 1;
+    for (const Transform* c : t.children()) n += subtreeSize(*c);
+    return n;
+}
+std::size_t subtreesSize(const std::vector<GameObject*>& roots) {
+    std::size_t n = 0;
+    for (const GameObject* r : roots) n += subtreeSize(r->transform());
+    return n;
+}
+}  // namespace
+
 void World::activate(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> order;
+    order.reserve(subtreesSize(roots));
     for (GameObject* r : roots) collectSubtree(*r, order);
     // Every wake before any enable.
     for (GameObject* o : order) {
@@ -330,6 +360,7 @@ void World::activate(const std::vector<GameObject*>& roots) {
 void World::attachLoaded(const std::vector<GameObject*>& roots) {
     ++hierarchyChanges_;
     std::vector<GameObject*> all;
+    all.reserve(subtreesSize(roots));
     for (GameObject* r : roots) {
         collectSubtree(*r, all);
         roots_.push_back(r);
@@ -356,6 +387,7 @@ void World::setActive(GameObject& obj, bool active) {
 
 void World::deactivateSubtree(GameObject& obj) {
     std::vector<GameObject*> order;
+    order.reserve(subtreeSize(obj.transform()));
     collectSubtree(obj, order);
     // Only those that were active change; flags first, then hooks in hierarchy order.
     std::vector<GameObject*> leaving;
@@ -487,7 +519,7 @@ void World::freeObjects(std::vector<GameObject*>& doomed) {
     for (GameObject* o : doomed)
         for (auto& b : o->behaviours_)
             if (b->woken_) b->onDestroy();
-    std::unordered_set<GameObject*> set(doomed.begin(), doomed.end());
+    for (GameObject* o : doomed) o->doomed_ = true;
     for (GameObject* o : doomed) {
         for (auto& b : o->behaviours_) {
             b->stopAllRoutines();
@@ -495,7 +527,7 @@ void World::freeObjects(std::vector<GameObject*>& doomed) {
             for (auto& m : modules_) m->behaviourFreed(*b);
         }
         Transform& t = o->transform_;
-        if (t.parent_ && !set.count(&t.parent_->gameObject())) std::erase(t.parent_->children_, &t);
+        if (t.parent_ && !t.parent_->gameObject().doomed_) std::erase(t.parent_->children_, &t);
         if (!t.parent_) std::erase(roots_, o);
         ++hierarchyChanges_;
         o->destroyed_ = true;
@@ -516,22 +548,28 @@ void World::freeObjects(std::vector<GameObject*>& doomed) {
 
 void World::processRemovals() {
     while (!pendingRemoval_.empty() || !pendingBehaviourRemoval_.empty()) {
-        std::vector<Ref<GameObject>> batch;
+        std::vector<Ref<GameObject>>& batch = removalBatch_;
+        batch.clear();
         batch.swap(pendingRemoval_);
-        std::vector<GameObject*> doomed;
-        std::unordered_set<GameObject*> seen;
-        std::vector<GameObject*> subtree;
+        std::vector<GameObject*>& doomed = removalDoomed_;
+        std::vector<GameObject*>& subtree = removalSubtree_;
+        doomed.clear();
         for (auto& r : batch) {
             GameObject* o = r.get();
             if (!o) continue;
             subtree.clear();
             collectSubtree(*o, subtree);
             for (GameObject* x : subtree)
-                if (seen.insert(x).second) doomed.push_back(x);
+                if (!x->doomed_) {  // once, though a child and its parent were both destroyed
+                    x->doomed_ = true;
+                    doomed.push_back(x);
+                }
         }
         if (!doomed.empty()) freeObjects(doomed);
+        doomed.clear();
 
-        std::vector<Ref<Behaviour>> bbatch;
+        std::vector<Ref<Behaviour>>& bbatch = behaviourRemovalBatch_;
+        bbatch.clear();
         bbatch.swap(pendingBehaviourRemoval_);
         for (auto& r : bbatch) {
             Behaviour* b = r.get();
@@ -551,6 +589,8 @@ void World::processRemovals() {
             auto& list = b->object_->behaviours_;
             std::erase_if(list, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
         }
+        batch.clear();
+        bbatch.clear();
     }
 }
 

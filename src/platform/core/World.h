@@ -190,6 +190,8 @@ private:
     void dispatchFocus();
     void flushPosts();
     void collectSubtree(GameObject& obj, std::vector<GameObject*>& out) const;
+    // instantiate's first pass: the copy's objects and behaviours, no fields yet.
+    GameObject& copyStructure(GameObject& src, GameObject* parent);
 
     Clock clock_;
     Screen screen_;
@@ -207,6 +209,17 @@ private:
     std::vector<Ref<Behaviour>> firstActiveScratch_;
     std::vector<Ref<GameObject>> pendingRemoval_;
     std::vector<Ref<Behaviour>> pendingBehaviourRemoval_;
+    // processRemovals' lists, kept with their capacity so a frame that removes
+    // objects allocates nothing for them. It is never re-entered (callbacks only
+    // queue more removals, which its loop then takes).
+    std::vector<Ref<GameObject>> removalBatch_;
+    std::vector<Ref<Behaviour>> behaviourRemovalBatch_;
+    std::vector<GameObject*> removalDoomed_, removalSubtree_;
+    // instantiate's lists (original, copy), kept with their capacity. Used only
+    // before the copy is attached, so a copy made by a behaviour woken in that
+    // attach finds them free.
+    std::vector<std::pair<GameObject*, GameObject*>> copyObjects_, copyObjectIndex_;
+    std::vector<std::pair<Behaviour*, Behaviour*>> copyBehaviourIndex_;
     struct DelayedRemoval {
         Ref<GameObject> target;
         double due;

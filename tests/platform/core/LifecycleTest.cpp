@@ -88,6 +88,41 @@ TEST(Lifecycle, RemovalRunsDisableThenDestroyAtFrameEndAndHandlesReadEmpty) {
     EXPECT_TRUE(take().empty());
 }
 
+// A child destroyed with its parent in one frame is removed once; what stays
+// keeps its place, and a second removal pass (the lists reused) works the same.
+TEST(Lifecycle, ChildAndParentDestroyedTogetherGoOnce) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.loadText(R"({"objects": [
+        {"name": "A", "behaviours": [{"class": "Probe"}], "children": [
+            {"name": "A1", "behaviours": [{"class": "Probe"}]}, {"name": "A2", "behaviours": [{"class": "Probe"}]}]},
+        {"name": "B", "behaviours": [{"class": "Probe"}], "children": [
+            {"name": "B1", "behaviours": [{"class": "Probe"}]}, {"name": "B2", "behaviours": [{"class": "Probe"}]}]}
+    ]})"))
+        << tw.lastError();
+    tw.frame();
+    take();
+    std::size_t live = tw->liveObjects();
+    GameObject* a2 = tw.find("/A/A2");
+    tw->destroy(*a2);
+    tw->destroy(*tw.find("/A"));
+    tw->destroy(*a2);  // twice
+    tw.frame();
+    EXPECT_EQ(take(), (V{"A2:disable", "A:disable", "A1:disable", "A2:destroy", "A:destroy", "A1:destroy"}));
+    EXPECT_EQ(tw->liveObjects(), live - 3);
+    tw->destroy(*tw.find("/B/B1"));  // a child alone: its parent and sibling stay
+    tw.frame();
+    EXPECT_EQ(take(), (V{"B1:disable", "B1:destroy"}));
+    ASSERT_NE(tw.find("/B"), nullptr);
+    ASSERT_EQ(tw.find("/B")->transform().children().size(), 1u);
+    EXPECT_EQ(tw.find("/B/B2"), &tw.find("/B")->transform().children()[0]->gameObject());
+    GameObject* b2 = tw.find("/B/B2");
+    tw->destroy(*tw.find("/B"));
+    tw->destroy(*b2);
+    tw.frame();
+    EXPECT_EQ(take(), (V{"B:disable", "B2:disable", "B:destroy", "B2:destroy"}));
+    EXPECT_EQ(tw->liveObjects(), live - 6);
+}
+
 TEST(Lifecycle, RemovedObjectGetsNoFrameAfterTheCall) {
     TestWorld tw;
     ASSERT_TRUE(tw.loadText(R"({"objects": [{"name": "R", "behaviours": [{"class": "Probe"}]}]})"));

@@ -92,6 +92,28 @@ TEST_F(AnimatorFixture, ATriggerStartsATransitionThatBlendsOverItsDuration) {
     EXPECT_EQ(anim->currentState(), "win");  // "any" never goes to itself again
 }
 
+// A copy plays the controller the library read once, with parameters and a
+// trigger of its own: what one animator sets or uses up, the other never sees.
+TEST_F(AnimatorFixture, CopiesShareTheControllerButNotItsValues) {
+    GameObject* copy = tw.world().instantiate(*tw.find("/Bike"));
+    ASSERT_NE(copy, nullptr);
+    tw.frame();
+    Animator* other = copy->get<Animator>();
+    ASSERT_NE(other, nullptr);
+    Transform& otherBody = copy->transform().find("Body")->gameObject().transform();
+    anim->setFloat("Turn", 1.0f);
+    other->setTrigger("crash");
+    tw.frame();
+    EXPECT_NEAR(lean(), -30.0, 1e-6);
+    EXPECT_NEAR(wrapAngle(otherBody.localEulerAngles().z), 0.0, 1e-6);
+    EXPECT_EQ(other->getFloat("Turn"), 0.0f);
+    EXPECT_EQ(other->currentTransition(), "Base.ride -> Base.crash");
+    EXPECT_EQ(anim->currentTransition(), "");
+    anim->setTrigger("crash");  // the copy used up its own trigger, not this one
+    tw.frame();
+    EXPECT_EQ(anim->currentTransition(), "Base.ride -> Base.crash");
+}
+
 TEST_F(AnimatorFixture, LayersRunSideBySideAndTimeScaleStopsTransitions) {
     EXPECT_EQ(anim->layerCount(), 2);
     anim->setFloat("Speed", 25);

@@ -30,14 +30,13 @@ std::string Animator::contentFault() const {
 }
 
 bool Animator::load(std::string& err) {
-    const nlohmann::json* d = ArtLibrary::of(world()).animator(controller);
-    if (!d) {
-        err = "no animator \"" + controller + "\" in content/art";
-        return false;
-    }
-    if (!AnimatorController::parse(*d, controller_, err)) return false;
+    controller_ = ArtLibrary::of(world()).animatorController(controller, err);
+    if (!controller_) return false;
+    const AnimatorController& c = *controller_;
+    values_.clear();
+    for (const AnimParameter& p : c.parameters) values_.push_back(p.value);
     targets_.clear();
-    for (const std::string& path : controller_.targets) {
+    for (const std::string& path : c.targets) {
         Transform* t = path.empty() ? &transform() : transform().find(path);
         Target tg;
         if (t) {
@@ -48,15 +47,15 @@ bool Animator::load(std::string& err) {
         }
         targets_.push_back(tg);
     }
-    for (const AnimChannel& ch : controller_.channels)
+    for (const AnimChannel& ch : c.channels)
         targets_[static_cast<std::size_t>(ch.property.target)].animates[ch.property.kind] = true;
-    for (const AnimLayer& l : controller_.layers)
+    for (const AnimLayer& l : c.layers)
         for (const AnimState& s : l.states)
             for (const AnimPoseValue& v : s.pose)
                 targets_[static_cast<std::size_t>(v.property.target)].animates[v.property.kind] = true;
-    accumulated_.assign(controller_.channels.size(), 0.0f);
+    accumulated_.assign(c.channels.size(), 0.0f);
     layers_.clear();
-    for (const AnimLayer& l : controller_.layers) layers_.push_back({l.defaultState, -1, 0, 0});
+    for (const AnimLayer& l : c.layers) layers_.push_back({l.defaultState, -1, 0, 0});
     return true;
 }
 
@@ -69,22 +68,22 @@ void Animator::onWake() {
 void Animator::onLateFrame() { evaluate(world().clock().frameTime()); }
 
 void Animator::setFloat(std::string_view name, float value) {
-    int i = controller_.findParameter(name);
+    int i = controller_ ? controller_->findParameter(name) : -1;
     if (i < 0) {
         Log::errorOnce("Animator.param." + std::string(name),
                        "Animator " + controller + ": no parameter \"" + std::string(name) + "\"");
         return;
     }
-    controller_.parameters[static_cast<std::size_t>(i)].value = value;
+    values_[static_cast<std::size_t>(i)] = value;
 }
 
 float Animator::getFloat(std::string_view name) const {
-    int i = controller_.findParameter(name);
-    return i < 0 ? 0.0f : controller_.parameters[static_cast<std::size_t>(i)].value;
+    int i = controller_ ? controller_->findParameter(name) : -1;
+    return i < 0 ? 0.0f : values_[static_cast<std::size_t>(i)];
 }
 
 bool Animator::holds(const AnimCondition& c) const {
-    float v = controller_.parameters[static_cast<std::size_t>(c.parameter)].value;
+    float v = values_[static_cast<std::size_t>(c.parameter)];
     switch (c.op) {
         case AnimCondition::Truthy: return v > 0.5f;
         case AnimCondition::Greater: return v > c.value;
@@ -107,8 +106,8 @@ void Animator::stepLayer(const AnimLayer& layer, LayerRun& run, double dt) {
     for (const AnimTransition& t : layer.transitions) {
         bool from = t.from == run.state || (t.from < 0 && t.to != run.state);
         if (!from || !holds(t.when)) continue;
-        AnimParameter& p = controller_.parameters[static_cast<std::size_t>(t.when.parameter)];
-        if (p.trigger) p.value = 0;  // used up
+        std::size_t p = static_cast<std::size_t>(t.when.parameter);
+        if (controller_->parameters[p].trigger) values_[p] = 0;  // used up
         if (t.duration <= 0) {
             run.state = t.to;
         } else {
@@ -133,16 +132,16 @@ void Animator::evaluate(double dt) {
     dt *= speed;
     for (Target& t : targets_) t.offset[0] = t.offset[1] = t.offset[2] = Vec3{};
     for (std::size_t i = 0; i < layers_.size(); ++i) {
-        const AnimLayer& layer = controller_.layers[i];
+        const AnimLayer& layer = controller_->layers[i];
         LayerRun& run = layers_[i];
         stepLayer(layer, run, dt);
         float w = run.next >= 0 ? std::clamp(run.elapsed / run.duration, 0.0f, 1.0f) : 0.0f;
         addPose(layer.states[static_cast<std::size_t>(run.state)], 1.0f - w);
         if (run.next >= 0) addPose(layer.states[static_cast<std::size_t>(run.next)], w);
     }
-    for (std::size_t i = 0; i < controller_.channels.size(); ++i) {
-        const AnimChannel& ch = controller_.channels[i];
-        float v = controller_.parameters[static_cast<std::size_t>(ch.parameter)].value * ch.scale;
+    for (std::size_t i = 0; i < controller_->channels.size(); ++i) {
+        const AnimChannel& ch = controller_->channels[i];
+        float v = values_[static_cast<std::size_t>(ch.parameter)] * ch.scale;
         if (ch.rate) v = accumulated_[i] = std::fmod(accumulated_[i] + v * static_cast<float>(dt), 360000.0f);
         Vec3& off = targets_[static_cast<std::size_t>(ch.property.target)].offset[ch.property.kind];
         double* axes[3] = {&off.x, &off.y, &off.z};
@@ -165,12 +164,12 @@ void Animator::apply() {
 std::string Animator::currentState(int layer) const {
     if (layer < 0 || layer >= layerCount()) return {};
     const LayerRun& r = layers_[static_cast<std::size_t>(layer)];
-    return controller_.layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(r.state)].name;
+    return controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(r.state)].name;
 }
 
 std::string Animator::currentTransition(int layer) const {
     if (!isInTransition(layer)) return {};
-    const AnimLayer& l = controller_.layers[static_cast<std::size_t>(layer)];
+    const AnimLayer& l = controller_->layers[static_cast<std::size_t>(layer)];
     const LayerRun& r = layers_[static_cast<std::size_t>(layer)];
     return l.name + "." + l.states[static_cast<std::size_t>(r.state)].name + " -> " + l.name + "." +
            l.states[static_cast<std::size_t>(r.next)].name;
@@ -182,7 +181,7 @@ bool Animator::isInTransition(int layer) const {
 
 bool Animator::play(std::string_view state, int layer) {
     if (layer < 0 || layer >= layerCount()) return false;
-    const AnimLayer& l = controller_.layers[static_cast<std::size_t>(layer)];
+    const AnimLayer& l = controller_->layers[static_cast<std::size_t>(layer)];
     for (std::size_t i = 0; i < l.states.size(); ++i)
         if (l.states[i].name == state) {
             layers_[static_cast<std::size_t>(layer)] = {static_cast<int>(i), -1, 0, 0};

@@ -6,6 +6,7 @@
 // Only the pose parts a controller animates are written.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     // Runs the animator by dt seconds (onLateFrame calls it with the frame time).
     void evaluate(double dt);
 
-    bool hasParameter(std::string_view name) const { return controller_.findParameter(name) >= 0; }
+    bool hasParameter(std::string_view name) const { return controller_ && controller_->findParameter(name) >= 0; }
     void setFloat(std::string_view name, float value);
     float getFloat(std::string_view name) const;
     void setBool(std::string_view name, bool value) { setFloat(name, value ? 1.0f : 0.0f); }
@@ -65,7 +66,10 @@ private:
     void addPose(const AnimState& s, float weight);
     void apply();
 
-    AnimatorController controller_;
+    // Shared with every animator playing the same controller (read once by the
+    // art library); this animator's parameter values are its own.
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<float> values_;  // per parameter of controller_
     std::vector<Target> targets_;
     std::vector<float> accumulated_;  // per channel, for rate channels
     std::vector<LayerRun> layers_;

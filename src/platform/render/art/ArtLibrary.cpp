@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
+#include "platform/render/anim/AnimatorController.h"
 #include "platform/render/art/ProceduralMesh.h"
 #include "platform/render/art/ProceduralTexture.h"
 #include "platform/render/text/Font.h"
@@ -86,6 +87,19 @@ const nlohmann::json* ArtLibrary::animator(std::string_view name) {
     loadDescriptions();
     auto it = animatorDesc_.find(name);
     return it == animatorDesc_.end() ? nullptr : &*it;
+}
+
+std::shared_ptr<const AnimatorController> ArtLibrary::animatorController(std::string_view name, std::string& err) {
+    if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
+    const nlohmann::json* d = animator(name);
+    if (!d) {
+        err = "no animator \"" + std::string(name) + "\" in content/art";
+        return nullptr;
+    }
+    auto made = std::make_shared<AnimatorController>();
+    if (!AnimatorController::parse(*d, *made, err)) return nullptr;
+    controllers_.emplace(std::string(name), made);
+    return made;
 }
 
 template <class T, class Build>
@@ -176,6 +190,7 @@ std::shared_ptr<Material> ArtLibrary::imageMaterial(std::string_view textureName
 }
 
 void ArtLibrary::clear() {
+    controllers_.clear();
     materials_.clear();
     textures_.clear();
     meshes_.clear();

@@ -26,6 +26,7 @@ class Mesh;
 class Texture;
 class Material;
 class Font;
+struct AnimatorController;
 class World;
 
 class ArtLibrary final : public WorldModule {
@@ -50,6 +51,10 @@ public:
     bool hasMaterial(std::string_view name);
     // An animator controller's description ("animators" section), or null.
     const nlohmann::json* animator(std::string_view name);
+    // That controller read once and shared by every animator playing it (a
+    // spawned object's animator then reads no JSON). Null with err when there is
+    // no such controller or it does not read.
+    std::shared_ptr<const AnimatorController> animatorController(std::string_view name, std::string& err);
 
     // Null (and one logged error per name) for an unknown or broken one.
     std::shared_ptr<Mesh> mesh(std::string_view name);
@@ -81,6 +86,8 @@ private:
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    // Kept through a sweep: they are small and a template spawned later plays them again.
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
     int built_ = 0;
 };
 
