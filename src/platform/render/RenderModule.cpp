@@ -35,6 +35,7 @@ RenderModule* RenderModule::find(World& world) { return world.findModule<RenderM
 void RenderModule::installed(World& world) {
     world_ = &world;
     art_ = &ArtLibrary::of(world);
+    art_->setPaintAhead(device_->drawsFrames());
 }
 
 RenderModule::~RenderModule() {
