@@ -344,9 +344,11 @@ int Runner::runWith(const RunOptions& opts) {
                 last = std::chrono::steady_clock::now();
                 continue;
             }
-            // Vsync paces a window where the driver allows it; else 60 frames a second.
+            // Vsync paces a window where the driver allows it; else 60 frames a
+            // second. The first frame has nothing before it to keep pace with.
             Window* w = display.module ? display.module->window() : nullptr;
-            if (!w || !w->vsync()) std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+            if (frame > 0 && (!w || !w->vsync()))
+                std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;

@@ -103,13 +103,23 @@ bool Image::readPng(const std::string& path, Image& out, std::string& err) {
 
 template <class Inside>
 void Canvas::cover(double x0, double y0, double x1, double y1, const Color& c, Inside inside) {
+    cover(x0, y0, x1, y1, c, inside, [](double, double, double, double) { return false; });
+}
+
+template <class Inside, class Whole>
+void Canvas::cover(double x0, double y0, double x1, double y1, const Color& c, Inside inside, Whole whole) {
     int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
     int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     int ix1 = std::min(image_.width(), static_cast<int>(std::ceil(x1)));
     int iy1 = std::min(image_.height(), static_cast<int>(std::ceil(y1)));
     constexpr int kSub = 4;
+    constexpr double kFirst = 0.5 / kSub, kLast = (kSub - 0.5) / kSub;  // the outermost sample offsets
     for (int y = iy0; y < iy1; ++y)
         for (int x = ix0; x < ix1; ++x) {
+            if (whole(x + kFirst, y + kFirst, x + kLast, y + kLast)) {
+                image_.blend(x, y, c, 1.0f);
+                continue;
+            }
             int hits = 0;
             for (int sy = 0; sy < kSub; ++sy)
                 for (int sx = 0; sx < kSub; ++sx)
@@ -121,17 +131,32 @@ void Canvas::cover(double x0, double y0, double x1, double y1, const Color& c, I
 void Canvas::fill(const Color& c) { fillRect(0, 0, image_.width(), image_.height(), c); }
 
 void Canvas::fillRect(double x0, double y0, double x1, double y1, const Color& c) {
-    cover(x0, y0, x1, y1, c, [&](double x, double y) { return x >= x0 && x < x1 && y >= y0 && y < y1; });
+    auto inside = [&](double x, double y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
+    // A box is convex: its samples are all in when the outermost ones are.
+    cover(x0, y0, x1, y1, c, inside,
+          [&](double xa, double ya, double xb, double yb) { return inside(xa, ya) && inside(xb, yb); });
 }
 
 void Canvas::fillRoundedRect(double x0, double y0, double x1, double y1, double radius, const Color& c) {
     double r = std::clamp(radius, 0.0, std::min(x1 - x0, y1 - y0) / 2);
-    cover(x0, y0, x1, y1, c, [&](double x, double y) {
-        if (x < x0 || x >= x1 || y < y0 || y >= y1) return false;
-        double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-        double dx = x - cx, dy = y - cy;
-        return dx * dx + dy * dy <= r * r;
-    });
+    cover(
+        x0, y0, x1, y1, c,
+        [&](double x, double y) {
+            if (x < x0 || x >= x1 || y < y0 || y >= y1) return false;
+            double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+            double dx = x - cx, dy = y - cy;
+            return dx * dx + dy * dy <= r * r;
+        },
+        [&](double xa, double ya, double xb, double yb) {
+            // Inside the band between the top and bottom corners a sample's
+            // dy is exactly 0 and its |dx| at most r: it is in. The same across
+            // the band between the left and right corners. The margin keeps
+            // rounding on the outer edges from ever deciding it.
+            constexpr double kMargin = 1e-6;
+            bool inX = xa >= x0 + kMargin && xb < x1 - kMargin, inY = ya >= y0 + kMargin && yb < y1 - kMargin;
+            bool bandX = xa >= x0 + r && xb <= x1 - r, bandY = ya >= y0 + r && yb <= y1 - r;
+            return inX && inY && (bandX || bandY);
+        });
 }
 
 void Canvas::fillCircle(double cx, double cy, double r, const Color& c) { fillRing(cx, cy, r, 0, c); }

@@ -72,8 +72,14 @@ public:
     Image& image() { return image_; }
 
 private:
+    // `whole(xa, ya, xb, yb)`, where given, is true only when every sample
+    // point within those extremes is inside: such a pixel takes full coverage
+    // without testing its samples one by one (the same result, far cheaper for
+    // the interior of a large shape).
     template <class Inside>
     void cover(double x0, double y0, double x1, double y1, const Color& c, Inside inside);
+    template <class Inside, class Whole>
+    void cover(double x0, double y0, double x1, double y1, const Color& c, Inside inside, Whole whole);
     Image& image_;
 };
 

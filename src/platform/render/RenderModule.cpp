@@ -10,6 +10,7 @@
 #include "platform/gui/ImGuiLayer.h"
 #include "platform/gui/OverlayPainter.h"
 #include "platform/render/Image.h"
+#include "platform/render/Texture.h"
 #include "platform/render/frame/Drawable.h"
 #include "platform/render/gl/RenderDevice.h"
 #include "platform/render/gl/Window.h"
@@ -34,6 +35,7 @@ RenderModule* RenderModule::find(World& world) { return world.findModule<RenderM
 void RenderModule::installed(World& world) {
     world_ = &world;
     art_ = &ArtLibrary::of(world);
+    art_->setPaintAhead(device_->drawsFrames());
 }
 
 RenderModule::~RenderModule() {
@@ -65,10 +67,23 @@ void RenderModule::guiEvents(World&) {
     if (gui_) gui_->newFrame();
 }
 
-void RenderModule::prepareScene(World& world) {
+void RenderModule::prepareScene(World& world) { prepareWith(world, device_.get()); }
+
+void RenderModule::prepareWith(World& world, RenderDevice* device) {
     for (Renderer* r : Renderer::all())
-        if (Drawable* d = r->asDrawable(); d && &d->world() == &world && !d->isRemoved()) d->prepare(device_.get());
+        if (Drawable* d = r->asDrawable(); d && &d->world() == &world && !d->isRemoved()) d->prepare(device);
 }
+
+namespace {
+// Hands every texture the scene draws to the painting workers; uploads nothing.
+class PaintAhead final : public RenderDevice {
+public:
+    const char* name() const override { return "paint-ahead"; }
+    using RenderDevice::prepare;
+    void prepare(const Texture& texture) override { texture.paintAhead(); }
+    void draw(const Frame&) override {}
+};
+}  // namespace
 
 void RenderModule::gather(void* self, const RenderView& view, DrawSink& sink) {
     auto* rm = static_cast<RenderModule*>(self);
@@ -96,15 +111,30 @@ void RenderModule::prepareLoaded(World& world) {
     // what it does before drawing it.
     loadsSeen_ = world.scenes().loadsDone();
     art_->sweep();
+    if (device_->drawsFrames()) {
+        // While the workers paint the textures (handed over in sceneLoaded;
+        // again here for a scene loaded before this module), the device readies
+        // the rest of the first frame; the uploads then wait for the paint.
+        PaintAhead ahead;
+        prepareWith(world, &ahead);
+        buildFrame(world);
+        device_->warmUp(frame_);
+    }
     prepareScene(world);
 }
 
 void RenderModule::sceneLoaded(World& world) {
     // A device that draws nothing uploads nothing, so the art is built inside
     // the load and the first frame after it costs what any frame does. A GL
-    // device waits for its first frame: uploads belong to the drawing thread.
+    // device waits for its first frame: uploads belong to the drawing thread,
+    // but the painting of the textures starts now, on workers.
     world_ = &world;
-    if (!device_->drawsFrames()) prepareLoaded(world);
+    if (!device_->drawsFrames()) {
+        prepareLoaded(world);
+    } else {
+        PaintAhead ahead;
+        prepareWith(world, &ahead);
+    }
 }
 
 void RenderModule::render(World& world) {
@@ -122,7 +152,7 @@ void RenderModule::redrawHalted(World& world) {
     finishFrame(world);
 }
 
-void RenderModule::drawScene(World& world) {
+void RenderModule::buildFrame(World& world) {
     keepWindowInStep(world);
     const Screen& screen = world.screen();
     collectViews(world, screen, views_);
@@ -132,6 +162,10 @@ void RenderModule::drawScene(World& world) {
         FrameBuilder::collectLights(world, v, lights);
         builder_.addView(frame_, v, lights, &RenderModule::gather, this);
     }
+}
+
+void RenderModule::drawScene(World& world) {
+    buildFrame(world);
     device_->draw(frame_);
     stats_.lastDrawCalls = frame_.drawCalls();
     stats_.maxDrawCalls = std::max(stats_.maxDrawCalls, stats_.lastDrawCalls);

@@ -72,6 +72,8 @@ public:
 private:
     static void gather(void* self, const RenderView& view, DrawSink& sink);
     void prepareLoaded(World& world);
+    void prepareWith(World& world, RenderDevice* device);
+    void buildFrame(World& world);
     void drawScene(World& world);
     void finishFrame(World& world);
     void keepWindowInStep(World& world);

@@ -1,9 +1,15 @@
 // A texture: an RGBA8 image (row 0 at the top) with its sampling settings and
 // the device's copy. Made by the procedural texture builder or by a font.
+//
+// A painted texture may be painted ahead on a worker thread (a device about to
+// upload it starts that, so the painting overlaps its own start-up work), and
+// drops its pixels once the device holds them: nothing reads them back, and a
+// second device, or a new context, gets them painted again.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/render/GpuSlot.h"
@@ -22,12 +28,21 @@ public:
     const Image& image() const;
     int width() const { return width_; }
     int height() const { return height_; }
+    // Starts painting on a worker thread; image() then waits for it (or paints
+    // it itself if no worker has started it). Nothing for a texture already painted.
+    void paintAhead() const;
+    // The pixels for an upload: a painted texture hands them over and drops
+    // them (image() paints them again if asked); one made from an image copies.
+    Image takeImage() const;
+
     // Replaces the picture; the device uploads it again before it is next drawn.
     void setImage(Image image);
 
     bool repeat = true;  // wrap (scrolling offsets need it) or clamp to the edge
     bool smooth = true;  // linear filtering, else nearest
     bool mipmaps = true;
+
+    struct Job;  // a painting handed to the workers (Texture.cpp)
 
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
@@ -36,7 +51,8 @@ public:
 private:
     std::string name_;
     mutable Image image_;
-    mutable std::function<Image()> paint_;  // until painted
+    std::function<Image()> paint_;        // kept: the pixels can be dropped and painted again
+    mutable std::shared_ptr<Job> ahead_;  // painting on a worker
     int width_ = 0;
     int height_ = 0;
     std::uint64_t id_;

@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/core/Log.h"
+#include "platform/render/Image.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
@@ -370,4 +372,43 @@ TEST(ArtLibrary, TheGameContentDescriptionsAllBuild) {
     }
     EXPECT_GT(pieces, 10);
     EXPECT_EQ(Log::errorCount(), 0u);
+}
+
+// The interior of a box or a rounded box takes full coverage without its
+// samples being tested: every pixel must come out as sampling all 16 gives.
+TEST(Canvas, WholePixelsOfBoxesAndRoundedBoxesMatchTheirSampledCoverage) {
+    struct Case {
+        double x0, y0, x1, y1, r;
+    };
+    const Case cases[] = {{2, 3, 60, 40, 10},         {1.3, 2.7, 58.9, 41.1, 7.25}, {0.125, 0.125, 63.875, 47.875, 0},
+                          {5.5, 5.5, 25.5, 45.5, 10}, {-4, -3, 70, 52, 20},         {10.01, 9.99, 30.02, 10.5, 3},
+                          {3, 3, 61, 45, 30}};
+    const Color c{0.2f, 0.6f, 0.9f, 0.8f};
+    for (const Case& k : cases) {
+        Image fast(64, 48, Color{0.1f, 0.1f, 0.1f, 1}), slow = fast;
+        Canvas(fast).fillRoundedRect(k.x0, k.y0, k.x1, k.y1, k.r, c);
+        double r = std::clamp(k.r, 0.0, std::min(k.x1 - k.x0, k.y1 - k.y0) / 2);
+        auto inside = [&](double x, double y) {
+            if (x < k.x0 || x >= k.x1 || y < k.y0 || y >= k.y1) return false;
+            double cx = std::clamp(x, k.x0 + r, k.x1 - r), cy = std::clamp(y, k.y0 + r, k.y1 - r);
+            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+        };
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                int hits = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) hits += inside(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+                if (hits) slow.blend(x, y, c, hits / 16.0f);
+            }
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(fast.at(x, y), slow.at(x, y))
+                    << "rounded box " << k.x0 << "," << k.y0 << " r " << k.r << " at " << x << "," << y;
+        if (k.r == 0) {  // a plain box paints the same as a box with no rounding
+            Image box(64, 48, Color{0.1f, 0.1f, 0.1f, 1});
+            Canvas(box).fillRect(k.x0, k.y0, k.x1, k.y1, c);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) ASSERT_EQ(box.at(x, y), slow.at(x, y)) << x << "," << y;
+        }
+    }
 }

@@ -140,7 +140,9 @@ std::shared_ptr<Texture> ArtLibrary::texture(std::string_view name) {
         }
         nlohmann::json d = textureDesc_[base];
         if (pressed) d["pressed"] = true;
-        return buildTexture(n, d, err);
+        std::shared_ptr<Texture> t = buildTexture(n, d, err);
+        if (t && paintAhead_) t->paintAhead();
+        return t;
     });
 }
 

@@ -65,6 +65,11 @@ public:
     // The shared material of every filled image of a texture: transparent, both sides.
     std::shared_ptr<Material> imageMaterial(std::string_view textureName);
 
+    // On: every texture built from now on starts painting on the workers at
+    // once (a render device that draws will upload it soon), so the painting
+    // overlaps the rest of a scene's load. Off (headless): painted when asked.
+    void setPaintAhead(bool on) { paintAhead_ = on; }
+
     // Drops cached art that only the library holds. Returns how many went.
     int sweep();
     // Drops every cached piece (descriptions stay).
@@ -89,6 +94,7 @@ private:
     // Kept through a sweep: they are small and a template spawned later plays them again.
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
     int built_ = 0;
+    bool paintAhead_ = false;
 };
 
 }  // namespace zel

@@ -164,6 +164,8 @@ struct GlDevice::Impl {
     };
     std::vector<Ordered> order;  // this pass's batches as drawn
     const Window* window = nullptr;
+    bool warming = false;       // inside warmUp
+    GLuint standIns[32] = {};   // warmUp's textures, by standInKey
     bool windowServes = false;  // the window's framebuffer may be drawn into (see the header)
     bool drewDirect = false;    // the last frame went straight into it
     int directWidth = 0, directHeight = 0;
@@ -293,6 +295,8 @@ GlDevice::~GlDevice() {
     *impl_->alive = false;  // GPU copies still held by meshes and textures are left to the context
     for (Program& p : impl_->programs)
         if (p.id) glDeleteProgram(p.id);
+    for (GLuint t : impl_->standIns)
+        if (t) glDeleteTextures(1, &t);
     glDeleteBuffers(1, &impl_->instanceVbo);
     glDeleteBuffers(1, &impl_->dynVbo);
     glDeleteBuffers(1, &impl_->dynIbo);
@@ -345,6 +349,39 @@ void GlDevice::prepare(const Mesh& mesh) {
     glBindVertexArray(0);
 }
 
+namespace {
+// Uploads `level0` (bottom row first) and its mipmaps with the texture's sampling settings.
+void uploadTexture(GLuint id, Image level0, bool repeat, bool smooth, bool mipmaps) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level0.width(), level0.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level0.data());
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    GLint mag = smooth ? GL_LINEAR : GL_NEAREST;
+    GLint min = mipmaps ? (smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    if (mipmaps) {
+        Image level = std::move(level0);
+        for (GLint l = 1; level.width() > 1 || level.height() > 1; ++l) {
+            level = mipLevelBelow(level);
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.data());
+        }
+    }
+}
+
+bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// What a stand-in must share with a texture for a draw to sample it alike.
+int standInKey(const Texture& t) {
+    return (t.repeat ? 1 : 0) | (t.smooth ? 2 : 0) | (t.mipmaps ? 4 : 0) | (powerOfTwo(t.width()) ? 8 : 0) |
+           (powerOfTwo(t.height()) ? 16 : 0);
+}
+}  // namespace
+
 void GlDevice::prepare(const Texture& tex) {
     GpuSlot& slot = tex.gpu();
     if (slot.device == impl_->serial && slot.uploaded == tex.version() && slot.handle) return;
@@ -357,29 +394,18 @@ void GlDevice::prepare(const Texture& tex) {
     });
     slot.device = impl_->serial;
     slot.uploaded = tex.version();
-    // Rows go in bottom first, so v = 0 is the image's bottom edge.
-    Image flipped = tex.image();
+    // Rows go in bottom first, so v = 0 is the image's bottom edge. The
+    // texture hands its pixels over: the GPU copy is the one kept.
+    Image flipped = tex.takeImage();
     flipped.flipVertically();
     glGenTextures(1, id);
-    glBindTexture(GL_TEXTURE_2D, *id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.width(), flipped.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.data());
-    GLint wrap = tex.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    GLint mag = tex.smooth ? GL_LINEAR : GL_NEAREST;
-    GLint min = tex.mipmaps ? (tex.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    if (tex.mipmaps) {
-        Image level = std::move(flipped);
-        for (GLint l = 1; level.width() > 1 || level.height() > 1; ++l) {
-            level = mipLevelBelow(level);
-            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         level.data());
-        }
-    }
+    uploadTexture(*id, std::move(flipped), tex.repeat, tex.smooth, tex.mipmaps);
+}
+
+void GlDevice::warmUp(const Frame& frame) {
+    impl_->warming = true;
+    draw(frame);
+    impl_->warming = false;
 }
 
 void GlDevice::draw(const Frame& frame) {
@@ -413,7 +439,7 @@ void GlDevice::draw(const Frame& frame) {
     for (const ViewPass& pass : frame.passes) drawPass(frame, pass);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
-    d.drewFrame = true;
+    if (!d.warming) d.drewFrame = true;
     if (GLenum e = glGetError(); e != GL_NO_ERROR)
         Log::errorOnce("gl.error", "renderer: OpenGL error " + std::to_string(e) + " while drawing a frame");
 }
@@ -422,7 +448,7 @@ void GlDevice::drawPass(const Frame& frame, const ViewPass& pass) {
     Impl& d = *impl_;
     const RenderView& v = pass.view;
     glViewport(v.x, v.y, v.width, v.height);
-    glScissor(v.x, v.y, v.width, v.height);
+    glScissor(v.x, v.y, d.warming ? 1 : v.width, d.warming ? 1 : v.height);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (v.clear == ViewClear::Color) {
@@ -514,9 +540,20 @@ void GlDevice::bindMaterial(const Material& m, int k) {
     glUniform4f(p.uvTransform, scl.u, scl.v, off.u, off.v);
     glUniform1f(p.cutoff, m.cutoff());
     const Texture& tex = m.mainTexture ? *m.mainTexture : d.white;
-    prepare(tex);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, *static_cast<GLuint*>(tex.gpu().handle.get()));
+    const GpuSlot& slot = tex.gpu();
+    if (d.warming && !(slot.device == d.serial && slot.uploaded == tex.version() && slot.handle)) {
+        GLuint& standIn = d.standIns[standInKey(tex)];
+        if (!standIn) {
+            glGenTextures(1, &standIn);
+            int w = powerOfTwo(tex.width()) ? 2 : 3, h = powerOfTwo(tex.height()) ? 2 : 3;
+            uploadTexture(standIn, Image(w, h, Color::white()), tex.repeat, tex.smooth, tex.mipmaps);
+        }
+        glBindTexture(GL_TEXTURE_2D, standIn);
+    } else {
+        prepare(tex);
+        glBindTexture(GL_TEXTURE_2D, *static_cast<GLuint*>(tex.gpu().handle.get()));
+    }
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     bool blend = m.shader == ShaderKind::Transparent;

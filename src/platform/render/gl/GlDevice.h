@@ -36,6 +36,11 @@ public:
 
     void prepare(const Mesh& mesh) override;
     void prepare(const Texture& texture) override;
+    // Draws every batch of `frame` into one pixel of its target, with a stand-in
+    // for each texture not uploaded yet that samples as it will (filters, wrap,
+    // mipmaps, power-of-two sides): a software rasteriser builds the code of a
+    // draw for exactly those, so the first real frame finds it built.
+    void warmUp(const Frame& frame) override;
     void draw(const Frame& frame) override;
     bool capture(Image& out, std::string& err) const override;
     void present(int windowWidth, int windowHeight) override;

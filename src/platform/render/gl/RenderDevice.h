@@ -20,6 +20,10 @@ public:
     // Uploads ahead of the first frame that draws them.
     virtual void prepare(const Mesh&) {}
     virtual void prepare(const Texture&) {}
+    // Readies what drawing `frame` needs but its textures' pixels (a GPU
+    // compiles its shader variants here), while those are still being painted.
+    // Shows nothing; the next draw starts afresh.
+    virtual void warmUp(const Frame&) {}
     // Draws a whole frame into the device's RGBA8 target.
     virtual void draw(const Frame& frame) = 0;
     // False for a device that draws nothing: its frames are built only as far

@@ -165,6 +165,16 @@ bool Font::bake(std::string& err) {
         err = "font atlas of " + name_ + " is full";
         return false;
     }
+    // The atlas keeps only as many rows as the glyphs fill, rounded up to a
+    // power of two (a GPU keeps every row it is given, and its mipmaps).
+    int rows = 1;
+    for (const auto& range : packed)
+        for (const stbtt_packedchar& p : range) rows = std::max(rows, static_cast<int>(p.y1));
+    int atlasHeight = 1;
+    while (atlasHeight < rows) atlasHeight *= 2;
+    atlasHeight = std::min(atlasHeight, kAtlasSize);
+    alpha.resize(static_cast<std::size_t>(atlasHeight) * kAtlasSize);
+    alpha.shrink_to_fit();
     for (std::size_t r = 0; r < ranges.size(); ++r)
         for (int i = 0; i < ranges[r].num_chars; ++i) {
             auto cp = static_cast<char32_t>(ranges[r].first_unicode_codepoint_in_range + i);
@@ -178,21 +188,21 @@ bool Font::bake(std::string& err) {
             g.y1 = -p.yoff / kBakeHeight;
             g.u0 = static_cast<float>(p.x0) / kAtlasSize;
             g.u1 = static_cast<float>(p.x1) / kAtlasSize;
-            g.v0 = 1.0f - static_cast<float>(p.y1) / kAtlasSize;
-            g.v1 = 1.0f - static_cast<float>(p.y0) / kAtlasSize;
+            g.v0 = 1.0f - static_cast<float>(p.y1) / static_cast<float>(atlasHeight);
+            g.v1 = 1.0f - static_cast<float>(p.y0) / static_cast<float>(atlasHeight);
             g.visible = p.x1 > p.x0 && p.y1 > p.y0;
             glyphs_[cp] = g;
         }
     fallback_ = glyphs_.count(U'?') ? glyphs_[U'?'] : Glyph{};
     // The RGBA atlas is made when a device first uploads it: a run that draws
     // nothing keeps only the coverage (a quarter of the size).
-    auto paint = [alpha = std::move(alpha)] {
-        Image img(kAtlasSize, kAtlasSize, Color{1, 1, 1, 0});
-        for (int y = 0; y < kAtlasSize; ++y)
+    auto paint = [alpha = std::move(alpha), atlasHeight] {
+        Image img(kAtlasSize, atlasHeight, Color{1, 1, 1, 0});
+        for (int y = 0; y < atlasHeight; ++y)
             for (int x = 0; x < kAtlasSize; ++x) img.at(x, y).a = alpha[static_cast<std::size_t>(y) * kAtlasSize + x];
         return img;
     };
-    atlas_ = std::make_shared<Texture>(kAtlasSize, kAtlasSize, std::move(paint), "font:" + name_);
+    atlas_ = std::make_shared<Texture>(kAtlasSize, atlasHeight, std::move(paint), "font:" + name_);
     atlas_->repeat = false;
     return true;
 }
