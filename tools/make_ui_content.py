@@ -198,7 +198,20 @@ def game_end_menu():
             {"class": "BoxCollider", "size": [1, 1, 0.2], "contactMask": 0},
             {"class": "ReplayButton"},
             {"class": "PointerBinding", "onPointerUp": {"target": "/UI/GameEndMenu/ReplayRun", "method": "PlayLastRun"}}]),
+        daily_road_panel(),
     ]), (4.1, 6.2))
+
+
+def daily_road_panel():
+    # Under the results, after a daily run only: the road's date, place and today's best.
+    panel = {"class": "DailyRoad", "titleText": "./DailyTitle", "locationText": "./DailyPlace",
+             "bestText": "./DailyBest", "onlyAfterDailyRun": True}
+    return obj("DailyRoad", (0, -6.95, 0), behaviours=[panel], children=[
+        quad("DailyBack", (0, 0, 0.1), 8.2, 1.5, "ui.panel"),
+        text("DailyTitle", (0, 0.42, -0.05), "", 0.34, color="#b8c4d8"),
+        text("DailyPlace", (0, 0.0, -0.05), "", 0.36),
+        text("DailyBest", (0, -0.44, -0.05), "", 0.42, color="#ffe27a"),
+    ])
 
 
 def replay_badge():
