@@ -206,11 +206,11 @@ def daily_road_panel():
     # Under the results, after a daily run only: the road's date, place and today's best.
     panel = {"class": "DailyRoad", "titleText": "./DailyTitle", "locationText": "./DailyPlace",
              "bestText": "./DailyBest", "onlyAfterDailyRun": True}
-    return obj("DailyRoad", (0, -6.95, 0), behaviours=[panel], children=[
-        quad("DailyBack", (0, 0, 0.1), 8.2, 1.5, "ui.panel"),
-        text("DailyTitle", (0, 0.42, -0.05), "", 0.34, color="#b8c4d8"),
-        text("DailyPlace", (0, 0.0, -0.05), "", 0.36),
-        text("DailyBest", (0, -0.44, -0.05), "", 0.42, color="#ffe27a"),
+    return obj("DailyRoad", (0, -6.8, 0), behaviours=[panel], children=[
+        quad("DailyBack", (0, 0, 0.1), 8.2, 1.3, "ui.panel"),
+        text("DailyTitle", (0, 0.38, -0.05), "", 0.32, color="#b8c4d8"),
+        text("DailyPlace", (0, 0.0, -0.05), "", 0.34),
+        text("DailyBest", (0, -0.39, -0.05), "", 0.38, color="#ffe27a"),
     ])
 
 
