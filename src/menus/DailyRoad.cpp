@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
+#include "platform/render/ScreenAnchor.h"
 #include "platform/render/text/Text3D.h"
 
 using namespace zel;
@@ -55,6 +56,8 @@ void DailyRoad::describe(ClassInfo<DailyRoad>& info) {
     FIELD(info, DailyRoad, locationText);
     FIELD(info, DailyRoad, bestText);
     FIELD(info, DailyRoad, onlyAfterDailyRun);
+    FIELD(info, DailyRoad, panelAnchor);
+    FIELD(info, DailyRoad, panelReach);
 }
 
 std::string DailyRoad::contentFault() const {
@@ -121,6 +124,11 @@ void DailyRoad::recordRun(float distance) {
 void DailyRoad::onEnable() {
     // Deactivating here ends this enable pass for the panel's own subtree only.
     if (onlyAfterDailyRun && !riding) return gameObject().setActive(false);
+    // Only with the panel shown: after an ordinary run the results keep their own reach.
+    if (ScreenAnchor* a = panelAnchor.get(); a && a->reach.y < panelReach) {
+        a->reach.y = panelReach;
+        a->apply();
+    }
     refresh();
 }
 

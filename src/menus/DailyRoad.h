@@ -21,8 +21,9 @@
 #include "platform/device/DateSource.h"
 
 namespace zel {
+class ScreenAnchor;
 class Text3D;
-}
+}  // namespace zel
 
 class DailyRoad final : public zel::Behaviour {
 public:
@@ -34,6 +35,10 @@ public:
 
     zel::Ref<zel::Text3D> titleText, locationText, bestText;
     bool onlyAfterDailyRun = false;  // the results' copy: shown after a daily run only
+    // The results' copy sits under the results: their anchor's reach grows to
+    // take it in, so a large interface size keeps it on screen (empty: none).
+    zel::Ref<zel::ScreenAnchor> panelAnchor;
+    float panelReach = 0;
 
     static void describe(zel::ClassInfo<DailyRoad>& info);
     std::string contentFault() const override;
