@@ -34,9 +34,12 @@ std::int64_t daysSinceEpoch(Date d) {
     return era * 146097 + doe - 719468;
 }
 
-// YYYYMMDD: the kept best's date, readable in the store.
-int dateKey(Date d) { return d.year * 10000 + d.month * 100 + d.day; }
+}  // namespace
 
+// YYYYMMDD: the kept best's date, readable in the store.
+int DailyRoad::dateKey(Date d) { return d.year * 10000 + d.month * 100 + d.day; }
+
+namespace {
 std::string_view labelOf(std::string_view scene) {
     for (const Place& p : kPlaces)
         if (p.scene == scene) return p.label;
@@ -124,6 +127,7 @@ void DailyRoad::recordRun(float distance) {
 void DailyRoad::onEnable() {
     // Deactivating here ends this enable pass for the panel's own subtree only.
     if (onlyAfterDailyRun && !riding) return gameObject().setActive(false);
+    shown_ = {};
     // Only with the panel shown: after an ordinary run the results keep their own reach.
     if (ScreenAnchor* a = panelAnchor.get(); a && a->reach.y < panelReach) {
         a->reach.y = panelReach;
@@ -133,7 +137,7 @@ void DailyRoad::onEnable() {
 }
 
 // Every frame, so a best saved after the panel opened, or a date changed while
-// the menu is up, shows at once; a text is only written when it changes.
+// the menu is up, shows at once; the texts are only built when one changes.
 void DailyRoad::onFrame() { refresh(); }
 
 void DailyRoad::refresh() {
@@ -141,6 +145,9 @@ void DailyRoad::refresh() {
     const Date date = onlyAfterDailyRun ? roadDate_ : Device::localDate();
     const std::string_view day = locationOfTheDay(date);
     const std::string_view road = locationFor(date);
+    const Shown now{dateKey(date), road.data(), bestOf(date)};
+    if (now == shown_) return;  // nothing changed: no text is built
+    shown_ = now;
     setText(titleText, "DAILY ROAD  " + date.toString());
     setText(locationText, day == road ? "TODAY: " + std::string(labelOf(road))
                                       : std::string(labelOf(day)) + " LOCKED: " + std::string(labelOf(road)));

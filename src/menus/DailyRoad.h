@@ -62,6 +62,15 @@ public:
     static void recordRun(float distance);
 
 private:
+    static int dateKey(zel::Date date);
     static inline zel::Date roadDate_;
     void refresh();
+    // What the texts show now: the date, the location's name (a constant's address) and the best.
+    struct Shown {
+        int date = 0;
+        const char* location = nullptr;
+        float best = -1;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;
 };
