@@ -210,7 +210,8 @@ def shop():
 LOCATIONS = [("SeaCity", "SEA CITY", "#1f8fd6"), ("DesertCity", "DESERT CITY", "#d9822b"),
              ("NightCity", "NIGHT CITY", "#3b2a7a")]
 UNLOCK_PRICES = {"DesertCity": 2500, "NightCity": 6000}  # SeaCity is free
-CARD_W, CARD_H, CARD_Y = 7.4, 3.3, [3.4, -0.3, -4.0]
+CARD_W, CARD_H, CARD_Y = 7.4, 3.0, [3.5, 0.3, -2.9]
+DAILY_Y = -5.3  # the daily road's row, between the cards and the bottom buttons
 
 
 def location_art():
@@ -218,6 +219,7 @@ def location_art():
     art.button_face("location.frame", "#ffffff0a", width=480, height=224, radius=0.2)
     art.button_face("location.lock", "#00000000", icon="lock", width=96, height=96, icon_color="#ffffff")
     art.button_face("location.back", "#16233ecc", icon="left", width=128, height=128, radius=0.35)
+    art.button_face("location.daily", "#e8912f", label="DAILY", icon="play", width=320, height=128)
     # The pictures: each place's sky over its ground, as a gradient.
     pictures = {"SeaCity": ["#2f6fd1", "#8cc7f5", "#f3e3bf", "#1d86b8"],
                 "DesertCity": ["#9cc3e6", "#f6dfb5", "#e7a45a", "#b8652e"],
@@ -261,7 +263,8 @@ def location_menu():
             "buyDesertCity_": "/UI/BuyDesertCity", "buyNightCity_": "/UI/BuyNightCity",
             "lockedDesert": "./LockedDesertCity", "lockedNightCity": "./LockedNightCity",
             "desertcityCost": "./LockedDesertCity/DesertCityCost", "nightcityCost": "./LockedNightCity/NightCityCost",
-            "desertCityCost": UNLOCK_PRICES["DesertCity"], "nightCityCost": UNLOCK_PRICES["NightCity"]}
+            "desertCityCost": UNLOCK_PRICES["DesertCity"], "nightCityCost": UNLOCK_PRICES["NightCity"],
+            "dailyRender": "./DailyRoad/DAILY", "dailyTexture": pair("location.daily")}
     # SeaCity first: the keys' focus starts on the first button in scene order.
     cards = [location_card(n, label, y) for (n, label, _), y in zip(LOCATIONS, CARD_Y)]
     return obj("LocationMenu", (0, 0, 0), active=False, behaviours=[menu], children=cards + [
@@ -272,11 +275,25 @@ def location_menu():
         text("MenuTitle", (0, 6.0, -0.05), "PICK A PLACE", 0.8, color="#ffe27a"),
         lock_overlay("DesertCity", CARD_Y[1]),
         lock_overlay("NightCity", CARD_Y[2]),
+        daily_road_row(),
         anchored(button("BackShop", (-3.85, 7.35, 0), 1.0, 1.0, "location.back"), 0, 1),
         anchored(game_services_binding(button("Achive", (-1.9, -6.85, 0), 3.4, 1.3, "ui.awards"),
                                        "ShowAchievementsUI"), 0.5, 0),
         anchored(game_services_binding(button("Top_player", (1.9, -6.85, 0), 3.4, 1.3, "ui.top"),
                                        "ShowLeaderBoardUI"), 0.5, 0),
+    ])
+
+
+def daily_road_row():
+    """DAILY and the daily road's panel: today's date, location and best."""
+    panel = {"class": "DailyRoad", "titleText": "./DailyTitle", "locationText": "./DailyPlace",
+             "bestText": "./DailyBest"}
+    return obj("DailyRoad", (0, DAILY_Y, 0), behaviours=[panel], children=[
+        quad("DailyBack", (0, 0, 0.1), CARD_W, 1.2, "ui.hudBack"),
+        button("DAILY", (-2.45, 0, 0), 2.3, 0.92, "location.daily"),
+        text("DailyTitle", (-1.05, 0.33, -0.05), "", 0.3, color="#b8c4d8", alignment="left", anchor="middleLeft"),
+        text("DailyPlace", (-1.05, 0.0, -0.05), "", 0.32, alignment="left", anchor="middleLeft"),
+        text("DailyBest", (-1.05, -0.34, -0.05), "", 0.32, color="#ffe27a", alignment="left", anchor="middleLeft"),
     ])
 
 

@@ -158,6 +158,9 @@ def pause_menu():
     ]), (3.7, 3.6))
 
 
+END_DROP = 0.35  # the results sit this far below the screen's middle
+
+
 def game_end_menu():
     # Shown 2 s after the crash (time runs then), so it may slide in; it sits a
     # little low so its top clears the rival box, which keeps showing. The
@@ -165,7 +168,7 @@ def game_end_menu():
     results = {"class": "EndScoreDisplayer", "coinsText": "./CoinsRow/CoinsFigure",
                "distancetext": "./DistanceRow/DistanceFigure", "bestDistanceText": "./BestRow/BestFigure",
                "NewSticker": "./BestRow/NewSticker"}
-    return scaled(obj("GameEndMenu", (0, -0.35, Z_END), active=False,
+    return scaled(obj("GameEndMenu", (0, -END_DROP, Z_END), active=False,
                behaviours=[{"class": "tweens", "buttonTween": 3}, results], children=[
         # Far wider and taller than any window: the whole screen dims, landscape too.
         quad("EndDim", (0, 0, 0.2), 120, 40, "ui.hudBack"),
@@ -203,7 +206,24 @@ def game_end_menu():
             {"class": "BoxCollider", "size": [1, 1, 0.2], "contactMask": 0},
             {"class": "ReplayButton"},
             {"class": "PointerBinding", "onPointerUp": {"target": "/UI/GameEndMenu/ReplayRun", "method": "PlayLastRun"}}]),
+        daily_road_panel(),
     ]), (4.1, 6.2))
+
+
+def daily_road_panel():
+    # Under the results, after a daily run only: the road's date, place and today's best.
+    # The results' reach grows to its lower edge while it shows (from the
+    # screen's middle: the results sit END_DROP below it).
+    y, h = -6.75, 1.1
+    panel = {"class": "DailyRoad", "titleText": "./DailyTitle", "locationText": "./DailyPlace",
+             "bestText": "./DailyBest", "onlyAfterDailyRun": True, "panelAnchor": "/UI/GameEndMenu",
+             "panelReach": round(-y + h / 2 + END_DROP, 4)}
+    return obj("DailyRoad", (0, y, 0), behaviours=[panel], children=[
+        quad("DailyBack", (0, 0, 0.1), 8.2, h, "ui.panel"),
+        text("DailyTitle", (0, 0.32, -0.05), "", 0.28, color="#b8c4d8"),
+        text("DailyPlace", (0, 0.0, -0.05), "", 0.3),
+        text("DailyBest", (0, -0.33, -0.05), "", 0.34, color="#ffe27a"),
+    ])
 
 
 def replay_badge():

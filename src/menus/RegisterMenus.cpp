@@ -4,6 +4,7 @@
 #include "menus/BIKESelection.h"
 #include "menus/DailyMissionScript.h"
 #include "menus/DailyRewardMenu.h"
+#include "menus/DailyRoad.h"
 #include "menus/GhostToggle.h"
 #include "menus/InterfaceSize.h"
 #include "menus/MainController.h"
@@ -22,6 +23,7 @@
 void registerMenusBehaviours() {
     ZEL_REGISTER(BIKESelection);
     ZEL_REGISTER(DailyMissionScript);
+    ZEL_REGISTER(DailyRoad);
     ZEL_REGISTER(DailyRewardMenu);
     ZEL_REGISTER(levelSelection);
     ZEL_REGISTER(MainController);

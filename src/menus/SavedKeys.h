@@ -93,7 +93,9 @@ using StringArrayKey = CodecKey;
     KEY(ReducedMotion, Int, 0, Addition)        \
     KEY(ColourSafe, Int, 0, Addition)           \
     KEY(RunKeys, StringArray, 0, Addition)      \
-    KEY(GhostRider, Int, 1, Addition)
+    KEY(GhostRider, Int, 1, Addition)           \
+    KEY(DailyRoadDate, Int, 0, Addition)        \
+    KEY(DailyRoadBest, Float, 0, Addition)
 
 #define ZEL_SAVED_KEY_CONSTANT(key, kind, absent, origin) inline constexpr kind##Key key{#key, absent, Origin::origin};
 ZEL_SAVED_KEYS(ZEL_SAVED_KEY_CONSTANT)

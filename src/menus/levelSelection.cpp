@@ -1,7 +1,8 @@
-// The location menu: the show steps (unlock keys, locks, prices), its eight
+// The location menu: the show steps (unlock keys, locks, prices), its nine
 // buttons and the back action.
 #include "menus/levelSelection.h"
 
+#include "menus/DailyRoad.h"
 #include "menus/SavedKeys.h"
 #include "menus/TotalCoins.h"
 #include "menus/levelSelectionUnlock.h"
@@ -34,6 +35,8 @@ void levelSelection::describe(ClassInfo<levelSelection>& info) {
     FIELD(info, levelSelection, nightCityRender);
     FIELD(info, levelSelection, buyDesertRender);
     FIELD(info, levelSelection, buynightRender);
+    FIELD(info, levelSelection, dailyRender);
+    FIELD(info, levelSelection, dailyTexture);
     FIELD(info, levelSelection, backTexture);
     FIELD(info, levelSelection, achiveTexture);
     FIELD(info, levelSelection, topPlayerTexture);
@@ -55,7 +58,7 @@ void levelSelection::describe(ClassInfo<levelSelection>& info) {
 }
 
 // The location menu's row: uiCamera to 500 units, a click on the menu's
-// buttons only, all eight looks back before the drag test, press before
+// buttons only, all nine looks back before the drag test, press before
 // release, Escape goes back to the garage; the keys and a gamepad focus.
 MenuPicker& levelSelection::picker() const {
     if (picker_) return *picker_;
@@ -78,7 +81,8 @@ MenuPicker& levelSelection::picker() const {
                         {"DesertCity", "desertCityRender", &desertCityRender, &levelTexture},
                         {"NightCity", "nightCityRender", &nightCityRender, &levelTexture},
                         {"BUY_DesertCity", "buyDesertRender", &buyDesertRender, &levelTexture},
-                        {"BUY_NightCity", "buynightRender", &buynightRender, &levelTexture}});
+                        {"BUY_NightCity", "buynightRender", &buynightRender, &levelTexture},
+                        {"DAILY", "dailyRender", &dailyRender, &dailyTexture}});
     return *picker_;
 }
 
@@ -136,6 +140,8 @@ void levelSelection::MouseUp(Vec3 pointer) {
         show(BIKESelection, true);
     } else if (name == kSeaCity) {
         pickLocation(name);
+    } else if (name == "DAILY") {
+        pickLocation(DailyRoad::start(), true);
     } else {
         for (LockedLocation l : {LockedLocation::Desert, LockedLocation::NightCity}) {
             const LockedLocationRow& row = lockedLocationRow(l);
@@ -147,7 +153,8 @@ void levelSelection::MouseUp(Vec3 pointer) {
     }
 }
 
-void levelSelection::pickLocation(const std::string& name) {
+void levelSelection::pickLocation(const std::string& name, bool daily) {
+    if (!daily) DailyRoad::stop();
     levelName = name;
     show(LadingSpin, true);
     gameObject().setActive(false);

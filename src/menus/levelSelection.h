@@ -3,7 +3,8 @@
 // unlocked once for coins through its yes/no pop-up (levelSelectionUnlock.h).
 // Picking an open location stores its scene name in levelName and shows the
 // loading spinner, which loads it. Buttons are picked the menus' way
-// (MenuPicker, the location menu's row of the variants).
+// (MenuPicker, the location menu's row of the variants). DAILY picks today's
+// road: its location and seed come from the date (DailyRoad).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
     std::vector<zel::Ref<zel::MeshRenderer>> menuButtonRenders;  // 0 "BackShop", 1 "Achive", 2 "Top_player"
     zel::Ref<zel::MeshRenderer> seaCityRender, desertCityRender, nightCityRender;
     zel::Ref<zel::MeshRenderer> buyDesertRender, buynightRender;
+    zel::Ref<zel::MeshRenderer> dailyRender;  // DAILY: today's road (DailyRoad.h)
+    std::vector<std::string> dailyTexture;
     std::vector<std::string> backTexture, achiveTexture, topPlayerTexture;
     std::vector<std::string> levelTexture;  // one pair for the three locations and the two unlocks
     zel::Ref<zel::Camera> uiCamera;
@@ -55,7 +58,7 @@ private:
     void MouseDown(zel::Vec3 pointer);
     void MouseUp(zel::Vec3 pointer);
     void backAction();
-    void pickLocation(const std::string& name);
+    void pickLocation(const std::string& name, bool daily = false);
     void offerUnlock(LockedLocation which);
 
     bool isDrag = false;

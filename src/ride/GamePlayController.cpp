@@ -7,6 +7,7 @@
 #include <string>
 
 #include "menus/BIKESelection.h"
+#include "menus/DailyRoad.h"
 #include "menus/SavedKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -106,7 +107,9 @@ std::string GamePlayController::contentFault() const {
 }
 
 void GamePlayController::onEnable() {
-    // First: the tape keeps the random source's state before this run draws from it.
+    // First: today's road draws from the date's seed (a replay then puts its own
+    // state back), and the tape keeps the random source's state before this run draws from it.
+    DailyRoad::seedTheRun();
     RunReplay::runStarted(world(), this);
     SavedKeys::ShowAdd.setDefault(0);
     isGameEnded = false;

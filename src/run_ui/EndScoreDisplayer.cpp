@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "menus/DailyRoad.h"
 #include "menus/MoreSettings.h"
 #include "menus/SavedKeys.h"
 #include "menus/TotalCoins.h"
@@ -80,6 +81,7 @@ void EndScoreDisplayer::creditAndSave() {
     TotalCoins::credit(GamePlayController::collectedCoinsCounts, TotalCoins::Shown::StoreOnly);
     previousBest = SavedKeys::BestDistance.get();
     if (previousBest < static_cast<float>(distance)) SavedKeys::BestDistance.set(static_cast<float>(distance));
+    DailyRoad::recordRun(static_cast<float>(distance));  // a daily run's best-of-today, in the same commit
     if (!tx.commit()) {
         Log::error("EndScoreDisplayer: the run's coins and best distance could not be saved");
         return;
