@@ -59,12 +59,20 @@ struct State {
     std::unique_ptr<zel::ReplayPlayer> player;  // kept after its end: its own call ends it
     zel::World* playingWorld = nullptr;
     const void* replayRun = nullptr;  // the controller the replay's scene built
+    bool starting = false;            // a replay waits for the frame to end
     Borrowed borrowed;
 };
 State& state() {
     static State s;
     return s;
 }
+
+// Where the run's scene was built. A scene built at step 8 of a frame (PLAY,
+// RETRY) has the removals its wake and enable asked for follow in that same
+// step; one built between frames (the first scene, a script's) has them at the
+// end of its first frame. The tutorial's removal is what starts the coins, so
+// this moves every spawn by a frame: the replay builds the scene as the run did.
+constexpr std::string_view kBuiltInFrame = "sceneBuiltInFrame";
 
 constexpr std::string_view kIntPrefix = "int:";
 constexpr std::string_view kFloatPrefix = "float:";
@@ -205,6 +213,7 @@ void RunReplay::runStarted(zel::World& world, const void* run) {
     f.width = world.screen().width;
     f.height = world.screen().height;
     f.scene = world.scenes().activeName();
+    f.setProperty(kBuiltInFrame, world.inFrame() ? 1 : 0);
     f.setProperty("bike", BIKESelection::BIKEIndex);
     keepCarried(f);
     keepSavedNumbers(f);
@@ -248,15 +257,13 @@ const zel::ReplayFile* RunReplay::lastRun() {
     return s.lastRun ? &*s.lastRun : nullptr;
 }
 
-bool RunReplay::play(zel::World& world, zel::ReplayFile file, bool now, std::string& err) {
+namespace {
+
+// Rides the tape from its start, between frames: the clock, statics and store
+// as the run had them, then its scene built and woken as it was.
+bool begin(zel::World& world, std::string& err) {
     State& s = state();
-    if (world.scenes().canonicalName(file.scene).empty()) {
-        err = "the replay's scene " + file.scene + " is not in this game";
-        return false;
-    }
-    if (playing) stop(world);
-    detachRecorder();
-    s.tape = std::move(file);
+    s.starting = false;
     const zel::ReplayFile& f = s.tape;
     Borrowed& b = s.borrowed;
     b.prefs = zel::Prefs::exchange(replayStore(f));
@@ -272,23 +279,48 @@ bool RunReplay::play(zel::World& world, zel::ReplayFile file, bool now, std::str
     world.clock().restore(f.clock);
 
     s.player = std::make_unique<zel::ReplayPlayer>(f);
-    s.player->paced = windowed;
+    s.player->paced = RunReplay::windowed;
     s.player->slowFrom = slowMotionStart(f);
-    s.player->slowFactor = kSlowMotionFactor;
+    s.player->slowFactor = RunReplay::kSlowMotionFactor;
     s.player->onEnd = [&world] {
-        stop(world);
-        if (quitAtEnd) world.quit();
+        RunReplay::stop(world);
+        if (RunReplay::quitAtEnd) world.quit();
     };
     s.playingWorld = &world;
     world.setFrameTimeFilter(s.player.get());
     b.input = zel::Input::of(world).exchangeBackend(std::make_unique<PlayerFeed>(*s.player));
-    playing = true;
-    bool ok = now ? world.scenes().loadNow(f.scene, &err) : world.scenes().load(f.scene);
-    if (!ok) {
+    RunReplay::playing = true;
+    if (!world.scenes().loadNow(f.scene, &err)) {
         if (err.empty()) err = "the replay's scene " + f.scene + " did not load";
-        stop(world);
+        RunReplay::stop(world);
+        return false;
     }
-    return ok;
+    if (f.property(kBuiltInFrame) != 0) world.processRemovals();  // as step 8 goes on after its load
+    return true;
+}
+
+}  // namespace
+
+bool RunReplay::play(zel::World& world, zel::ReplayFile file, bool now, std::string& err) {
+    State& s = state();
+    if (world.scenes().canonicalName(file.scene).empty()) {
+        err = "the replay's scene " + file.scene + " is not in this game";
+        return false;
+    }
+    if (playing) stop(world);
+    detachRecorder();
+    s.tape = std::move(file);
+    if (now && !world.inFrame()) return begin(world, err);
+    // Inside a frame (a press on the results panel): the rest of this frame
+    // runs as it would, and the replay starts before the next one. A second
+    // press meanwhile only changes the tape.
+    if (s.starting) return true;
+    s.starting = true;
+    world.betweenFrames([&world] {
+        std::string why;
+        if (!begin(world, why)) zel::Log::error("replay: " + why);
+    });
+    return true;
 }
 
 void RunReplay::stop(zel::World& world) {
