@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/picking/Picking.h"
+#include "platform/picking/PointerBinding.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -213,6 +214,19 @@ void MenuPicker::updateFocus(const PointerHandler& press, const PointerHandler& 
 void MenuPicker::keyClick(GameObject& f, const PointerHandler& press, const PointerHandler& release) {
     const Input& in = Input::of(owner_.world());
     const bool down = anyDown(in, kPressKeys), up = anyUp(in, kPressKeys);
+    // A button wired by its binding, not one of this picker's (GHOST in the
+    // settings): the keys fire the binding as the pointer would.
+    if (PointerBinding* binding = f.get<PointerBinding>(); binding && !isOwnButton(f)) {
+        if (down) {
+            keyPressing_ = true;
+            binding->onPointerDown.fire();
+        }
+        if (up && keyPressing_) {
+            keyPressing_ = false;
+            binding->onPointerUp.fire();
+        }
+        return;
+    }
     Vec3 at;
     if (!screenPoint(f, at)) return;
     if (down && press) {
@@ -284,12 +298,16 @@ std::vector<GameObject*> MenuPicker::focusable() const {
 // A button of this picker's own that another panel's keys focus (FREECOINS,
 // which picks for itself inside the garage): the pointer reaches both pickers,
 // so Return / A must too, or the focus would land on a button it cannot start.
+bool MenuPicker::isOwnButton(const GameObject& obj) const {
+    for (const Button& b : buttons_)
+        if (b.name == obj.name()) return true;
+    return false;
+}
+
 GameObject* MenuPicker::focusedButton() const {
     GameObject* f = keyFocusAnywhere_.get();
     if (!f || !f->activeInHierarchy() || f->isDestroyed()) return nullptr;
-    bool mine = false;
-    for (const Button& b : buttons_) mine = mine || b.name == f->name();
-    if (!mine) return nullptr;
+    if (!isOwnButton(*f)) return nullptr;
     for (Transform* t = &f->transform(); t; t = t->parent())
         if (&t->gameObject() == &owner_.gameObject()) return f;
     return nullptr;

@@ -20,7 +20,8 @@
 // press and release handlers, so a key press is a click at the button's
 // place. Escape or B is the back action wherever the options give one. A
 // button that picks for itself inside such a panel (its own picker, no keys
-// of its own) takes Return / A too when the panel's focus is on it.
+// of its own) takes Return / A too when the panel's focus is on it, and so
+// does one wired by a PointerBinding (its bindings fire as the pointer's).
 #pragma once
 
 #include <cstdint>
@@ -121,6 +122,7 @@ private:
     void updateFocus(const PointerHandler& press, const PointerHandler& release);
     void keyClick(zel::GameObject& focus, const PointerHandler& press, const PointerHandler& release);
     zel::GameObject* focusedButton() const;
+    bool isOwnButton(const zel::GameObject& obj) const;
     void moveFocus(zel::Vec3 direction);
     void moveFocusByStick(const zel::Input& in);
     void setFocus(zel::GameObject* obj);
