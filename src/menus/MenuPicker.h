@@ -105,6 +105,10 @@ public:
     bool isDrag() const { return isDrag_; }
     // The button the keys focus, or null.
     zel::GameObject* focused() const;
+    // Without Options::keyFocus: the keys move a focus among the buttons under
+    // this one panel (the run screen's results), none when null. A new panel
+    // starts without a focus.
+    void setFocusPanel(zel::GameObject* panel);
 
     // A button's renderer missing, or its texture pair not two known textures.
     std::string contentFault() const;
@@ -136,6 +140,7 @@ private:
     std::vector<bool> innerSeen_;  // each inner panel shown at the end of the last update
     bool isDrag_ = false;
     zel::Ref<zel::GameObject> focus_;
+    zel::Ref<zel::GameObject> focusPanel_;
     zel::Vec3 focusScale_;      // the focused button's own scale, given back when it loses focus
     bool keyPressing_ = false;  // Return / A went down on the focus in this panel
     // The button the keys focus in whichever panel shows a focus; a picker
