@@ -128,6 +128,30 @@ void carriedStatics(Visit&& visit) {
     visit("roadBlockCountNew", RoadGeneratorNew::roadBlockCount);
 }
 
+// The keys and buttons held as the run began, and the axes off the middle, by name.
+constexpr std::string_view kHeldPrefix = "held:";
+constexpr std::string_view kAxisPrefix = "axis:";
+
+void keepHeld(zel::World& world, zel::ReplayFile& f) {
+    const zel::Input::Held h = zel::Input::of(world).held();
+    const auto controls = zel::inputControls();
+    for (std::size_t i = 0; i < controls.size() && i < zel::kControlCount; ++i) {
+        if (h.owners[i] != 0) f.setProperty(std::string(kHeldPrefix) + std::string(controls[i].name), h.owners[i]);
+        if (h.axes[i] != 0) f.setProperty(std::string(kAxisPrefix) + std::string(controls[i].name), h.axes[i]);
+    }
+}
+
+zel::Input::Held heldOf(const zel::ReplayFile& f) {
+    zel::Input::Held h;
+    const auto controls = zel::inputControls();
+    for (std::size_t i = 0; i < controls.size() && i < zel::kControlCount; ++i) {
+        const std::string name(controls[i].name);
+        h.owners[i] = static_cast<std::uint8_t>(f.property(std::string(kHeldPrefix) + name));
+        h.axes[i] = static_cast<float>(f.property(std::string(kAxisPrefix) + name));
+    }
+    return h;
+}
+
 void keepCarried(zel::ReplayFile& f) {
     carriedStatics([&](const char* name, const auto& v) { f.setProperty(name, static_cast<double>(v)); });
 }
@@ -216,6 +240,7 @@ void RunReplay::runStarted(zel::World& world, const void* run) {
     f.setProperty(kBuiltInFrame, world.inFrame() ? 1 : 0);
     f.setProperty("bike", BIKESelection::BIKEIndex);
     keepCarried(f);
+    keepHeld(world, f);
     keepSavedNumbers(f);
     s.recorder = std::make_unique<zel::ReplayRecorder>(f);
     s.recordingWorld = &world;
@@ -289,6 +314,7 @@ bool begin(zel::World& world, std::string& err) {
     s.playingWorld = &world;
     world.setFrameTimeFilter(s.player.get());
     b.input = zel::Input::of(world).exchangeBackend(std::make_unique<PlayerFeed>(*s.player));
+    zel::Input::of(world).restoreHeld(heldOf(f));
     RunReplay::playing = true;
     if (!world.scenes().loadNow(f.scene, &err)) {
         if (err.empty()) err = "the replay's scene " + f.scene + " did not load";
@@ -334,6 +360,9 @@ void RunReplay::stop(zel::World& world) {
         std::vector<zel::InputEvent> meanwhile;
         b.input->drain(meanwhile);
         zel::Input::of(world).exchangeBackend(std::move(b.input));
+        // Nor is what the tape held at its end held for the player (a key
+        // still down gives its up as one without a down, and is ignored).
+        zel::Input::of(world).restoreHeld({});
     }
     zel::Prefs::exchange(std::move(b.prefs));
     BIKESelection::BIKEIndex = b.bike;
