@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/picking/Picking.h"
+#include "platform/picking/PointerBinding.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -67,6 +68,13 @@ void MenuPicker::shown() {
 
 GameObject* MenuPicker::focused() const { return focus_.get(); }
 
+void MenuPicker::setFocusPanel(GameObject* panel) {
+    if (panel == focusPanel_.get()) return;
+    focusPanel_ = panel;
+    setFocus(nullptr);
+    keyPressing_ = false;
+}
+
 bool MenuPicker::edgesLive() const { return owner_.world().clock().frameCount() != shownFrame_; }
 
 void MenuPicker::onGuiEvent(const GuiEvent& e) { setDrag(e.type == GuiEvent::Type::Drag); }
@@ -92,7 +100,7 @@ void MenuPicker::update(const PointerHandler& press, const PointerHandler& relea
             if (up) release(at);
             if (down) press(at);
         }
-        if (options_.keyFocus) updateFocus(press, release);
+        if (options_.keyFocus || focusPanel_) updateFocus(press, release);
         else if (GameObject* f = focusedButton()) keyClick(*f, press, release);
         else keyPressing_ = false;
         if (options_.escape && back && anyUp(in, kBackKeys)) back();
@@ -213,17 +221,23 @@ void MenuPicker::updateFocus(const PointerHandler& press, const PointerHandler& 
 void MenuPicker::keyClick(GameObject& f, const PointerHandler& press, const PointerHandler& release) {
     const Input& in = Input::of(owner_.world());
     const bool down = anyDown(in, kPressKeys), up = anyUp(in, kPressKeys);
+    // A button wired by a binding (GHOST in the settings, REPLAY and the
+    // game-services buttons) gets it fired as the pointer's would be.
+    PointerBinding* binding = f.get<PointerBinding>();
     Vec3 at;
-    if (!screenPoint(f, at)) return;
-    if (down && press) {
+    const bool placed = screenPoint(f, at);
+    if (!placed && !binding) return;
+    if (down && ((placed && press) || binding)) {
         setDrag(false);  // a key press never ends a drag
         keyPressing_ = true;
-        press(at);
+        if (placed && press) press(at);
+        if (binding) binding->onPointerDown.fire();
     }
-    if (up && keyPressing_ && release) {
+    if (up && keyPressing_) {
         keyPressing_ = false;
         setDrag(false);
-        release(at);
+        if (placed && release) release(at);
+        if (binding) binding->onPointerUp.fire();
     }
 }
 
@@ -268,7 +282,8 @@ void MenuPicker::setFocus(GameObject* obj) {
 
 std::vector<GameObject*> MenuPicker::focusable() const {
     std::vector<GameObject*> out;
-    std::vector<Transform*> open{&owner_.gameObject().transform()};
+    GameObject* panel = focusPanel_.get();
+    std::vector<Transform*> open{&(panel ? *panel : owner_.gameObject()).transform()};
     while (!open.empty()) {
         Transform* t = open.back();
         open.pop_back();
@@ -284,12 +299,16 @@ std::vector<GameObject*> MenuPicker::focusable() const {
 // A button of this picker's own that another panel's keys focus (FREECOINS,
 // which picks for itself inside the garage): the pointer reaches both pickers,
 // so Return / A must too, or the focus would land on a button it cannot start.
+bool MenuPicker::isOwnButton(const GameObject& obj) const {
+    for (const Button& b : buttons_)
+        if (b.name == obj.name()) return true;
+    return false;
+}
+
 GameObject* MenuPicker::focusedButton() const {
     GameObject* f = keyFocusAnywhere_.get();
     if (!f || !f->activeInHierarchy() || f->isDestroyed()) return nullptr;
-    bool mine = false;
-    for (const Button& b : buttons_) mine = mine || b.name == f->name();
-    if (!mine) return nullptr;
+    if (!isOwnButton(*f)) return nullptr;
     for (Transform* t = &f->transform(); t; t = t->parent())
         if (&t->gameObject() == &owner_.gameObject()) return f;
     return nullptr;

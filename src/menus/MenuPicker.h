@@ -20,7 +20,8 @@
 // press and release handlers, so a key press is a click at the button's
 // place. Escape or B is the back action wherever the options give one. A
 // button that picks for itself inside such a panel (its own picker, no keys
-// of its own) takes Return / A too when the panel's focus is on it.
+// of its own) takes Return / A too when the panel's focus is on it, and so
+// does one wired by a PointerBinding (its bindings fire as the pointer's).
 #pragma once
 
 #include <cstdint>
@@ -104,6 +105,10 @@ public:
     bool isDrag() const { return isDrag_; }
     // The button the keys focus, or null.
     zel::GameObject* focused() const;
+    // Without Options::keyFocus: the keys move a focus among the buttons under
+    // this one panel (the run screen's results), none when null. A new panel
+    // starts without a focus.
+    void setFocusPanel(zel::GameObject* panel);
 
     // A button's renderer missing, or its texture pair not two known textures.
     std::string contentFault() const;
@@ -121,6 +126,7 @@ private:
     void updateFocus(const PointerHandler& press, const PointerHandler& release);
     void keyClick(zel::GameObject& focus, const PointerHandler& press, const PointerHandler& release);
     zel::GameObject* focusedButton() const;
+    bool isOwnButton(const zel::GameObject& obj) const;
     void moveFocus(zel::Vec3 direction);
     void moveFocusByStick(const zel::Input& in);
     void setFocus(zel::GameObject* obj);
@@ -134,6 +140,7 @@ private:
     std::vector<bool> innerSeen_;  // each inner panel shown at the end of the last update
     bool isDrag_ = false;
     zel::Ref<zel::GameObject> focus_;
+    zel::Ref<zel::GameObject> focusPanel_;
     zel::Vec3 focusScale_;      // the focused button's own scale, given back when it loses focus
     bool keyPressing_ = false;  // Return / A went down on the focus in this panel
     // The button the keys focus in whichever panel shows a focus; a picker

@@ -59,12 +59,20 @@ struct State {
     std::unique_ptr<zel::ReplayPlayer> player;  // kept after its end: its own call ends it
     zel::World* playingWorld = nullptr;
     const void* replayRun = nullptr;  // the controller the replay's scene built
+    bool starting = false;            // a replay waits for the frame to end
     Borrowed borrowed;
 };
 State& state() {
     static State s;
     return s;
 }
+
+// Where the run's scene was built. A scene built at step 8 of a frame (PLAY,
+// RETRY) has the removals its wake and enable asked for follow in that same
+// step; one built between frames (the first scene, a script's) has them at the
+// end of its first frame. The tutorial's removal is what starts the coins, so
+// this moves every spawn by a frame: the replay builds the scene as the run did.
+constexpr std::string_view kBuiltInFrame = "sceneBuiltInFrame";
 
 constexpr std::string_view kIntPrefix = "int:";
 constexpr std::string_view kFloatPrefix = "float:";
@@ -118,6 +126,30 @@ void carriedStatics(Visit&& visit) {
     visit("isBrakesOn", UIControl::isBrakesOn);
     visit("roadBlockCount", RoadGenerator::roadBlockCount);
     visit("roadBlockCountNew", RoadGeneratorNew::roadBlockCount);
+}
+
+// The keys and buttons held as the run began, and the axes off the middle, by name.
+constexpr std::string_view kHeldPrefix = "held:";
+constexpr std::string_view kAxisPrefix = "axis:";
+
+void keepHeld(zel::World& world, zel::ReplayFile& f) {
+    const zel::Input::Held h = zel::Input::of(world).held();
+    const auto controls = zel::inputControls();
+    for (std::size_t i = 0; i < controls.size() && i < zel::kControlCount; ++i) {
+        if (h.owners[i] != 0) f.setProperty(std::string(kHeldPrefix) + std::string(controls[i].name), h.owners[i]);
+        if (h.axes[i] != 0) f.setProperty(std::string(kAxisPrefix) + std::string(controls[i].name), h.axes[i]);
+    }
+}
+
+zel::Input::Held heldOf(const zel::ReplayFile& f) {
+    zel::Input::Held h;
+    const auto controls = zel::inputControls();
+    for (std::size_t i = 0; i < controls.size() && i < zel::kControlCount; ++i) {
+        const std::string name(controls[i].name);
+        h.owners[i] = static_cast<std::uint8_t>(f.property(std::string(kHeldPrefix) + name));
+        h.axes[i] = static_cast<float>(f.property(std::string(kAxisPrefix) + name));
+    }
+    return h;
 }
 
 void keepCarried(zel::ReplayFile& f) {
@@ -205,8 +237,10 @@ void RunReplay::runStarted(zel::World& world, const void* run) {
     f.width = world.screen().width;
     f.height = world.screen().height;
     f.scene = world.scenes().activeName();
+    f.setProperty(kBuiltInFrame, world.inFrame() ? 1 : 0);
     f.setProperty("bike", BIKESelection::BIKEIndex);
     keepCarried(f);
+    keepHeld(world, f);
     keepSavedNumbers(f);
     s.recorder = std::make_unique<zel::ReplayRecorder>(f);
     s.recordingWorld = &world;
@@ -248,15 +282,13 @@ const zel::ReplayFile* RunReplay::lastRun() {
     return s.lastRun ? &*s.lastRun : nullptr;
 }
 
-bool RunReplay::play(zel::World& world, zel::ReplayFile file, bool now, std::string& err) {
+namespace {
+
+// Rides the tape from its start, between frames: the clock, statics and store
+// as the run had them, then its scene built and woken as it was.
+bool begin(zel::World& world, std::string& err) {
     State& s = state();
-    if (world.scenes().canonicalName(file.scene).empty()) {
-        err = "the replay's scene " + file.scene + " is not in this game";
-        return false;
-    }
-    if (playing) stop(world);
-    detachRecorder();
-    s.tape = std::move(file);
+    s.starting = false;
     const zel::ReplayFile& f = s.tape;
     Borrowed& b = s.borrowed;
     b.prefs = zel::Prefs::exchange(replayStore(f));
@@ -272,23 +304,49 @@ bool RunReplay::play(zel::World& world, zel::ReplayFile file, bool now, std::str
     world.clock().restore(f.clock);
 
     s.player = std::make_unique<zel::ReplayPlayer>(f);
-    s.player->paced = windowed;
+    s.player->paced = RunReplay::windowed;
     s.player->slowFrom = slowMotionStart(f);
-    s.player->slowFactor = kSlowMotionFactor;
+    s.player->slowFactor = RunReplay::kSlowMotionFactor;
     s.player->onEnd = [&world] {
-        stop(world);
-        if (quitAtEnd) world.quit();
+        RunReplay::stop(world);
+        if (RunReplay::quitAtEnd) world.quit();
     };
     s.playingWorld = &world;
     world.setFrameTimeFilter(s.player.get());
     b.input = zel::Input::of(world).exchangeBackend(std::make_unique<PlayerFeed>(*s.player));
-    playing = true;
-    bool ok = now ? world.scenes().loadNow(f.scene, &err) : world.scenes().load(f.scene);
-    if (!ok) {
+    zel::Input::of(world).restoreHeld(heldOf(f));
+    RunReplay::playing = true;
+    if (!world.scenes().loadNow(f.scene, &err)) {
         if (err.empty()) err = "the replay's scene " + f.scene + " did not load";
-        stop(world);
+        RunReplay::stop(world);
+        return false;
     }
-    return ok;
+    if (f.property(kBuiltInFrame) != 0) world.processRemovals();  // as step 8 goes on after its load
+    return true;
+}
+
+}  // namespace
+
+bool RunReplay::play(zel::World& world, zel::ReplayFile file, bool now, std::string& err) {
+    State& s = state();
+    if (world.scenes().canonicalName(file.scene).empty()) {
+        err = "the replay's scene " + file.scene + " is not in this game";
+        return false;
+    }
+    if (playing) stop(world);
+    detachRecorder();
+    s.tape = std::move(file);
+    if (now && !world.inFrame()) return begin(world, err);
+    // Inside a frame (a press on the results panel): the rest of this frame
+    // runs as it would, and the replay starts before the next one. A second
+    // press meanwhile only changes the tape.
+    if (s.starting) return true;
+    s.starting = true;
+    world.betweenFrames([&world] {
+        std::string why;
+        if (!begin(world, why)) zel::Log::error("replay: " + why);
+    });
+    return true;
 }
 
 void RunReplay::stop(zel::World& world) {
@@ -302,6 +360,9 @@ void RunReplay::stop(zel::World& world) {
         std::vector<zel::InputEvent> meanwhile;
         b.input->drain(meanwhile);
         zel::Input::of(world).exchangeBackend(std::move(b.input));
+        // Nor is what the tape held at its end held for the player (a key
+        // still down gives its up as one without a down, and is ignored).
+        zel::Input::of(world).restoreHeld({});
     }
     zel::Prefs::exchange(std::move(b.prefs));
     BIKESelection::BIKEIndex = b.bike;

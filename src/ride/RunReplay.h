@@ -4,7 +4,7 @@
 // kept as the location's last run in <data>/replays/, and as its best run
 // when it went further than the one kept). play() rides a recorded run again,
 // exactly: the same random state, clock, screen, bike and saved values, then the
-// recorded time steps and input, frame by frame.
+// recorded time steps and input, frame by frame, from the keys it held.
 //
 // While a replay rides, `playing` is true and the run is on a copy of the
 // preferences: nothing it does credits coins, writes a best or any other saved
@@ -45,9 +45,10 @@ public:
     // The run's controller is being removed (its scene goes, or the game closes).
     static void runGone(zel::World& world, const void* run);
 
-    // Plays the file from its start: the scene loads at once (`now`, outside a
-    // frame) or at the end of this frame. False, with one line in err, if the
-    // file's scene is not there.
+    // Plays the file from its start: at once (`now`, outside a frame) or, from
+    // inside a frame, before the next one begins; either way its scene is built
+    // between frames and then as the run's was. False, with one line in err, if
+    // the file's scene is not there.
     static bool play(zel::World& world, zel::ReplayFile file, bool now, std::string& err);
     // The run that ended last in this session (REPLAY on the results panel); null before one.
     static const zel::ReplayFile* lastRun();

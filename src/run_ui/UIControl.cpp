@@ -249,6 +249,10 @@ void UIControl::onEnable() {
 void UIControl::onDisable() { gameEndedSub_.reset(); }
 
 void UIControl::onFrame() {
+    // The results panel's buttons are reached by the arrows and the d-pad too
+    // (a ride's keys steer, so the run screen has no focus of its own).
+    GameObject* results = GameEndMenu.get();
+    picker_.setFocusPanel(results && results->activeInHierarchy() ? results : nullptr);
     picker_.update([this](Vec3 at) { downState(at); }, [this](Vec3 at) { upState(at); });
     readSteerKeys(Input::of(world()));
     if (picker_.edgesLive()) readKeys(Input::of(world()));

@@ -37,7 +37,7 @@ World::~World() {
     }
 }
 
-// The frame, in this order:
+// The frame, in this order (calls queued with betweenFrames run before it):
 //  1. input edges for this frame; the main-thread queue (posts from worker
 //     threads); focus changes (onAppFocus); due onFirstActive.
 //  2. acc += min(dt, cap) * timeScale; while acc >= 0.02 (at most a few steps):
@@ -51,6 +51,13 @@ World::~World() {
 //  7. GUI input events (onGuiEvent), then onGui drawing; render.
 //  8. finish a requested scene load; removals, last.
 void World::tick(double dt) {
+    // 0: between frames, still.
+    while (!betweenFrames_.empty()) {
+        std::vector<std::function<void()>> calls;
+        calls.swap(betweenFrames_);
+        for (auto& fn : calls) fn();
+    }
+    inFrame_ = true;
     if (frameTimeFilter_) dt = frameTimeFilter_->frameTime(dt, capNext_);
     clock_.beginFrame(dt, capNext_);
     capNext_ = false;
@@ -116,6 +123,7 @@ void World::tick(double dt) {
     // 8
     scenes_->finishPending();
     processRemovals();
+    inFrame_ = false;
 }
 
 void World::flushPosts() {

@@ -147,6 +147,13 @@ public:
 
     // Runs fn on the main thread at step 1 of the next frame. Thread-safe.
     void post(std::function<void()> fn);
+    // Runs fn on the main thread between frames: at the top of the next tick,
+    // before its time step is taken (a scene that must be built outside any
+    // frame, as a fresh process builds its first). Main thread only.
+    void betweenFrames(std::function<void()> fn) { betweenFrames_.push_back(std::move(fn)); }
+    // True while a tick runs: a scene built now is built at step 8, and the
+    // removals its wake and enable asked for follow in the same step.
+    bool inFrame() const { return inFrame_; }
     // Focus lost/gained; delivered as onAppFocus at step 1 of the next frame.
     void setFocus(bool focused);
     bool focused() const { return focused_; }
@@ -251,6 +258,8 @@ private:
     std::vector<bool> focusEvents_;
     bool focused_ = true;
     bool capNext_ = false;
+    bool inFrame_ = false;
+    std::vector<std::function<void()>> betweenFrames_;
     FrameTimeFilter* frameTimeFilter_ = nullptr;
     bool quitRequested_ = false;
     bool unloading_ = false;

@@ -84,6 +84,24 @@ void Input::setBlocked(bool blocked) {
     gui_.clear();
 }
 
+Input::Held Input::held() const {
+    Held h;
+    for (std::size_t i = 0; i < kControlCount; ++i) h.owners[i] = static_cast<std::uint8_t>(buttons_[i].owner);
+    h.axes = axes_;
+    return h;
+}
+
+void Input::restoreHeld(const Held& held) {
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        ButtonState& b = buttons_[i];
+        b.owner = held.owners[i] <= static_cast<std::uint8_t>(Owner::Overlay) ? static_cast<Owner>(held.owners[i])
+                                                                              : Owner::None;
+        b.held = b.owner == Owner::Game;
+        b.down = b.up = false;
+    }
+    axes_ = held.axes;
+}
+
 void Input::frameStart(World& world) {
     for (ButtonState& b : buttons_) b.down = b.up = false;
     pointer_.down = pointer_.up = false;

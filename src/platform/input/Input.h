@@ -63,6 +63,18 @@ public:
     bool keyHeld(std::string_view name) const;
     float axis(std::string_view name) const;
 
+    // --- what is held between frames -----------------------------------------------
+    // Who holds each key and button (0 nobody, 1 the game, 2 an overlay) and
+    // where each axis stands. A replay starts from the run's: a key held
+    // across the run's start gives the run no down edge, nor its replay.
+    struct Held {
+        std::array<std::uint8_t, kControlCount> owners{};
+        std::array<float, kControlCount> axes{};
+    };
+    Held held() const;
+    // Puts a held state in place without any edge (a default Held lets go of everything).
+    void restoreHeld(const Held& held);
+
     // --- overlays --------------------------------------------------------------------
     // Takes effect at once: blocking drops this frame's edges and pending GUI
     // events, and everything the game held is let go without an up edge.

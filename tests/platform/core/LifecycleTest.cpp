@@ -256,3 +256,31 @@ TEST(Lifecycle, FindsFollowTheHierarchyAsItChanges) {
 }
 
 }  // namespace
+
+// A call queued for between frames runs once, at the top of the next tick and
+// before its time step; a post runs inside that frame.
+TEST(Lifecycle, BetweenFramesCallsRunBeforeTheNextFrameBegins) {
+    TestWorld tw;
+    World& w = tw.world();
+    tw.frame();
+    const double before = w.clock().time();
+    int calls = 0;
+    double timeSeen = -1;
+    bool inFrameBetween = true, inFramePosted = false;
+    w.betweenFrames([&] {
+        ++calls;
+        timeSeen = w.clock().time();
+        inFrameBetween = w.inFrame();
+    });
+    w.post([&] { inFramePosted = w.inFrame(); });
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(w.inFrame());
+    tw.frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(timeSeen, before);
+    EXPECT_FALSE(inFrameBetween);
+    EXPECT_TRUE(inFramePosted);
+    EXPECT_GT(w.clock().time(), before);
+    tw.frame();
+    EXPECT_EQ(calls, 1);
+}
