@@ -230,6 +230,8 @@ void UIControl::mirrorForLeftHand() {
         }
         a->x = 1.0f - a->x;
         a->offset.x = -a->offset.x;
+        a->narrowX = 1.0f - a->narrowX;
+        a->narrowOffset.x = -a->narrowOffset.x;
         for (Transform* c : o->transform().children()) {
             Vec3 p = c->localPosition();
             c->setLocalPosition({-p.x, p.y, p.z});
