@@ -152,6 +152,9 @@ def anchored(o, ax, ay, reach=None):
     return o
 
 
+ALWAYS = 100.0  # a `below` no window is as wide as: the second place at every larger size
+
+
 def narrow(o, ax, ay, pos, reach, below=0.75):
     """A second place for o's anchor (see anchored): on a view narrower than
     `below` (width over height) at an interface size above 100 %, o sits at

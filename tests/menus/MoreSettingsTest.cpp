@@ -69,8 +69,9 @@ protected:
         BIKESelection::BIKEIndex = 0;
     }
     // Every button and text under `root` lies inside the view (texts by their
-    // middle and height: their width is the layout's).
-    void expectInside(const std::string& root) {
+    // middle and height: their width is the layout's); no two solids under it
+    // or under `beside` (what shares its screen) overlap.
+    void expectInside(const std::string& root, const std::vector<std::string>& beside = {}) {
         const Shape shape = std::get<1>(GetParam());
         tw->setResolution(shape.w, shape.h, false);
         tw.advance(2.0);  // the panels' entrances are over
@@ -80,6 +81,7 @@ protected:
         std::vector<Seen> seen;
         collect(*tw.find(root), cam->position(), seen);
         ASSERT_FALSE(seen.empty()) << root;
+        for (const std::string& b : beside) collect(*tw.find(b), cam->position(), seen);
         for (const Seen& s : seen) {
             SCOPED_TRACE(root + ": " + s.name);
             EXPECT_LE(std::abs(s.x) + s.halfW, halfW + 1e-6);
@@ -127,7 +129,8 @@ TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
 TEST_P(InterfaceSizeOnScreen, GarageStaysInside) {
     ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
     camera_ = "/UI/UICamera";
-    expectInside("/UI/Garage");
+    tw.find("/UI/Garage/FREECOINS")->setActive(true);  // shown while an ad is loaded
+    expectInside("/UI/Garage", {"/UI/CoinBalance"});
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndShapes, InterfaceSizeOnScreen,
@@ -160,6 +163,31 @@ TEST(InterfaceSize, ButtonsGrowByTheSizeOrToTheirNeighbour) {
         EXPECT_NEAR(tw.find("/UI/HUD/pauseIngame")->transform().lossyScale().x, c.pause, 1e-6);
         EXPECT_NEAR(tw.find("/UI/HUD/Coins")->transform().lossyScale().x, c.coins, 1e-6);
         EXPECT_NEAR(tw.find("/UI/HUD/SpeedCanvasBar")->transform().lossyScale().x, c.dial, 1e-6);
+    }
+}
+
+// The garage's labels grow with the size, PLAY and the store button fully at
+// 9:16; on a narrower window the labels and PLAY keep one scale.
+TEST(InterfaceSize, GarageLabelsAndButtonsGrow) {
+    struct Case {
+        int size, w, h;
+        double labels, store;
+    };
+    for (const Case& c : {Case{100, 540, 960, 1.0, 1.0}, Case{125, 540, 960, 1.25, 1.25}, Case{150, 540, 960, 1.5, 1.5},
+                          Case{150, 540, 1200, 3.6 / 2.95, 3.6 / 2.55}}) {
+        SCOPED_TRACE(std::to_string(c.size) + "% at " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        zel::Prefs::install(nullptr);
+        zel::Prefs::setInt("InterfaceSize", c.size);
+        zel::test::TestWorld tw;
+        ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
+        tw->setResolution(c.w, c.h, false);
+        tw.frames(2);
+        for (const char* label : {"GarageTitle", "BikeName", "BikeSpeed", "BikePrice"})
+            EXPECT_NEAR(tw.find(std::string("/UI/Garage/Labels/") + label)->transform().lossyScale().y,
+                        std::string(label) == "GarageTitle" ? c.size / 100.0 : c.labels, 1e-6)
+                << label;
+        EXPECT_NEAR(tw.find("/UI/Garage/play")->transform().lossyScale().x, 4.8 * c.labels, 1e-6);
+        EXPECT_NEAR(tw.find("/UI/Garage/Store")->transform().lossyScale().x, c.store, 1e-6);
     }
 }
 
