@@ -525,19 +525,37 @@ MORE_ROWS = ["LeftHanded", "InterfaceSize", "ReducedMotion", "ColourSafe", "KeyS
 
 
 def more_panel():
+    """Twelve rows: at 100 % the panel's full rows; at a larger size a compact
+    layout (narrower, thinner rows at a shorter pitch) that grows fully at
+    9:16, so the captions grow with the option. Each piece is anchored to the
+    screen's middle with one reach across, so the page scales as one."""
+    full, compact = (3.7, 7.4), (3.0, 5.3)
+    z = -1  # the page's depth: its pieces are placed in the camera's space
+
+    def piece(o, pos):
+        return narrow(anchored(o, 0.5, 0.5, reach=full), 0.5, 0.5, pos, compact, below=ALWAYS)
     rows = []
     for i, name in enumerate(MORE_ROWS):
         y = round(5.55 - i * 0.98 - (0.3 if i >= 4 else 0) - (0.3 if i >= 10 else 0), 4)
-        rows.append(button(name, (0, y, 0), 7.4, 0.86, "title.row"))
-        rows.append(text(name + "Caption", (0, y, -0.05), "", 0.42))
+        small = round(4.1 - i * 0.7 - (0.15 if i >= 4 else 0) - (0.15 if i >= 10 else 0), 4)
+        row = button(name, (0, y, z), 7.4, 0.86, "title.row")
+        # The compact row keeps its share of the panel: 6.0 by 0.62 at scale 1.
+        anchor = piece(row, (0, small))["behaviours"][-1]
+        rows.append(row)
+        rows.append(piece(text(name + "Caption", (0, y, z - 0.05), "", 0.42), (0, small)))
+        anchor["narrowShape"] = [round(6.0 / 7.4, 4), round(0.62 / 0.86, 4), 1]
     more = {"class": "MoreSettings", "uiCamera": "/UI/UICamera", "rowTexture": pair("title.row"),
             "menuBack": "/UI/SettingsMenu", "message": "./MoreMessage"}
-    return scaled(obj("MoreMenu", (0, 0, -1), active=False, behaviours=[more], children=[
-        panel_backing("More", 15.4, 4),
-        # Left of the balance, which sits over every panel top-right.
-        obj("MoreHeading", (-2.3, 6.75, -0.05), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
-            text("MoreTitle", (0, 0, 0), "MORE", 0.8, color="#ffe27a")]),
-    ] + rows + [text("MoreMessage", (0, -6.95, -0.05), "", 0.42, color="#ffe27a")]), (3.7, 7.4))
+    backing = panel_backing("More", 15.4, 4)
+    backing["transform"]["position"][2] += z
+    return obj("MoreMenu", (0, 0, 0), active=False, behaviours=[more], children=[
+        backing,
+        # Left of the balance, which sits over every panel top-right; the spot
+        # holds the place, the heading slides in inside it.
+        piece(obj("MoreHeadingSpot", (-2.3, 6.75, z - 0.05), children=[
+            obj("MoreHeading", (0, 0, 0), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
+                text("MoreTitle", (0, 0, 0), "MORE", 0.8, color="#ffe27a")])]), (-2.0, 4.9)),
+    ] + rows + [piece(text("MoreMessage", (0, -6.95, z - 0.05), "", 0.42, color="#ffe27a"), (0, -4.7))])
 
 
 def quit_panel():

@@ -191,6 +191,22 @@ TEST(InterfaceSize, GarageLabelsAndButtonsGrow) {
     }
 }
 
+// The MORE page's compact layout lets its captions grow fully at 9:16 (the
+// full rows stopped at 8/7.4 of their size there).
+TEST(InterfaceSize, MorePageTextGrowsFully) {
+    for (int size : {100, 125, 150}) {
+        zel::Prefs::install(nullptr);
+        zel::Prefs::setInt("InterfaceSize", size);
+        zel::test::TestWorld tw;
+        ASSERT_TRUE(tw.loadScene("TitleScence")) << tw.lastError();
+        tw.find("/UI/MoreMenu")->setActive(true);
+        tw.frames(2);
+        for (const char* piece : {"InterfaceSizeCaption", "KeyCameraCaption", "MoreMessage"})
+            EXPECT_NEAR(tw.find(std::string("/UI/MoreMenu/") + piece)->transform().lossyScale().y, size / 100.0, 1e-6)
+                << piece << " at " << size;
+    }
+}
+
 TEST(LeftHanded, BrakeAndNitroSwapSidesSteerStays) {
     double brakeX[2], nitroX[2], leftX[2];
     for (int left : {0, 1}) {

@@ -24,6 +24,7 @@ void ScreenAnchor::describe(ClassInfo<ScreenAnchor>& info) {
     FIELD(info, ScreenAnchor, narrowY);
     FIELD(info, ScreenAnchor, narrowOffset);
     FIELD(info, ScreenAnchor, narrowReach);
+    FIELD(info, ScreenAnchor, narrowShape);
     METHOD(info, ScreenAnchor, apply);
 }
 
@@ -55,9 +56,12 @@ void ScreenAnchor::apply() {
         haveBase_ = true;
     }
     const double k = effectiveScale(halfW, halfH);
-    if (scaled) transform().setLocalScale(baseScale_ * k);
+    const bool n = narrowFor(aspect);
+    if (scaled) {
+        const Vec3 shape = n ? narrowShape : Vec3{1, 1, 1};
+        transform().setLocalScale(Vec3{baseScale_.x * shape.x, baseScale_.y * shape.y, baseScale_.z * shape.z} * k);
+    }
     if (place) {
-        const bool n = narrowFor(aspect);
         const double ax = n ? narrowX : x, ay = n ? narrowY : y;
         const Vec3& o = n ? narrowOffset : offset;
         Vec3 local{(ax * 2.0 - 1.0) * halfW, (ay * 2.0 - 1.0) * halfH, distance};

@@ -16,8 +16,8 @@
 // A row laid out edge to edge on a narrow view has no room to grow: an object
 // may name a second place for that case (`narrowAspect`: under this view
 // aspect, width over height, and at a size above 1, it sits at narrowX/Y with
-// narrowOffset and narrowReach instead). The rows' pieces share the aspect, so
-// they re-flow together.
+// narrowOffset and narrowReach instead, its own scale times narrowShape). The
+// rows' pieces share the aspect, so they re-flow together.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -39,6 +39,7 @@ public:
     float narrowAspect = 0.0f;  // 0: one place for every view
     float narrowX = 0.5f, narrowY = 0.5f;
     Vec3 narrowOffset, narrowReach;
+    Vec3 narrowShape{1, 1, 1};  // the object's own scale is multiplied by it there (a thinner row)
 
     static void describe(ClassInfo<ScreenAnchor>& info);
     void onEnable() override;
