@@ -222,10 +222,13 @@ void UIControl::onWake() {
 void UIControl::mirrorForLeftHand() {
     GameObject* brake = nullptr;
     if (MeshRenderer* r = brakeRenderer.get()) brake = &r->gameObject();
-    for (GameObject* o : {brake, NitrousUiParent.get()}) {
+    // The speedometer goes with the brake: on a narrow view at a larger size
+    // they stack over one steer button (its place in the middle is unchanged).
+    for (GameObject* o : {brake, NitrousUiParent.get(), speedCanvasBar.get()}) {
         ScreenAnchor* a = o ? o->get<ScreenAnchor>() : nullptr;
         if (!a) {
-            Log::errorOnce("UIControl.leftHanded", "UIControl: brake or nitro has no screen anchor to mirror");
+            Log::errorOnce("UIControl.leftHanded",
+                           "UIControl: brake, nitro or speedometer has no screen anchor to mirror");
             continue;
         }
         a->x = 1.0f - a->x;

@@ -70,11 +70,14 @@ protected:
     }
     // Every button and text under `root` lies inside the view (texts by their
     // middle and height: their width is the layout's); no two solids under it
-    // or under `beside` (what shares its screen) overlap.
-    void expectInside(const std::string& root, const std::vector<std::string>& beside = {}) {
+    // or under `beside` (what shares its screen) overlap. `shown`: pieces that
+    // show only at times (an offer, a badge), shown for the check.
+    void expectInside(const std::string& root, const std::vector<std::string>& beside = {},
+                      const std::vector<std::string>& shown = {}) {
         const Shape shape = std::get<1>(GetParam());
         tw->setResolution(shape.w, shape.h, false);
         tw.advance(2.0);  // the panels' entrances are over
+        for (const std::string& p : shown) tw.find(p)->setActive(true);
         zel::Camera* cam = tw.get<zel::Camera>(camera_);
         ASSERT_NE(cam, nullptr);
         const double halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
@@ -115,6 +118,15 @@ TEST_P(InterfaceSizeOnScreen, RunScreenStaysInside) {
     expectInside("/UI/GameEndMenu");
 }
 
+// Left-handed: brake, speedometer and nitro mirrored; a replay's badge in the
+// ghost marker's place (the taller of the two).
+TEST_P(InterfaceSizeOnScreen, LeftHandedRunScreenStaysInside) {
+    zel::Prefs::setInt("LeftHanded", 1);
+    ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
+    camera_ = "/UI/UICamera";
+    expectInside("/UI/HUD", {}, {"/UI/HUD/ReplayBadgeHolder/ReplayBadge"});
+}
+
 TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
     ASSERT_TRUE(tw.loadScene("TitleScence")) << tw.lastError();
     camera_ = "/UI/UICamera";
@@ -129,8 +141,7 @@ TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
 TEST_P(InterfaceSizeOnScreen, GarageStaysInside) {
     ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
     camera_ = "/UI/UICamera";
-    tw.find("/UI/Garage/FREECOINS")->setActive(true);  // shown while an ad is loaded
-    expectInside("/UI/Garage", {"/UI/CoinBalance"});
+    expectInside("/UI/Garage", {"/UI/CoinBalance"}, {"/UI/Garage/FREECOINS"});  // the offer: while an ad is loaded
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndShapes, InterfaceSizeOnScreen,
@@ -139,18 +150,18 @@ INSTANTIATE_TEST_SUITE_P(SizesAndShapes, InterfaceSizeOnScreen,
                                                               Shape{960, 960}, Shape{1920, 1080})));
 
 // The larger size really is larger: on a wide window fully; on a narrow one
-// the rows re-flow, so the steer and pause buttons and the coin counter grow
-// fully there too, and the speedometer, beside brake and nitro above the steer
-// buttons, grows until it meets them (4.5 / 3.25 of its size at 9:16).
+// the rows re-flow, so the top row (pause, coins) grows fully there too, and
+// the bottom row (steer buttons, speedometer and brake stacked over one of
+// them) as far as the width allows (4.5 / 3.125 of its size at 9:16).
 TEST(InterfaceSize, ButtonsGrowByTheSizeOrToTheirNeighbour) {
     struct Case {
         int size, w, h;
         double steer, pause, coins, dial;
     };
-    for (const Case& c :
-         {Case{100, 540, 960, 2.7, 1.0, 1.0, 1.0}, Case{150, 1920, 1080, 2.7 * 1.5, 1.5, 1.5, 1.5},
-          Case{150, 540, 960, 2.7 * 1.5, 1.5, 1.5, 4.5 / 3.25}, Case{125, 540, 960, 2.7 * 1.25, 1.25, 1.25, 1.25},
-          Case{150, 1080, 1920, 2.7 * 1.5, 1.5, 1.5, 4.5 / 3.25}}) {
+    for (const Case& c : {Case{100, 540, 960, 2.7, 1.0, 1.0, 1.0}, Case{150, 1920, 1080, 2.7 * 1.5, 1.5, 1.5, 1.5},
+                          Case{150, 540, 960, 2.7 * 4.5 / 3.125, 1.5, 1.5, 4.5 / 3.125},
+                          Case{125, 540, 960, 2.7 * 1.25, 1.25, 1.25, 1.25},
+                          Case{150, 1080, 1920, 2.7 * 4.5 / 3.125, 1.5, 1.5, 4.5 / 3.125}}) {
         SCOPED_TRACE(std::to_string(c.size) + "% at " + std::to_string(c.w) + "x" + std::to_string(c.h));
         zel::Prefs::install(nullptr);
         zel::Prefs::setInt("tiltPlayTimes", 3);
