@@ -537,7 +537,7 @@ def more_panel():
     rows = []
     for i, name in enumerate(MORE_ROWS):
         y = round(5.55 - i * 0.98 - (0.3 if i >= 4 else 0) - (0.3 if i >= 10 else 0), 4)
-        small = round(4.1 - i * 0.7 - (0.15 if i >= 4 else 0) - (0.15 if i >= 10 else 0), 4)
+        small = round(3.75 - i * 0.7 - (0.15 if i >= 4 else 0) - (0.15 if i >= 10 else 0), 4)
         row = button(name, (0, y, z), 7.4, 0.86, "title.row")
         # The compact row keeps its share of the panel: 6.0 by 0.62 at scale 1.
         anchor = piece(row, (0, small))["behaviours"][-1]
@@ -554,8 +554,8 @@ def more_panel():
         # holds the place, the heading slides in inside it.
         piece(obj("MoreHeadingSpot", (-2.3, 6.75, z - 0.05), children=[
             obj("MoreHeading", (0, 0, 0), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
-                text("MoreTitle", (0, 0, 0), "MORE", 0.8, color="#ffe27a")])]), (-2.0, 4.9)),
-    ] + rows + [piece(text("MoreMessage", (0, -6.95, z - 0.05), "", 0.42, color="#ffe27a"), (0, -4.7))])
+                text("MoreTitle", (0, 0, 0), "MORE", 0.8, color="#ffe27a")])]), (-1.9, 4.9)),
+    ] + rows + [piece(text("MoreMessage", (0, -6.95, z - 0.05), "", 0.42, color="#ffe27a"), (0, -5.0))])
 
 
 def quit_panel():

@@ -133,7 +133,9 @@ TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
     expectInside("/UI/TitleMenu");
     for (const char* panel : {"/UI/SettingsMenu", "/UI/MoreMenu", "/UI/QuitMenu", "/UI/RewardMenu"}) {
         tw.find(panel)->setActive(true);
-        expectInside(panel);
+        // The balance stays over the page, top-right.
+        expectInside(panel, std::string(panel) == "/UI/MoreMenu" ? std::vector<std::string>{"/UI/CoinBalance"}
+                                                                 : std::vector<std::string>{});
         tw.find(panel)->setActive(false);
     }
 }
