@@ -152,6 +152,23 @@ def anchored(o, ax, ay, reach=None):
     return o
 
 
+ALWAYS = 100.0  # a `below` no window is as wide as: the second place at every larger size
+
+
+def narrow(o, ax, ay, pos, reach, below=0.75):
+    """A second place for o's anchor (see anchored): on a view narrower than
+    `below` (width over height) at an interface size above 100 %, o sits at
+    `pos` (where it is at 9:16 and 100 %) relative to the point (ax, ay), capped
+    by `reach` there. Pieces of one row share `below`, so the row re-flows as
+    one."""
+    anchor = next(b for b in o["behaviours"] if b["class"] == "ScreenAnchor")
+    anchor.update({"narrowAspect": below, "narrowX": ax, "narrowY": ay,
+                   "narrowOffset": [round(pos[0] - (ax * 2 - 1) * HALF_W, 4),
+                                    round(pos[1] - (ay * 2 - 1) * HALF_H, 4), 0],
+                   "narrowReach": [round(reach[0], 4), round(reach[1], 4), 0]})
+    return o
+
+
 def scaled(o, reach):
     """The interface size scales o about its own place (a panel, or what a
     tween moves); `reach` (x, y from the screen's middle) keeps it on screen."""

@@ -16,7 +16,7 @@ plain JSON and is what the game reads.
 """
 import os
 
-from content_common import HALF_H, HALF_W, UiArt, anchored, button, content_dir, loading_overlay, pair, quad, \
+from content_common import ALWAYS, HALF_H, HALF_W, UiArt, anchored, narrow, button, content_dir, loading_overlay, pair, quad, \
     scaled, sound_sources, text, ui_camera, write_json
 from content_common import display_helpers, game_services_binding, track_data
 from content_common import ui_obj as obj
@@ -109,25 +109,43 @@ def garage():
            "headingText": "./Labels/BikeName", "BIKESpeedDisplayText": "./Labels/BikeSpeed",
            "BIKEPriceDisplayText": "./Labels/BikePrice"}
     # The labels fade in as one group each time the garage is shown; the buttons stay where they are picked.
+    # At a larger interface size (any window shape) the garage takes its grown
+    # layout (narrow): the heading goes under the free coins offer, the arrows
+    # rise beside the bike, and the info panel with its three lines and PLAY
+    # (or BUY) under it stack up from the bottom edge with one reach across, so
+    # they keep one scale and never meet.
+    info_reach = (2.95, 4.25)
+
+    def info(o, pos):
+        return narrow(anchored(o, 0.5, 0, reach=info_reach), 0.5, 0, pos, info_reach, below=ALWAYS)
     labels = obj("Labels", (0, 0, 0), behaviours=[{"class": "tweens", "buttonTween": 5}], children=[
-        text("GarageTitle", (0, 6.2, -0.05), "GARAGE", 0.9, color="#ffe27a"),
-        quad("InfoBack", (0, -3.75, 0.2), 7.0, 2.6, "ui.panel"),
-        text("BikeName", (0, -2.95, -0.05), "", 0.7),
-        text("BikeSpeed", (0, -3.75, -0.05), "", 0.5, color="#b8c4d8"),
-        text("BikePrice", (0, -4.5, -0.05), "", 0.55, color="#ffe27a"),
+        narrow(anchored(text("GarageTitle", (0, 6.2, -0.05), "GARAGE", 0.9, color="#ffe27a"), 0.5, 1),
+               0.5, 1, (0, 5.085), (1.7, 3.4), below=ALWAYS),
+        info(quad("InfoBack", (0, -3.75, 0.2), 5.9, 2.2, "ui.panel"), (0, -4.85)),
+        info(text("BikeName", (0, -3.1, -0.05), "", 0.7), (0, -4.2)),
+        info(text("BikeSpeed", (0, -3.75, -0.05), "", 0.5, color="#b8c4d8"), (0, -4.85)),
+        info(text("BikePrice", (0, -4.4, -0.05), "", 0.55, color="#ffe27a"), (0, -5.5)),
     ])
     # PLAY (or BUY) first: the keys' focus starts on the first button in scene order.
     # With a larger interface PLAY and BUY grow up to the price, the store button
-    # up to the heading (their reach counts the room the labels keep).
+    # up to the heading (their reach counts the room the labels keep); the store
+    # and the balance share the top row's width between them.
     below_price = (2.4, round(2.5 * HALF_H / 3.2, 4))
+
+    def play(o):
+        return narrow(anchored(o, 0.5, 0, reach=below_price), 0.5, 0, (0, -6.9), (info_reach[0], 1.9), below=ALWAYS)
+
+    def arrow(o, ax):
+        return narrow(anchored(o, ax, 0.5), ax, 0.5, (o["transform"]["position"][0], 0.6), (1.375, 1.35), below=ALWAYS)
     return obj("Garage", (0, 0, 0), behaviours=[sel], children=[
         labels,
-        anchored(button("play", (0, -6.3, 0), 4.8, 1.6, "garage.play"), 0.5, 0, reach=below_price),
-        anchored(button("buyBIKE", (0, -6.3, 0), 4.8, 1.6, "garage.buy", active=False), 0.5, 0, reach=below_price),
-        anchored(button("previous", (-3.75, -0.2, 0), 1.25, 1.5, "garage.previous"), 0, 0.5),
-        anchored(button("next", (3.75, -0.2, 0), 1.25, 1.5, "garage.next"), 1, 0.5),
+        play(button("play", (0, -6.3, 0), 4.8, 1.6, "garage.play")),
+        play(button("buyBIKE", (0, -6.3, 0), 4.8, 1.6, "garage.buy", active=False)),
+        arrow(button("previous", (-3.75, -0.2, 0), 1.25, 1.5, "garage.previous"), 0),
+        arrow(button("next", (3.75, -0.2, 0), 1.25, 1.5, "garage.next"), 1),
         anchored(button("BackMenu", (-3.85, 7.35, 0), 1.0, 1.0, "garage.back"), 0, 1),
-        anchored(button("Store", (-2.65, 7.35, 0), 1.0, 1.0, "garage.store"), 0, 1, reach=(HALF_W * 2.35 / 2.55, 1.15)),
+        narrow(anchored(button("Store", (-2.65, 7.35, 0), 1.0, 1.0, "garage.store"), 0, 1, reach=(HALF_W * 2.35 / 2.55, 1.15)),
+               0, 1, (-2.65, 7.35), (2.55, 1.15), below=ALWAYS),
         free_coins(),
     ])
 
@@ -318,11 +336,12 @@ def unlock_pop_up(cls, name, label):
 
 def main_menu_scene():
     # The balance: one wallet, its text over every panel and on an object active at load.
+    # At a larger size it shares the top row with the garage's store button.
     coins = anchored(obj("CoinBalance", (2.6, 7.25, Z_COINS), children=[
         quad("CoinBack", (0.2, 0, 0.2), 3.0, 0.9, "ui.hudBack"),
         quad("CoinIcon", (-0.8, 0, 0), 0.7, 0.7, "ui.coin"),
         text("CoinText", (0.4, 0, -0.05), "0", 0.6, color="#ffe27a"),
-    ]), 1, 1)
+    ]), 1, 1, reach=(3.0, 1.2))
     loading = loading_overlay(z=-4)  # the run screen's depth, written as the whole number the scene has
     # The cover while an interstitial is up after a return home (nearest of all).
     blank = quad("BlankLoading", (0, 0, -4.5), 9.6, 17, "ui.loading", active=False)
@@ -523,19 +542,37 @@ MORE_ROWS = ["LeftHanded", "InterfaceSize", "ReducedMotion", "ColourSafe", "KeyS
 
 
 def more_panel():
+    """Twelve rows: at 100 % the panel's full rows; at a larger size a compact
+    layout (narrower, thinner rows at a shorter pitch) that grows fully at
+    9:16, so the captions grow with the option. Each piece is anchored to the
+    screen's middle with one reach across, so the page scales as one."""
+    full, compact = (3.7, 7.4), (3.0, 5.3)
+    z = -1  # the page's depth: its pieces are placed in the camera's space
+
+    def piece(o, pos):
+        return narrow(anchored(o, 0.5, 0.5, reach=full), 0.5, 0.5, pos, compact, below=ALWAYS)
     rows = []
     for i, name in enumerate(MORE_ROWS):
         y = round(5.55 - i * 0.98 - (0.3 if i >= 4 else 0) - (0.3 if i >= 10 else 0), 4)
-        rows.append(button(name, (0, y, 0), 7.4, 0.86, "title.row"))
-        rows.append(text(name + "Caption", (0, y, -0.05), "", 0.42))
+        small = round(3.75 - i * 0.7 - (0.15 if i >= 4 else 0) - (0.15 if i >= 10 else 0), 4)
+        row = button(name, (0, y, z), 7.4, 0.86, "title.row")
+        # The compact row keeps its share of the panel: 6.0 by 0.62 at scale 1.
+        anchor = piece(row, (0, small))["behaviours"][-1]
+        rows.append(row)
+        rows.append(piece(text(name + "Caption", (0, y, z - 0.05), "", 0.42), (0, small)))
+        anchor["narrowShape"] = [round(6.0 / 7.4, 4), round(0.62 / 0.86, 4), 1]
     more = {"class": "MoreSettings", "uiCamera": "/UI/UICamera", "rowTexture": pair("title.row"),
             "menuBack": "/UI/SettingsMenu", "message": "./MoreMessage"}
-    return scaled(obj("MoreMenu", (0, 0, -1), active=False, behaviours=[more], children=[
-        panel_backing("More", 15.4, 4),
-        # Left of the balance, which sits over every panel top-right.
-        obj("MoreHeading", (-2.3, 6.75, -0.05), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
-            text("MoreTitle", (0, 0, 0), "MORE", 0.8, color="#ffe27a")]),
-    ] + rows + [text("MoreMessage", (0, -6.95, -0.05), "", 0.42, color="#ffe27a")]), (3.7, 7.4))
+    backing = panel_backing("More", 15.4, 4)
+    backing["transform"]["position"][2] += z
+    return obj("MoreMenu", (0, 0, 0), active=False, behaviours=[more], children=[
+        backing,
+        # Left of the balance, which sits over every panel top-right; the spot
+        # holds the place, the heading slides in inside it.
+        piece(obj("MoreHeadingSpot", (-2.3, 6.75, z - 0.05), children=[
+            obj("MoreHeading", (0, 0, 0), behaviours=[{"class": "tweens", "buttonTween": 3}], children=[
+                text("MoreTitle", (0, 0, 0), "MORE", 0.8, color="#ffe27a")])]), (-1.9, 4.9)),
+    ] + rows + [piece(text("MoreMessage", (0, -6.95, z - 0.05), "", 0.42, color="#ffe27a"), (0, -5.0))])
 
 
 def quit_panel():

@@ -10,7 +10,7 @@ described in content_common.py.
 """
 import os
 
-from content_common import (Z_LOADING, UiArt, anchored, scaled, button, content_dir, loading_overlay, pair, quad,
+from content_common import (Z_LOADING, UiArt, anchored, narrow, scaled, button, content_dir, loading_overlay, pair, quad,
                             sound_sources, text, ui_camera, write_json)
 from content_common import ui_obj as obj
 from content_common import game_services_binding
@@ -309,6 +309,9 @@ def steer_bindings():
     return obj("DesktopControls", layer=None, behaviours=b)
 
 
+BOTTOM = 3.125  # the run screen's bottom row's one reach across on a narrow view (see run_screen)
+
+
 def run_screen():
     ui_control = {
         "class": "UIControl", "UICamera": "./UICamera",
@@ -340,20 +343,36 @@ def run_screen():
     hud = obj("HUD", (0, 0, Z_HUD), layer=None, children=[
         # At 9:16 the top row and the bottom row are nearly full at 100 %: their
         # pieces grow only until they would meet their neighbour (a reach that
-        # counts the neighbour's share), fully where the window is wider.
-        anchored(coin_counter(), 0, 1, reach=(2.9 + 1.3, 1.2)),
+        # counts the neighbour's share), fully where the window is wider. On a
+        # narrow view at a larger size the rows re-flow instead (narrow): the
+        # distance goes under pause, the rival box (and the replay badge or the
+        # ghost marker under it) drops below the top row; at the bottom the
+        # speedometer and the brake stack above the left steer button and the
+        # nitro sits above the right one, clear of the rider in the middle.
+        # Neighbours at different anchors share the room between them in their
+        # reaches; the top row's pieces have one reach across, and so have the
+        # bottom's, so each row keeps one scale (the bottom's 4.5 / 3.125 of
+        # its size at 9:16). The brake's column passes the screen's middle at
+        # the larger sizes, so its height is not capped (the ghost marker's
+        # place above it is kept by the test of overlaps).
+        narrow(anchored(coin_counter(), 0, 1, reach=(2.9 + 1.3, 1.2)), 0, 1, (-3.1, 7.25), (2.9, 1.2)),
         anchored(coin_award_spot(), 0, 1),
-        anchored(distance_counter(), 0.5, 1, reach=(1.3 + 2.9, 1.2)),
-        anchored(rival_display(), 1, 1, reach=(3.7, 2.55)),
-        anchored(button("pauseIngame", (3.85, 7.35, 0), 1.0, 1.0, "ui.pause"), 1, 1),
-        anchored(button("CameraChangeAngleBtn", (-3.85, 5.5, 0), 0.9, 0.9, "ui.camera"), 0, 1),
-        anchored(button("LeftMove", (-3.05, -6.75, 0), 2.7, 2.4, "ui.steerLeft"), 0, 0, reach=(2.8 + 1.2, 2.45)),
-        anchored(button("RightMove", (3.05, -6.75, 0), 2.7, 2.4, "ui.steerRight"), 1, 0, reach=(2.8 + 1.2, 2.45)),
-        anchored(button("BrakeButton", (-3.3, -4.35, 0), 1.9, 1.2, "ui.brake"), 0, 0),
-        anchored(nitro_group(), 1, 0, reach=(2.8, 4.95)),
-        anchored(speedometer(), 0.5, 0, reach=(1.2 + 2.8, 3.0)),
-        anchored(replay_badge(), 0.5, 1),
-        anchored(ghost_marker(), 0.5, 1),
+        narrow(anchored(distance_counter(), 0.5, 1, reach=(1.3 + 2.9, 1.2)), 1, 1, (3.05, 6.25), (2.9, 2.2)),
+        narrow(anchored(rival_display(), 1, 1, reach=(3.7, 2.55)), 0.5, 1, (0, 5.125), (1.75 + 1.15, 3.5)),
+        narrow(anchored(button("pauseIngame", (3.85, 7.35, 0), 1.0, 1.0, "ui.pause"), 1, 1),
+               1, 1, (3.85, 7.35), (2.9, 1.15)),
+        narrow(anchored(button("CameraChangeAngleBtn", (-3.85, 5.5, 0), 0.9, 0.9, "ui.camera"), 0, 1),
+               0, 1, (-3.85, 5.5), (1.1 + 1.8, 2.95)),
+        narrow(anchored(button("LeftMove", (-3.05, -6.75, 0), 2.7, 2.4, "ui.steerLeft"), 0, 0, reach=(2.8 + 1.2, 2.45)),
+               0, 0, (-3.05, -6.8), (BOTTOM, 2.4)),
+        narrow(anchored(button("RightMove", (3.05, -6.75, 0), 2.7, 2.4, "ui.steerRight"), 1, 0, reach=(2.8 + 1.2, 2.45)),
+               1, 0, (3.05, -6.8), (BOTTOM, 2.4)),
+        narrow(anchored(button("BrakeButton", (-3.3, -4.35, 0), 1.9, 1.2, "ui.brake"), 0, 0),
+               0, 0, (-3.45, -2.4), (BOTTOM, 0)),
+        narrow(anchored(nitro_group(), 1, 0, reach=(2.8, 4.95)), 1, 0, (0.15, -0.6), (BOTTOM, 4.18)),
+        narrow(anchored(speedometer(), 0.5, 0, reach=(1.2 + 2.8, 3.0)), 0, 0, (-3.2, -4.25), (BOTTOM, 4.95)),
+        narrow(anchored(replay_badge(), 0.5, 1), 0.5, 1, (0, 4.0), (2.1, 4.45)),
+        narrow(anchored(ghost_marker(), 0.5, 1), 0.5, 1, (0, 4.0), (2.3, 4.375)),
     ])
     children = [
         ui_camera(),

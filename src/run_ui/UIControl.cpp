@@ -222,14 +222,19 @@ void UIControl::onWake() {
 void UIControl::mirrorForLeftHand() {
     GameObject* brake = nullptr;
     if (MeshRenderer* r = brakeRenderer.get()) brake = &r->gameObject();
-    for (GameObject* o : {brake, NitrousUiParent.get()}) {
+    // The speedometer goes with the brake: on a narrow view at a larger size
+    // they stack over one steer button (its place in the middle is unchanged).
+    for (GameObject* o : {brake, NitrousUiParent.get(), speedCanvasBar.get()}) {
         ScreenAnchor* a = o ? o->get<ScreenAnchor>() : nullptr;
         if (!a) {
-            Log::errorOnce("UIControl.leftHanded", "UIControl: brake or nitro has no screen anchor to mirror");
+            Log::errorOnce("UIControl.leftHanded",
+                           "UIControl: brake, nitro or speedometer has no screen anchor to mirror");
             continue;
         }
         a->x = 1.0f - a->x;
         a->offset.x = -a->offset.x;
+        a->narrowX = 1.0f - a->narrowX;
+        a->narrowOffset.x = -a->narrowOffset.x;
         for (Transform* c : o->transform().children()) {
             Vec3 p = c->localPosition();
             c->setLocalPosition({-p.x, p.y, p.z});

@@ -1,6 +1,7 @@
 // The MORE page's options on the real scenes: every button and text of the
 // run screen and of the title's panels stays inside the screen at each
-// interface size and window shape, grows with the size, and no text is
+// interface size and window shape, no two buttons (nor the run screen's
+// counters and dial) overlap, grows with the size, and no text is
 // smaller than 1/40 of the screen's height at 100 %; left-handed swaps brake
 // and nitro and nothing else; the saved keys read back with a damaged entry
 // falling back to its defaults.
@@ -30,17 +31,30 @@ struct Shape {
 
 // Where an object shows, in the UI camera's view units from its middle: a
 // button's quad (its world scale), or a text's height (its size times scale).
+// `solid`: a button, or one of the backs a run screen piece draws, which no
+// other may cover.
 struct Seen {
     std::string name;
     double x, y, halfW, halfH;
     bool isText;
+    bool solid = false;
+    const GameObject* parent = nullptr;
 };
+
+bool isBack(const std::string& name) {
+    for (const char* b : {"CoinBack", "DistanceBack", "RivalBack", "Dial", "SpeedBarBack", "NitroGaugeBack",
+                          "GhostMarkerBack", "ReplayBadgeBack"})
+        if (name == b) return true;
+    return false;
+}
 
 void collect(GameObject& o, const Vec3& cam, std::vector<Seen>& out) {
     if (!o.activeInHierarchy()) return;
     const Vec3 p = o.transform().position() - cam;
     const Vec3 s = o.transform().lossyScale();
-    if (o.get<zel::BoxCollider>()) out.push_back({o.name(), p.x, p.y, std::abs(s.x) / 2, std::abs(s.y) / 2, false});
+    const GameObject* parent = o.transform().parent() ? &o.transform().parent()->gameObject() : nullptr;
+    if (o.get<zel::BoxCollider>() || isBack(o.name()))
+        out.push_back({o.name(), p.x, p.y, std::abs(s.x) / 2, std::abs(s.y) / 2, false, true, parent});
     if (auto* t = o.get<zel::Text3D>(); t && !t->text.empty())
         out.push_back({o.name(), p.x, p.y, 0, t->size * std::abs(s.y) / 2, true});
     for (zel::Transform* c : o.transform().children()) collect(c->gameObject(), cam, out);
@@ -55,24 +69,39 @@ protected:
         BIKESelection::BIKEIndex = 0;
     }
     // Every button and text under `root` lies inside the view (texts by their
-    // middle and height: their width is the layout's).
-    void expectInside(const std::string& root) {
+    // middle and height: their width is the layout's); no two solids under it
+    // or under `beside` (what shares its screen) overlap. `shown`: pieces that
+    // show only at times (an offer, a badge), shown for the check.
+    void expectInside(const std::string& root, const std::vector<std::string>& beside = {},
+                      const std::vector<std::string>& shown = {}) {
         const Shape shape = std::get<1>(GetParam());
         tw->setResolution(shape.w, shape.h, false);
         tw.advance(2.0);  // the panels' entrances are over
+        for (const std::string& p : shown) tw.find(p)->setActive(true);
         zel::Camera* cam = tw.get<zel::Camera>(camera_);
         ASSERT_NE(cam, nullptr);
         const double halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
         std::vector<Seen> seen;
         collect(*tw.find(root), cam->position(), seen);
         ASSERT_FALSE(seen.empty()) << root;
+        for (const std::string& b : beside) collect(*tw.find(b), cam->position(), seen);
         for (const Seen& s : seen) {
             SCOPED_TRACE(root + ": " + s.name);
             EXPECT_LE(std::abs(s.x) + s.halfW, halfW + 1e-6);
             EXPECT_LE(std::abs(s.y) + s.halfH, halfH + 1e-6);
-            if (s.isText && std::get<0>(GetParam()) == 100 && shape.w * 16 == shape.h * 9)
+            if (s.isText && std::get<0>(GetParam()) == 100 && shape.w * 16 == shape.h * 9) {
                 EXPECT_GE(2 * s.halfH, 2 * halfH / 40 - 1e-6) << "text smaller than 1/40 of the screen";
+            }
         }
+        // Pieces of one group (the dial and its speed strip) are laid out together.
+        for (size_t i = 0; i < seen.size(); ++i)
+            for (size_t j = i + 1; j < seen.size(); ++j) {
+                const Seen &a = seen[i], &b = seen[j];
+                if (!a.solid || !b.solid || a.parent == b.parent) continue;
+                const bool apart =
+                    std::abs(a.x - b.x) >= a.halfW + b.halfW - 1e-6 || std::abs(a.y - b.y) >= a.halfH + b.halfH - 1e-6;
+                EXPECT_TRUE(apart) << root << ": " << a.name << " overlaps " << b.name;
+            }
     }
     zel::test::TestWorld tw;
     std::string camera_;
@@ -81,11 +110,21 @@ protected:
 TEST_P(InterfaceSizeOnScreen, RunScreenStaysInside) {
     ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
     camera_ = "/UI/UICamera";
+    tw.find("/UI/HUD/GhostMarkerHolder/GhostMarker")->setActive(true);  // shown beside the rival in a run
     expectInside("/UI/HUD");
     tw.find("/UI/PauseMenu")->setActive(true);
     expectInside("/UI/PauseMenu");
     tw.find("/UI/GameEndMenu")->setActive(true);
     expectInside("/UI/GameEndMenu");
+}
+
+// Left-handed: brake, speedometer and nitro mirrored; a replay's badge in the
+// ghost marker's place (the taller of the two).
+TEST_P(InterfaceSizeOnScreen, LeftHandedRunScreenStaysInside) {
+    zel::Prefs::setInt("LeftHanded", 1);
+    ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
+    camera_ = "/UI/UICamera";
+    expectInside("/UI/HUD", {}, {"/UI/HUD/ReplayBadgeHolder/ReplayBadge"});
 }
 
 TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
@@ -94,7 +133,9 @@ TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
     expectInside("/UI/TitleMenu");
     for (const char* panel : {"/UI/SettingsMenu", "/UI/MoreMenu", "/UI/QuitMenu", "/UI/RewardMenu"}) {
         tw.find(panel)->setActive(true);
-        expectInside(panel);
+        // The balance stays over the page, top-right.
+        expectInside(panel, std::string(panel) == "/UI/MoreMenu" ? std::vector<std::string>{"/UI/CoinBalance"}
+                                                                 : std::vector<std::string>{});
         tw.find(panel)->setActive(false);
     }
 }
@@ -102,7 +143,7 @@ TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
 TEST_P(InterfaceSizeOnScreen, GarageStaysInside) {
     ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
     camera_ = "/UI/UICamera";
-    expectInside("/UI/Garage");
+    expectInside("/UI/Garage", {"/UI/CoinBalance"}, {"/UI/Garage/FREECOINS"});  // the offer: while an ad is loaded
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndShapes, InterfaceSizeOnScreen,
@@ -110,16 +151,19 @@ INSTANTIATE_TEST_SUITE_P(SizesAndShapes, InterfaceSizeOnScreen,
                                             ::testing::Values(Shape{540, 960}, Shape{1080, 1920}, Shape{540, 1200},
                                                               Shape{960, 960}, Shape{1920, 1080})));
 
-// The larger size really is larger: on a wide window fully; at 9:16 the
-// steer buttons stop where they would meet the speedometer (4.5 / 4.0 of
-// their size), the pause button grows fully.
+// The larger size really is larger: on a wide window fully; on a narrow one
+// the rows re-flow, so the top row (pause, coins) grows fully there too, and
+// the bottom row (steer buttons, speedometer and brake stacked over one of
+// them) as far as the width allows (4.5 / 3.125 of its size at 9:16).
 TEST(InterfaceSize, ButtonsGrowByTheSizeOrToTheirNeighbour) {
     struct Case {
         int size, w, h;
-        double steer, pause;
+        double steer, pause, coins, dial;
     };
-    for (const Case& c : {Case{100, 540, 960, 2.7, 1.0}, Case{150, 1920, 1080, 2.7 * 1.5, 1.5},
-                          Case{150, 540, 960, 2.7 * 4.5 / 4.0, 1.5}, Case{125, 540, 960, 2.7 * 4.5 / 4.0, 1.25}}) {
+    for (const Case& c : {Case{100, 540, 960, 2.7, 1.0, 1.0, 1.0}, Case{150, 1920, 1080, 2.7 * 1.5, 1.5, 1.5, 1.5},
+                          Case{150, 540, 960, 2.7 * 4.5 / 3.125, 1.5, 1.5, 4.5 / 3.125},
+                          Case{125, 540, 960, 2.7 * 1.25, 1.25, 1.25, 1.25},
+                          Case{150, 1080, 1920, 2.7 * 4.5 / 3.125, 1.5, 1.5, 4.5 / 3.125}}) {
         SCOPED_TRACE(std::to_string(c.size) + "% at " + std::to_string(c.w) + "x" + std::to_string(c.h));
         zel::Prefs::install(nullptr);
         zel::Prefs::setInt("tiltPlayTimes", 3);
@@ -130,6 +174,49 @@ TEST(InterfaceSize, ButtonsGrowByTheSizeOrToTheirNeighbour) {
         tw.frames(2);
         EXPECT_NEAR(tw.find("/UI/HUD/LeftMove")->transform().lossyScale().x, c.steer, 1e-6);
         EXPECT_NEAR(tw.find("/UI/HUD/pauseIngame")->transform().lossyScale().x, c.pause, 1e-6);
+        EXPECT_NEAR(tw.find("/UI/HUD/Coins")->transform().lossyScale().x, c.coins, 1e-6);
+        EXPECT_NEAR(tw.find("/UI/HUD/SpeedCanvasBar")->transform().lossyScale().x, c.dial, 1e-6);
+    }
+}
+
+// The garage's labels grow with the size, PLAY and the store button fully at
+// 9:16; on a narrower window the labels and PLAY keep one scale.
+TEST(InterfaceSize, GarageLabelsAndButtonsGrow) {
+    struct Case {
+        int size, w, h;
+        double labels, store;
+    };
+    for (const Case& c : {Case{100, 540, 960, 1.0, 1.0}, Case{125, 540, 960, 1.25, 1.25}, Case{150, 540, 960, 1.5, 1.5},
+                          Case{150, 540, 1200, 3.6 / 2.95, 3.6 / 2.55}}) {
+        SCOPED_TRACE(std::to_string(c.size) + "% at " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        zel::Prefs::install(nullptr);
+        zel::Prefs::setInt("InterfaceSize", c.size);
+        zel::test::TestWorld tw;
+        ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
+        tw->setResolution(c.w, c.h, false);
+        tw.frames(2);
+        for (const char* label : {"GarageTitle", "BikeName", "BikeSpeed", "BikePrice"})
+            EXPECT_NEAR(tw.find(std::string("/UI/Garage/Labels/") + label)->transform().lossyScale().y,
+                        std::string(label) == "GarageTitle" ? c.size / 100.0 : c.labels, 1e-6)
+                << label;
+        EXPECT_NEAR(tw.find("/UI/Garage/play")->transform().lossyScale().x, 4.8 * c.labels, 1e-6);
+        EXPECT_NEAR(tw.find("/UI/Garage/Store")->transform().lossyScale().x, c.store, 1e-6);
+    }
+}
+
+// The MORE page's compact layout lets its captions grow fully at 9:16 (the
+// full rows stopped at 8/7.4 of their size there).
+TEST(InterfaceSize, MorePageTextGrowsFully) {
+    for (int size : {100, 125, 150}) {
+        zel::Prefs::install(nullptr);
+        zel::Prefs::setInt("InterfaceSize", size);
+        zel::test::TestWorld tw;
+        ASSERT_TRUE(tw.loadScene("TitleScence")) << tw.lastError();
+        tw.find("/UI/MoreMenu")->setActive(true);
+        tw.frames(2);
+        for (const char* piece : {"InterfaceSizeCaption", "KeyCameraCaption", "MoreMessage"})
+            EXPECT_NEAR(tw.find(std::string("/UI/MoreMenu/") + piece)->transform().lossyScale().y, size / 100.0, 1e-6)
+                << piece << " at " << size;
     }
 }
 

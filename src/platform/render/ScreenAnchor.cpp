@@ -19,6 +19,12 @@ void ScreenAnchor::describe(ClassInfo<ScreenAnchor>& info) {
     FIELD(info, ScreenAnchor, scaled);
     FIELD(info, ScreenAnchor, place);
     FIELD(info, ScreenAnchor, reach);
+    FIELD(info, ScreenAnchor, narrowAspect);
+    FIELD(info, ScreenAnchor, narrowX);
+    FIELD(info, ScreenAnchor, narrowY);
+    FIELD(info, ScreenAnchor, narrowOffset);
+    FIELD(info, ScreenAnchor, narrowReach);
+    FIELD(info, ScreenAnchor, narrowShape);
     METHOD(info, ScreenAnchor, apply);
 }
 
@@ -50,10 +56,16 @@ void ScreenAnchor::apply() {
         haveBase_ = true;
     }
     const double k = effectiveScale(halfW, halfH);
-    if (scaled) transform().setLocalScale(baseScale_ * k);
+    const bool n = narrowFor(aspect);
+    if (scaled) {
+        const Vec3 shape = n ? narrowShape : Vec3{1, 1, 1};
+        transform().setLocalScale(Vec3{baseScale_.x * shape.x, baseScale_.y * shape.y, baseScale_.z * shape.z} * k);
+    }
     if (place) {
-        Vec3 local{(x * 2.0 - 1.0) * halfW, (y * 2.0 - 1.0) * halfH, distance};
-        Vec3 off{offset.x * k, offset.y * k, offset.z};
+        const double ax = n ? narrowX : x, ay = n ? narrowY : y;
+        const Vec3& o = n ? narrowOffset : offset;
+        Vec3 local{(ax * 2.0 - 1.0) * halfW, (ay * 2.0 - 1.0) * halfH, distance};
+        Vec3 off{o.x * k, o.y * k, o.z};
         transform().setPosition(c->position() + c->rotation() * (local + off));
     }
     applied_ = keyOf(*c);
@@ -67,10 +79,17 @@ double ScreenAnchor::effectiveScale(double halfW, double halfH) const {
     if (!scaled) return 1.0;
     double k = world().screen().interfaceScale;
     if (!(k > 0.0)) k = 1.0;
+    const bool n = halfH > 0.0 && narrowFor(halfW / halfH);
+    const double ax = n ? narrowX : x, ay = n ? narrowY : y;
+    const Vec3& r = n ? narrowReach : reach;
     auto room = [](double a, double half) { return a <= 0.0 || a >= 1.0 ? half : 2.0 * std::min(a, 1.0 - a) * half; };
-    if (reach.x > 0.0) k = std::min(k, room(place ? x : 0.5, halfW) / reach.x);
-    if (reach.y > 0.0) k = std::min(k, room(place ? y : 0.5, halfH) / reach.y);
+    if (r.x > 0.0) k = std::min(k, room(place ? ax : 0.5, halfW) / r.x);
+    if (r.y > 0.0) k = std::min(k, room(place ? ay : 0.5, halfH) / r.y);
     return k;
+}
+
+bool ScreenAnchor::narrowFor(double aspect) const {
+    return place && narrowAspect > 0.0f && aspect < narrowAspect && world().screen().interfaceScale > 1.0;
 }
 
 }  // namespace zel

@@ -12,6 +12,12 @@
 // anchor's side, or the whole view for a centred anchor (both are the view's
 // half-size from the anchor point). `place` false only scales the object
 // about its own position (one whose position a tween or its parent owns).
+//
+// A row laid out edge to edge on a narrow view has no room to grow: an object
+// may name a second place for that case (`narrowAspect`: under this view
+// aspect, width over height, and at a size above 1, it sits at narrowX/Y with
+// narrowOffset and narrowReach instead, its own scale times narrowShape). The
+// rows' pieces share the aspect, so they re-flow together.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -27,9 +33,13 @@ public:
     float x = 0.5f, y = 0.5f;
     float distance = 10.0f;
     Vec3 offset;
-    bool scaled = true;  // follows the interface scale
-    bool place = true;   // false: the position is left alone, only the scale follows
-    Vec3 reach;          // x, y: at scale 1, from the anchor point (see above)
+    bool scaled = true;         // follows the interface scale
+    bool place = true;          // false: the position is left alone, only the scale follows
+    Vec3 reach;                 // x, y: at scale 1, from the anchor point (see above)
+    float narrowAspect = 0.0f;  // 0: one place for every view
+    float narrowX = 0.5f, narrowY = 0.5f;
+    Vec3 narrowOffset, narrowReach;
+    Vec3 narrowShape{1, 1, 1};  // the object's own scale is multiplied by it there (a thinner row)
 
     static void describe(ClassInfo<ScreenAnchor>& info);
     void onEnable() override;
@@ -39,6 +49,8 @@ public:
     void apply();
     // The scale apply() uses for this view half-size.
     double effectiveScale(double halfW, double halfH) const;
+    // Whether the narrow place is the one used for this view.
+    bool narrowFor(double aspect) const;
 
 private:
     struct Key {
