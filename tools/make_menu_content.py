@@ -563,10 +563,17 @@ def more_panel():
         anchor["narrowShape"] = [round(6.0 / 7.4, 4), round(0.62 / 0.86, 4), 1]
     more = {"class": "MoreSettings", "uiCamera": "/UI/UICamera", "rowTexture": pair("title.row"),
             "menuBack": "/UI/SettingsMenu", "message": "./MoreMessage"}
+    # The backing follows its rows: in the compact layout it takes their
+    # width and height (the message included) with the rows' one scale. The
+    # spot holds the place, the backing drops in inside it; its dim is larger
+    # so it still covers the screen when the spot shrinks it.
     backing = panel_backing("More", 15.4, 4)
-    backing["transform"]["position"][2] += z
+    backing["children"][0]["transform"]["scale"] = [44, 24, 1]
+    back_w, back_h = 6.2, 9.6
+    spot = piece(obj("MoreBackingSpot", (0, 0, z), children=[backing]), (0, -0.45))
+    spot["behaviours"][-1]["narrowShape"] = [round(back_w / 8.0, 4), round(back_h / 15.4, 4), 1]
     return obj("MoreMenu", (0, 0, 0), active=False, behaviours=[more], children=[
-        backing,
+        spot,
         # Left of the balance, which sits over every panel top-right; the spot
         # holds the place, the heading slides in inside it.
         piece(obj("MoreHeadingSpot", (-2.3, 6.75, z - 0.05), children=[
