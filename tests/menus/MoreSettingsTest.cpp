@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/text/Text3D.h"
 #include "support/TestWorld.h"
 
@@ -166,6 +167,13 @@ TEST_P(InterfaceSizeOnScreen, GarageStaysInside) {
     ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
     camera_ = "/UI/UICamera";
     expectInside("/UI/Garage", {"/UI/CoinBalance"}, {"/UI/Garage/FREECOINS"});  // the offer: while an ad is loaded
+    // The info panel stays under the turntable's front rim (the stage is seen
+    // by the same straight-on camera, so its bounds are in view units).
+    const Vec3 cam = tw.find("/UI/UICamera")->transform().position();
+    const double rim = tw.find("/Stage/Platform")->get<zel::MeshRenderer>()->worldBounds().min().y - cam.y;
+    const GameObject* info = tw.find("/UI/Garage/Labels/InfoBack");
+    const double infoTop = info->transform().position().y - cam.y + std::abs(info->transform().lossyScale().y) / 2;
+    EXPECT_LE(infoTop, rim + 1e-6) << "the info panel covers the turntable's rim";
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndShapes, InterfaceSizeOnScreen,
