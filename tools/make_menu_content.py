@@ -118,13 +118,17 @@ def garage():
 
     def info(o, pos):
         return narrow(anchored(o, 0.5, 0, reach=info_reach), 0.5, 0, pos, info_reach, below=ALWAYS)
+    # Grown, the panel keeps under the turntable's front rim: two lines (the
+    # name; speed and price side by side) on a lower panel.
+    info_back = info(quad("InfoBack", (0, -3.75, 0.2), 5.9, 2.2, "ui.panel"), (0, -5.2))
+    info_back["behaviours"][-1]["narrowShape"] = [1, round(1.5 / 2.2, 4), 1]
     labels = obj("Labels", (0, 0, 0), behaviours=[{"class": "tweens", "buttonTween": 5}], children=[
         narrow(anchored(text("GarageTitle", (0, 6.2, -0.05), "GARAGE", 0.9, color="#ffe27a"), 0.5, 1),
                0.5, 1, (0, 5.085), (1.7, 3.4), below=ALWAYS),
-        info(quad("InfoBack", (0, -3.75, 0.2), 5.9, 2.2, "ui.panel"), (0, -4.85)),
-        info(text("BikeName", (0, -3.1, -0.05), "", 0.7), (0, -4.2)),
-        info(text("BikeSpeed", (0, -3.75, -0.05), "", 0.5, color="#b8c4d8"), (0, -4.85)),
-        info(text("BikePrice", (0, -4.4, -0.05), "", 0.55, color="#ffe27a"), (0, -5.5)),
+        info_back,
+        info(text("BikeName", (0, -3.1, -0.05), "", 0.7), (0, -4.85)),
+        info(text("BikeSpeed", (0, -3.75, -0.05), "", 0.5, color="#b8c4d8"), (-1.3, -5.55)),
+        info(text("BikePrice", (0, -4.4, -0.05), "", 0.55, color="#ffe27a"), (1.3, -5.55)),
     ])
     # PLAY (or BUY) first: the keys' focus starts on the first button in scene order.
     # With a larger interface PLAY and BUY grow up to the price, the store button
@@ -563,10 +567,17 @@ def more_panel():
         anchor["narrowShape"] = [round(6.0 / 7.4, 4), round(0.62 / 0.86, 4), 1]
     more = {"class": "MoreSettings", "uiCamera": "/UI/UICamera", "rowTexture": pair("title.row"),
             "menuBack": "/UI/SettingsMenu", "message": "./MoreMessage"}
+    # The backing follows its rows: in the compact layout it takes their
+    # width and height (the message included) with the rows' one scale. The
+    # spot holds the place, the backing drops in inside it; its dim is larger
+    # so it still covers the screen when the spot shrinks it.
     backing = panel_backing("More", 15.4, 4)
-    backing["transform"]["position"][2] += z
+    backing["children"][0]["transform"]["scale"] = [44, 24, 1]
+    back_w, back_h = 6.2, 9.6
+    spot = piece(obj("MoreBackingSpot", (0, 0, z), children=[backing]), (0, -0.45))
+    spot["behaviours"][-1]["narrowShape"] = [round(back_w / 8.0, 4), round(back_h / 15.4, 4), 1]
     return obj("MoreMenu", (0, 0, 0), active=False, behaviours=[more], children=[
-        backing,
+        spot,
         # Left of the balance, which sits over every panel top-right; the spot
         # holds the place, the heading slides in inside it.
         piece(obj("MoreHeadingSpot", (-2.3, 6.75, z - 0.05), children=[

@@ -2,6 +2,7 @@
 #include "menus/MoreSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "menus/PrefsArrayCodec.h"
 #include "menus/SavedKeys.h"
@@ -150,6 +151,7 @@ void MoreSettings::onEnable() {
 void MoreSettings::onGuiEvent(const GuiEvent& e) { picker_.onGuiEvent(e); }
 
 void MoreSettings::onFrame() {
+    fitMessage();
     // While a key is awaited every key is the answer, not a menu move.
     if (waitingFor >= 0) {
         if (picker_.edgesLive()) captureKey();
@@ -221,14 +223,14 @@ void MoreSettings::bind(RunAction action, std::string_view key) {
         return;
     }
     if (std::find(std::begin(kReservedKeys), std::end(kReservedKeys), key) != std::end(kReservedKeys)) {
-        say(upper(std::string(key)) + " IS KEPT FOR THE MENUS; PRESS ANOTHER");
+        say(upper(std::string(key)) + ": KEPT FOR THE MENUS");
         return;
     }
     RunKeys keys = runKeys();
     for (std::size_t i = 0; i < kActionCount; ++i) {
         if (i == index) continue;
         if (std::find(keys[i].begin(), keys[i].end(), key) != keys[i].end()) {
-            say(upper(std::string(key)) + " IS ALREADY " + std::string(kActionNames[i]) + "; PRESS ANOTHER");
+            say(upper(std::string(key)) + ": ALREADY " + std::string(kActionNames[i]));
             return;
         }
     }
@@ -262,6 +264,22 @@ void MoreSettings::setCaption(std::string_view row, const std::string& caption) 
 void MoreSettings::say(const std::string& line) {
     if (GameObject* m = message.get())
         if (Text3D* text = m->get<Text3D>()) text->text = line;
+}
+
+// A long key name makes a long line: the message shrinks to the view's width
+// (its anchor scales it with the interface size, the view's shape changes any
+// time), back to its own size when it fits.
+void MoreSettings::fitMessage() {
+    GameObject* m = message.get();
+    Camera* cam = uiCamera.get();
+    Text3D* text = m ? m->get<Text3D>() : nullptr;
+    if (!text || !cam || text->text.empty()) return;
+    if (messageSize_ <= 0) messageSize_ = text->size;
+    const double scale = std::abs(m->transform().lossyScale().x);
+    const double width = text->layout().box.size().x / text->size * messageSize_ * scale;
+    const double room = 2 * cam->orthographicSize * cam->aspect() * 0.96;
+    const float fitted = width > room ? static_cast<float>(messageSize_ * room / width) : messageSize_;
+    if (fitted != text->size) text->size = fitted;
 }
 
 void MoreSettings::back() {

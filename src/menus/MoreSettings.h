@@ -72,9 +72,11 @@ private:
     void showCaptions();
     void setCaption(std::string_view row, const std::string& caption);
     void say(const std::string& line);
+    void fitMessage();
     void back();
 
     zel::Ref<zel::GameObject> hit;
+    float messageSize_ = 0;  // the message's own text size, before fitting
     bool isDrag = false;
     int waitingFor = -1;  // the action whose key is awaited, or -1
     MenuPicker picker_;

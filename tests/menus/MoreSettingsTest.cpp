@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/text/Text3D.h"
 #include "support/TestWorld.h"
 
@@ -55,8 +56,12 @@ void collect(GameObject& o, const Vec3& cam, std::vector<Seen>& out) {
     const GameObject* parent = o.transform().parent() ? &o.transform().parent()->gameObject() : nullptr;
     if (o.get<zel::BoxCollider>() || isBack(o.name()))
         out.push_back({o.name(), p.x, p.y, std::abs(s.x) / 2, std::abs(s.y) / 2, false, true, parent});
-    if (auto* t = o.get<zel::Text3D>(); t && !t->text.empty())
-        out.push_back({o.name(), p.x, p.y, 0, t->size * std::abs(s.y) / 2, true});
+    // A text by its laid-out block (its width is the layout's).
+    if (auto* t = o.get<zel::Text3D>(); t && !t->text.empty()) {
+        const zel::Aabb box = t->layout().box;
+        out.push_back({o.name(), p.x + box.center().x * s.x, p.y + box.center().y * s.y,
+                       box.size().x * std::abs(s.x) / 2, box.size().y * std::abs(s.y) / 2, true});
+    }
     for (zel::Transform* c : o.transform().children()) collect(c->gameObject(), cam, out);
 }
 
@@ -69,7 +74,7 @@ protected:
         BIKESelection::BIKEIndex = 0;
     }
     // Every button and text under `root` lies inside the view (texts by their
-    // middle and height: their width is the layout's); no two solids under it
+    // laid-out block); no two solids under it
     // or under `beside` (what shares its screen) overlap. `shown`: pieces that
     // show only at times (an offer, a badge), shown for the check.
     void expectInside(const std::string& root, const std::vector<std::string>& beside = {},
@@ -133,10 +138,28 @@ TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
     expectInside("/UI/TitleMenu");
     for (const char* panel : {"/UI/SettingsMenu", "/UI/MoreMenu", "/UI/QuitMenu", "/UI/RewardMenu"}) {
         tw.find(panel)->setActive(true);
-        // The balance stays over the page, top-right.
-        expectInside(panel, std::string(panel) == "/UI/MoreMenu" ? std::vector<std::string>{"/UI/CoinBalance"}
-                                                                 : std::vector<std::string>{});
+        expectInside(panel, {"/UI/CoinBalance"});  // the balance stays over every panel, top-right
         tw.find(panel)->setActive(false);
+    }
+}
+
+// The MORE page with its longest refusal (the longest key name): the message
+// fits the screen's width, and the dark backing lies under every row.
+TEST_P(InterfaceSizeOnScreen, MorePageMessageFitsAndBackingHoldsItsRows) {
+    ASSERT_TRUE(tw.loadScene("TitleScence")) << tw.lastError();
+    camera_ = "/UI/UICamera";
+    tw.find("/UI/MoreMenu")->setActive(true);
+    tw.find("/UI/MoreMenu/MoreMessage")->get<zel::Text3D>()->text = "RIGHTCONTROL: ALREADY STEER RIGHT";
+    expectInside("/UI/MoreMenu", {"/UI/CoinBalance"});
+    const Vec3 cam = tw.find("/UI/UICamera")->transform().position();
+    const GameObject* back = tw.find("/UI/MoreMenu/MoreBackingSpot/MoreBacking/MoreBack");
+    const Vec3 bp = back->transform().position() - cam, bs = back->transform().lossyScale();
+    for (zel::Transform* c : tw.find("/UI/MoreMenu")->transform().children()) {
+        if (!c->gameObject().get<zel::BoxCollider>()) continue;
+        SCOPED_TRACE(c->gameObject().name());
+        const Vec3 p = c->position() - cam, s = c->lossyScale();
+        EXPECT_LE(std::abs(p.x - bp.x) + std::abs(s.x) / 2, std::abs(bs.x) / 2 + 1e-6) << "row wider than the backing";
+        EXPECT_LE(std::abs(p.y - bp.y) + std::abs(s.y) / 2, std::abs(bs.y) / 2 + 1e-6) << "row outside the backing";
     }
 }
 
@@ -144,6 +167,13 @@ TEST_P(InterfaceSizeOnScreen, GarageStaysInside) {
     ASSERT_TRUE(tw.loadScene("MainMenu")) << tw.lastError();
     camera_ = "/UI/UICamera";
     expectInside("/UI/Garage", {"/UI/CoinBalance"}, {"/UI/Garage/FREECOINS"});  // the offer: while an ad is loaded
+    // The info panel stays under the turntable's front rim (the stage is seen
+    // by the same straight-on camera, so its bounds are in view units).
+    const Vec3 cam = tw.find("/UI/UICamera")->transform().position();
+    const double rim = tw.find("/Stage/Platform")->get<zel::MeshRenderer>()->worldBounds().min().y - cam.y;
+    const GameObject* info = tw.find("/UI/Garage/Labels/InfoBack");
+    const double infoTop = info->transform().position().y - cam.y + std::abs(info->transform().lossyScale().y) / 2;
+    EXPECT_LE(infoTop, rim + 1e-6) << "the info panel covers the turntable's rim";
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndShapes, InterfaceSizeOnScreen,
