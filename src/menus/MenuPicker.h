@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,12 @@ public:
         // The owner's own fields of these names, kept up to date when given.
         bool* isDrag = nullptr;
         zel::Ref<zel::GameObject>* hit = nullptr;
+    };
+
+    // A menu's whole row: its options and its buttons.
+    struct Row {
+        Options options;
+        std::vector<Button> buttons;
     };
 
     using PointerHandler = std::function<void(zel::Vec3)>;
@@ -147,4 +154,26 @@ private:
     // without keys of its own clicks its button when that is the one.
     static inline zel::Ref<zel::GameObject> keyFocusAnywhere_;
     int stickSide_[2] = {0, 0};  // the left stick's x and y: -1, 0 or 1, the side it was pushed to
+};
+
+// A menu whose buttons point into lists the scene fills (after the owner is
+// made) gives its row by one member function and holds its picker in one of
+// these: the picker is built from the row the first time it is used (the
+// owner's wake or first frame) and kept; the content check reads a fresh row
+// and builds nothing, so a const check needs no picker.
+class LazyMenuPicker {
+public:
+    template <class Owner>
+    LazyMenuPicker(Owner& owner, MenuPicker::Row (Owner::*row)())
+        : owner_(owner), row_([&owner, row] { return (owner.*row)(); }) {}
+
+    MenuPicker& get();
+    MenuPicker* operator->() { return &get(); }
+    // MenuPicker::contentFault of the owner's row as it stands now.
+    std::string contentFault() const;
+
+private:
+    zel::Behaviour& owner_;
+    std::function<MenuPicker::Row()> row_;
+    std::optional<MenuPicker> picker_;
 };
