@@ -34,8 +34,7 @@ constexpr const char* kScene = R"({"objects": [{"name": "Wallet", "behaviours": 
     for (;;) {
         Prefs::deleteAll();
         if (!world.loadText(kScene)) _exit(2);
-        const char done = 1;
-        if (write(fd, &done, 1) != 1) _exit(3);
+        zel::test::roundDone(fd);
     }
 }
 

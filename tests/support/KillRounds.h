@@ -9,8 +9,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/picking/Picking.h"
+#include "platform/prefs/PrefsStore.h"
+#include "support/TestWorld.h"
 
 namespace zel::test {
 
@@ -43,6 +54,69 @@ std::optional<int> killPartwayIntoARound(Child&& child, double fraction) {
     close(fds[0]);
     if (!ok) return std::nullopt;
     return status;
+}
+
+// The child's side of a round: one byte on the pipe after each round.
+inline void roundDone(int fd) {
+    const char done = 1;
+    if (write(fd, &done, 1) != 1) _exit(3);
+}
+
+// Runs `child` in a forked child that ends by itself (status 0) when `child`
+// returns; the parent waits. The child's wait status, or nothing when the
+// fork failed.
+template <class Child>
+std::optional<int> runInAChild(Child&& child) {
+    const pid_t pid = fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) {
+        child();
+        _exit(0);  // it was never killed
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// The game's store, which kills the process right after a value `fatal`
+// picks (decided before the value is handed over) has been handed to it.
+class KilledAtTheStore final : public PrefsStore {
+public:
+    using Fatal = std::function<bool(std::string_view key, const PrefValue& value)>;
+    KilledAtTheStore(std::unique_ptr<PrefsStore> inner, Fatal fatal)
+        : inner_(std::move(inner)), fatal_(std::move(fatal)) {}
+    // At any value of `key`.
+    KilledAtTheStore(std::unique_ptr<PrefsStore> inner, std::string key)
+        : KilledAtTheStore(std::move(inner),
+                           [key = std::move(key)](std::string_view k, const PrefValue&) { return k == key; }) {}
+    const PrefValue* find(std::string_view key) const override { return inner_->find(key); }
+    void set(std::string_view key, PrefValue value) override {
+        const bool fatal = fatal_(key, value);
+        inner_->set(key, std::move(value));
+        if (fatal) raise(SIGKILL);
+    }
+    void erase(std::string_view key) override { inner_->erase(key); }
+    void eraseAll() override { inner_->eraseAll(); }
+    void begin() override { inner_->begin(); }
+    bool commit() override { return inner_->commit(); }
+    void rollback() override { inner_->rollback(); }
+
+private:
+    std::unique_ptr<PrefsStore> inner_;
+    Fatal fatal_;
+};
+
+// A click (down, a frame, up, a frame) at the object's place on the screen;
+// a child that cannot find it ends with status 4.
+inline void clickAt(TestWorld& world, const char* path) {
+    double x = 0, y = 0;
+    GameObject* b = world.find(path);
+    if (!b || !screenPointOf(world.world(), *b, x, y)) _exit(4);
+    ScriptedInput& in = *Input::of(world.world()).scripted();
+    in.pointerDown(x, y);
+    world.frame();
+    in.pointerUp(x, y);
+    world.frame();
 }
 
 }  // namespace zel::test
