@@ -105,23 +105,20 @@ TEST(DailyMissionScriptKillTest, AClaimKilledAnywherePaysOnceWithItsMarks) {
     ASSERT_FALSE(dir.path().empty());
     constexpr int kRuns = 12;
     int claimed = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto status = zel::test::killPartwayIntoARound([&](int fd) { claimAgainAndAgain(dir.path(), fd); },
-                                                             static_cast<double>(run) / kRuns);
-        ASSERT_TRUE(status) << "the child's rounds did not come";
-        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-        SCOPED_TRACE("run " + std::to_string(run));
-        const Saved s = readBack(dir.path());
-        if (s.collected == 1) {
-            EXPECT_EQ(s.coins, kBalance + kDayOne);
-            EXPECT_EQ(s.days, (std::vector<std::int32_t>{2, 0, 0, 0, 0}));
-            ++claimed;
-        } else {
-            EXPECT_EQ(s.collected, 0);
-            EXPECT_EQ(s.coins, kBalance);
-            EXPECT_EQ(s.days, kUnclaimed);
-        }
-    }
+    zel::test::killThroughTheRound(
+        kRuns, [&](int fd) { claimAgainAndAgain(dir.path(), fd); },
+        [&] {
+            const Saved s = readBack(dir.path());
+            if (s.collected == 1) {
+                EXPECT_EQ(s.coins, kBalance + kDayOne);
+                EXPECT_EQ(s.days, (std::vector<std::int32_t>{2, 0, 0, 0, 0}));
+                ++claimed;
+            } else {
+                EXPECT_EQ(s.collected, 0);
+                EXPECT_EQ(s.coins, kBalance);
+                EXPECT_EQ(s.days, kUnclaimed);
+            }
+        });
     // Kills land both before and after claims, or they did not move through the round.
     EXPECT_GT(claimed, 0);
     EXPECT_LT(claimed, kRuns);

@@ -82,10 +82,9 @@ TEST(PurchaseItemsKillTest, AKillAsTheStockReachesTheStoreLeavesTheStockAndTheCo
     });
     ASSERT_TRUE(status) << "the fork failed";
     ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-    Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+    const zel::test::PrefsFileOpen prefs(dir.path());
     EXPECT_EQ(Prefs::getInt("NitrousCount", -1), kStock);
     EXPECT_EQ(Prefs::getInt("TotalCoins", -1), kBalance);
-    Prefs::install(nullptr);
 }
 
 TEST(PurchaseItemsKillTest, APurchaseKilledAnywhereGrantsAndPaysTogether) {
@@ -93,26 +92,20 @@ TEST(PurchaseItemsKillTest, APurchaseKilledAnywhereGrantsAndPaysTogether) {
     ASSERT_FALSE(dir.path().empty());
     constexpr int kRuns = 12;
     int bought = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        // One round's length, then a kill that far into the next round.
-        const auto status = zel::test::killPartwayIntoARound([&](int fd) { buyAgainAndAgain(dir.path(), fd); },
-                                                             static_cast<double>(run) / kRuns);
-        ASSERT_TRUE(status) << "the child's rounds did not come";
-        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-
-        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
-        SCOPED_TRACE("run " + std::to_string(run));
-        const int coins = Prefs::getInt("TotalCoins", -1);
-        const int stock = Prefs::getInt("NitrousCount", -1);
-        if (stock == kStock + 1) {
-            EXPECT_EQ(coins, kBalance - kPrice);
-            ++bought;
-        } else {
-            EXPECT_EQ(stock, kStock);
-            EXPECT_EQ(coins, kBalance);
-        }
-        Prefs::install(nullptr);
-    }
+    zel::test::killThroughTheRound(
+        kRuns, [&](int fd) { buyAgainAndAgain(dir.path(), fd); },
+        [&] {
+            const zel::test::PrefsFileOpen prefs(dir.path());
+            const int coins = Prefs::getInt("TotalCoins", -1);
+            const int stock = Prefs::getInt("NitrousCount", -1);
+            if (stock == kStock + 1) {
+                EXPECT_EQ(coins, kBalance - kPrice);
+                ++bought;
+            } else {
+                EXPECT_EQ(stock, kStock);
+                EXPECT_EQ(coins, kBalance);
+            }
+        });
     // Kills land both before and after purchases, or they did not move through the round.
     EXPECT_GT(bought, 0);
     EXPECT_LT(bought, kRuns);

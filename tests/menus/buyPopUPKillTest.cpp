@@ -82,10 +82,9 @@ TEST(buyPopUPKillTest, AKillAsTheKeyReachesTheFileLeavesTheBikeForSaleAndTheCoin
     });
     ASSERT_TRUE(status) << "the fork failed";
     ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-    Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+    const zel::test::PrefsFileOpen prefs(dir.path());
     EXPECT_EQ(Prefs::getInt("isBIKE1Purchased", 0), 0);
     EXPECT_EQ(Prefs::getInt("TotalCoins", -1), kBalance);
-    Prefs::install(nullptr);
 }
 
 TEST(buyPopUPKillTest, APurchaseKilledAnywhereLosesNothingAndPaysNothingTwice) {
@@ -93,24 +92,18 @@ TEST(buyPopUPKillTest, APurchaseKilledAnywhereLosesNothingAndPaysNothingTwice) {
     ASSERT_FALSE(dir.path().empty());
     constexpr int kRuns = 12;
     int bought = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        // One round's length, then a kill that far into the next round.
-        const auto status = zel::test::killPartwayIntoARound([&](int fd) { buyAgainAndAgain(dir.path(), fd); },
-                                                             static_cast<double>(run) / kRuns);
-        ASSERT_TRUE(status) << "the child's rounds did not come";
-        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-
-        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
-        SCOPED_TRACE("run " + std::to_string(run));
-        const int coins = Prefs::getInt("TotalCoins", -1);
-        if (Prefs::getInt("isBIKE1Purchased", 0) == 1) {
-            EXPECT_EQ(coins, kBalance - kPrice);
-            ++bought;
-        } else {
-            EXPECT_EQ(coins, kBalance);
-        }
-        Prefs::install(nullptr);
-    }
+    zel::test::killThroughTheRound(
+        kRuns, [&](int fd) { buyAgainAndAgain(dir.path(), fd); },
+        [&] {
+            const zel::test::PrefsFileOpen prefs(dir.path());
+            const int coins = Prefs::getInt("TotalCoins", -1);
+            if (Prefs::getInt("isBIKE1Purchased", 0) == 1) {
+                EXPECT_EQ(coins, kBalance - kPrice);
+                ++bought;
+            } else {
+                EXPECT_EQ(coins, kBalance);
+            }
+        });
     // Kills land both before and after purchases; neither outcome may be
     // missing entirely, or the kills did not move through the round.
     EXPECT_GT(bought, 0);

@@ -48,10 +48,9 @@ TEST_P(levelSelectionKillTest, AKillInsideTheUnlockLeavesItLockedAndTheCoinsTher
     });
     ASSERT_TRUE(status) << "the fork failed";
     ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-    Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+    const zel::test::PrefsFileOpen prefs(dir.path());
     EXPECT_EQ(Prefs::getInt("DesertUnlocked", -1), 0);
     EXPECT_EQ(Prefs::getInt("TotalCoins", -1), kBalance);
-    Prefs::install(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEitherKey, levelSelectionKillTest,

@@ -4,11 +4,13 @@
 // far into the next one, so a series of runs moves the kill through the round.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,7 +22,9 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/picking/Picking.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 #include "support/TestWorld.h"
 
 namespace zel::test {
@@ -118,5 +122,27 @@ inline void clickAt(TestWorld& world, const char* path) {
     in.pointerUp(x, y);
     world.frame();
 }
+
+// `runs` runs of `child` (as killPartwayIntoARound), the n-th killed n/runs
+// of a round into its next round; after each kill, `check` reads what it left.
+template <class Child, class Check>
+void killThroughTheRound(int runs, Child&& child, Check&& check) {
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const auto status = killPartwayIntoARound(child, static_cast<double>(run) / runs);
+        ASSERT_TRUE(status) << "the child's rounds did not come";
+        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
+        check();
+    }
+}
+
+// The preferences file in `dir` installed for this object's life; none after.
+class PrefsFileOpen {
+public:
+    explicit PrefsFileOpen(const std::filesystem::path& dir) { Prefs::install(SqlitePrefsStore::open(dir)); }
+    ~PrefsFileOpen() { Prefs::install(nullptr); }
+    PrefsFileOpen(const PrefsFileOpen&) = delete;
+    PrefsFileOpen& operator=(const PrefsFileOpen&) = delete;
+};
 
 }  // namespace zel::test
