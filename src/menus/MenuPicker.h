@@ -1,11 +1,12 @@
 // How every menu (and the run screen) reacts to the pointer: buttons are 3D
 // colliders in front of a camera, told apart by their object names, each with
-// a normal and a pressed texture. A menu behaviour owns one picker, lists its
-// buttons once as rows, and gives its own row of the menus' variants as
-// Options (camera and range, which hits click, when normal looks return, the
-// drag test, the order of release and press, Escape). The behaviour's onFrame
-// calls update() with its press, release and back handlers; the handlers call
-// press() and release() for the common steps and act on the object returned.
+// a normal and a pressed texture. A menu behaviour owns one picker (held in a
+// LazyMenuPicker, below), lists its buttons once as rows, and gives its own
+// row of the menus' variants as Options (camera and range, which hits click,
+// when normal looks return, the drag test, the order of release and press,
+// Escape). The behaviour's onFrame calls update() with its press, release and
+// back handlers; the handlers call press() and release() for the common steps
+// and act on the object returned.
 //
 // A panel ignores every pointer and key edge in the frame it was shown
 // (the owner's onEnable calls shown()), so one release or one Escape never
@@ -119,8 +120,7 @@ public:
 
     // A button's renderer missing, or its texture pair not two known textures.
     std::string contentFault() const;
-    // The same check before a picker exists (a menu whose rows point into a
-    // list the scene fills builds its picker when it wakes).
+    // The same check before a picker exists (LazyMenuPicker::contentFault).
     static std::string contentFault(zel::World& world, const Options& options, const std::vector<Button>& buttons);
 
 private:
@@ -156,10 +156,10 @@ private:
     int stickSide_[2] = {0, 0};  // the left stick's x and y: -1, 0 or 1, the side it was pushed to
 };
 
-// A menu whose buttons point into lists the scene fills (after the owner is
-// made) gives its row by one member function and holds its picker in one of
-// these: the picker is built from the row the first time it is used (the
-// owner's wake or first frame) and kept; the content check reads a fresh row
+// How a menu holds its picker: it gives its row by one member function and
+// keeps one of these. The picker is built from the row the first time it is
+// used (the owner's onEnable or first frame, after the scene has filled the
+// lists the buttons point into) and kept; the content check reads a fresh row
 // and builds nothing, so a const check needs no picker.
 class LazyMenuPicker {
 public:
