@@ -84,8 +84,7 @@ void BIKESelection::describe(ClassInfo<BIKESelection>& info) {
 // The garage's row: uiCamera to 500 units, a click on its own buttons only,
 // the normal looks back before the drag test, press before release, Escape.
 // The sixth button (the shop) exists only where the scene has a shop.
-MenuPicker& BIKESelection::picker() const {
-    if (picker_) return *picker_;
+MenuPicker::Row BIKESelection::pickerRow() {
     MenuPicker::Options o;
     o.camera = &uiCamera;
     o.cameraField = "uiCamera";
@@ -93,8 +92,8 @@ MenuPicker& BIKESelection::picker() const {
     o.restore = MenuPicker::Restore::BeforeDragTest;
     o.escape = true;
     o.keyFocus = true;
-    o.isDrag = const_cast<bool*>(&isDrag);
-    o.hit = const_cast<Ref<GameObject>*>(&hit);
+    o.isDrag = &isDrag;
+    o.hit = &hit;
     std::vector<MenuPicker::Button> rows{{"next", "buttonRenders[0]", &buttonRenders[0], &nextexture},
                                          {"previous", "buttonRenders[1]", &buttonRenders[1], &preTexture},
                                          {"play", "buttonRenders[2]", &buttonRenders[2], &playTexture},
@@ -102,8 +101,7 @@ MenuPicker& BIKESelection::picker() const {
                                          {"BackMenu", "buttonRenders[4]", &buttonRenders[4], &backTexture}};
     if (buttonRenders.size() == kButtonsWithShop)
         rows.push_back({"Store", "buttonRenders[5]", &buttonRenders[5], &storeTexture});
-    picker_.emplace(const_cast<BIKESelection&>(*this), std::move(o), std::move(rows));
-    return *picker_;
+    return {std::move(o), std::move(rows)};
 }
 
 std::string BIKESelection::contentFault() const {
@@ -130,7 +128,7 @@ std::string BIKESelection::contentFault() const {
         return "buyPopUp: expected the purchase pop-up (buyPopUP)";
     if (!LevelObj) return "LevelObj: expected the location panel";
     if (!loadingObj) return "loadingObj: expected the loading screen";
-    return picker().contentFault();
+    return picker_.contentFault();
 }
 
 bool BIKESelection::isOwned(int index) {
@@ -139,16 +137,16 @@ bool BIKESelection::isOwned(int index) {
 }
 
 void BIKESelection::onEnable() {
-    picker().shown();
+    picker_->shown();
     if (BIKEIndex != 0) showBuyOrPlay(isOwned(BIKEIndex));
 }
 
 void BIKESelection::onFirstActive() { changeBikeonStart(); }
 
-void BIKESelection::onGuiEvent(const GuiEvent& e) { picker().onGuiEvent(e); }
+void BIKESelection::onGuiEvent(const GuiEvent& e) { picker_->onGuiEvent(e); }
 
 void BIKESelection::onFrame() {
-    picker().update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { backAction(); });
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { backAction(); });
 }
 
 // MainController has read the record at its wake and kept five entries (it
@@ -223,10 +221,10 @@ void BIKESelection::purchaseBIKEs() {
     gameObject().setActive(false);
 }
 
-void BIKESelection::MouseDown(Vec3 pointer) { picker().press(pointer); }
+void BIKESelection::MouseDown(Vec3 pointer) { picker_->press(pointer); }
 
 void BIKESelection::MouseUp(Vec3 pointer) {
-    GameObject* obj = picker().release(pointer);
+    GameObject* obj = picker_->release(pointer);
     if (!obj) return;
     const std::string& name = obj->name();
     if (name == "next") {

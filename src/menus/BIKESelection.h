@@ -59,7 +59,7 @@ public:
     static bool isOwned(int index);
 
 private:
-    MenuPicker& picker() const;
+    MenuPicker::Row pickerRow();
     void showOnlyModel(int index);
     void showBuyOrPlay(bool owned);
     void MouseDown(zel::Vec3 pointer);
@@ -69,5 +69,5 @@ private:
     bool isDrag = false;
     zel::Ref<zel::GameObject> hit;
     // Built from buttonRenders once the scene has set it (the rows point into it).
-    mutable std::optional<MenuPicker> picker_;
+    LazyMenuPicker picker_{*this, &BIKESelection::pickerRow};
 };

@@ -13,12 +13,10 @@
 
 using namespace zel;
 
-DailyRewardMenu::DailyRewardMenu() : picker_(*this, pickerOptions(), buttons()) {}
-
 // The daily reward's row of the menus' variants: Cam with no range limit, a
 // click on the five day buttons only, all six normal looks back before the
 // drag test, release before press, Escape goes back.
-MenuPicker::Options DailyRewardMenu::pickerOptions() {
+MenuPicker::Row DailyRewardMenu::pickerRow() {
     MenuPicker::Options o;
     o.camera = &Cam;
     o.cameraField = "Cam";
@@ -29,18 +27,15 @@ MenuPicker::Options DailyRewardMenu::pickerOptions() {
     o.escape = true;
     o.keyFocus = true;
     o.isDrag = &isDrag;
-    return o;
-}
-
-std::vector<MenuPicker::Button> DailyRewardMenu::buttons() {
-    return {
-        {"Day1", "Day1_Reward", &Day1_Reward, &Day_RewardTexture},
-        {"Day2", "Day2_Reward", &Day2_Reward, &Day_RewardTexture},
-        {"Day3", "Day3_Reward", &Day3_Reward, &Day_RewardTexture},
-        {"Day4", "Day4_Reward", &Day4_Reward, &Day_RewardTexture},
-        {"Day5", "Day5_Reward", &Day5_Reward, &Day_RewardTexture},
-        {"BackBtn", "backButton", &backButton, &BackTexture, false},
-    };
+    return {std::move(o),
+            {
+                {"Day1", "Day1_Reward", &Day1_Reward, &Day_RewardTexture},
+                {"Day2", "Day2_Reward", &Day2_Reward, &Day_RewardTexture},
+                {"Day3", "Day3_Reward", &Day3_Reward, &Day_RewardTexture},
+                {"Day4", "Day4_Reward", &Day4_Reward, &Day_RewardTexture},
+                {"Day5", "Day5_Reward", &Day5_Reward, &Day_RewardTexture},
+                {"BackBtn", "backButton", &backButton, &BackTexture, false},
+            }};
 }
 
 void DailyRewardMenu::describe(ClassInfo<DailyRewardMenu>& info) {
@@ -62,22 +57,22 @@ void DailyRewardMenu::describe(ClassInfo<DailyRewardMenu>& info) {
 
 std::string DailyRewardMenu::contentFault() const { return picker_.contentFault(); }
 
-void DailyRewardMenu::onEnable() { picker_.shown(); }
+void DailyRewardMenu::onEnable() { picker_->shown(); }
 
 void DailyRewardMenu::onFirstActive() { Instance = this; }
 
-void DailyRewardMenu::onGuiEvent(const GuiEvent& e) { picker_.onGuiEvent(e); }
+void DailyRewardMenu::onGuiEvent(const GuiEvent& e) { picker_->onGuiEvent(e); }
 
 void DailyRewardMenu::onFrame() {
-    picker_.update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { back(); });
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { back(); });
 }
 
 void DailyRewardMenu::MouseDown(Vec3 pointer) {
-    if (GameObject* obj = picker_.press(pointer)) hitObjName = obj->name();
+    if (GameObject* obj = picker_->press(pointer)) hitObjName = obj->name();
 }
 
 void DailyRewardMenu::MouseUp(Vec3 pointer) {
-    GameObject* obj = picker_.release(pointer);
+    GameObject* obj = picker_->release(pointer);
     if (!obj) return;
     hitObjName = obj->name();
     DailyMissionScript* daily = DailyMissionScript::Instance.get();

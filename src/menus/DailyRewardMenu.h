@@ -28,7 +28,6 @@ public:
     zel::Ref<zel::MeshRenderer> backButton;                   // "BackBtn"
     std::vector<std::string> Day_RewardTexture, BackTexture;  // [0] normal, [1] pressed
 
-    DailyRewardMenu();
     static void describe(zel::ClassInfo<DailyRewardMenu>& info);
     std::string contentFault() const override;
     void onEnable() override;
@@ -40,11 +39,10 @@ public:
     void MouseUp(zel::Vec3 pointer);
 
 private:
-    MenuPicker::Options pickerOptions();
-    std::vector<MenuPicker::Button> buttons();
+    MenuPicker::Row pickerRow();
     void back();
     static int dayOf(const std::string& name);
 
     bool isDrag = false;
-    MenuPicker picker_;
+    LazyMenuPicker picker_{*this, &DailyRewardMenu::pickerRow};
 };

@@ -336,3 +336,16 @@ std::string MenuPicker::contentFault(World& world, const Options& options, const
     }
     return {};
 }
+
+MenuPicker& LazyMenuPicker::get() {
+    if (!picker_) {
+        MenuPicker::Row row = row_();
+        picker_.emplace(owner_, std::move(row.options), std::move(row.buttons));
+    }
+    return *picker_;
+}
+
+std::string LazyMenuPicker::contentFault() const {
+    const MenuPicker::Row row = row_();
+    return MenuPicker::contentFault(owner_.world(), row.options, row.buttons);
+}

@@ -1,11 +1,12 @@
 // How every menu (and the run screen) reacts to the pointer: buttons are 3D
 // colliders in front of a camera, told apart by their object names, each with
-// a normal and a pressed texture. A menu behaviour owns one picker, lists its
-// buttons once as rows, and gives its own row of the menus' variants as
-// Options (camera and range, which hits click, when normal looks return, the
-// drag test, the order of release and press, Escape). The behaviour's onFrame
-// calls update() with its press, release and back handlers; the handlers call
-// press() and release() for the common steps and act on the object returned.
+// a normal and a pressed texture. A menu behaviour owns one picker (held in a
+// LazyMenuPicker, below), lists its buttons once as rows, and gives its own
+// row of the menus' variants as Options (camera and range, which hits click,
+// when normal looks return, the drag test, the order of release and press,
+// Escape). The behaviour's onFrame calls update() with its press, release and
+// back handlers; the handlers call press() and release() for the common steps
+// and act on the object returned.
 //
 // A panel ignores every pointer and key edge in the frame it was shown
 // (the owner's onEnable calls shown()), so one release or one Escape never
@@ -26,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +77,12 @@ public:
         zel::Ref<zel::GameObject>* hit = nullptr;
     };
 
+    // A menu's whole row: its options and its buttons.
+    struct Row {
+        Options options;
+        std::vector<Button> buttons;
+    };
+
     using PointerHandler = std::function<void(zel::Vec3)>;
 
     MenuPicker(zel::Behaviour& owner, Options options, std::vector<Button> buttons);
@@ -112,8 +120,7 @@ public:
 
     // A button's renderer missing, or its texture pair not two known textures.
     std::string contentFault() const;
-    // The same check before a picker exists (a menu whose rows point into a
-    // list the scene fills builds its picker when it wakes).
+    // The same check before a picker exists (LazyMenuPicker::contentFault).
     static std::string contentFault(zel::World& world, const Options& options, const std::vector<Button>& buttons);
 
 private:
@@ -147,4 +154,26 @@ private:
     // without keys of its own clicks its button when that is the one.
     static inline zel::Ref<zel::GameObject> keyFocusAnywhere_;
     int stickSide_[2] = {0, 0};  // the left stick's x and y: -1, 0 or 1, the side it was pushed to
+};
+
+// How a menu holds its picker: it gives its row by one member function and
+// keeps one of these. The picker is built from the row the first time it is
+// used (the owner's onEnable or first frame, after the scene has filled the
+// lists the buttons point into) and kept; the content check reads a fresh row
+// and builds nothing, so a const check needs no picker.
+class LazyMenuPicker {
+public:
+    template <class Owner>
+    LazyMenuPicker(Owner& owner, MenuPicker::Row (Owner::*row)())
+        : owner_(owner), row_([&owner, row] { return (owner.*row)(); }) {}
+
+    MenuPicker& get();
+    MenuPicker* operator->() { return &get(); }
+    // MenuPicker::contentFault of the owner's row as it stands now.
+    std::string contentFault() const;
+
+private:
+    zel::Behaviour& owner_;
+    std::function<MenuPicker::Row()> row_;
+    std::optional<MenuPicker> picker_;
 };

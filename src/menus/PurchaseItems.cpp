@@ -73,8 +73,7 @@ void PurchaseItems::describe(ClassInfo<PurchaseItems>& info) {
 
 // The shop's row: Cam with unlimited range, every hit clicks, no drag test
 // (a swipe that ends on a buy button buys), release before press, Escape back.
-MenuPicker& PurchaseItems::picker() const {
-    if (picker_) return *picker_;
+MenuPicker::Row PurchaseItems::pickerRow() {
     MenuPicker::Options o;
     o.camera = &Cam;
     o.cameraField = "Cam";
@@ -83,13 +82,11 @@ MenuPicker& PurchaseItems::picker() const {
     o.order = MenuPicker::Order::ReleaseThenPress;
     o.escape = true;
     o.keyFocus = true;
-    o.hit = const_cast<Ref<GameObject>*>(&hit);
-    picker_.emplace(
-        const_cast<PurchaseItems&>(*this), std::move(o),
-        std::vector<MenuPicker::Button>{{"BuyNitrous", "BuyNitrousRender", &BuyNitrousRender, &BuyNitrousTexture},
-                                        {"BuyMagnet", "BuyMagnetRender", &BuyMagnetRender, &BuyMagnetTexture},
-                                        {"BackBtn", "BackRender", &BackRender, &BackTexture}});
-    return *picker_;
+    o.hit = &hit;
+    return {std::move(o),
+            std::vector<MenuPicker::Button>{{"BuyNitrous", "BuyNitrousRender", &BuyNitrousRender, &BuyNitrousTexture},
+                                            {"BuyMagnet", "BuyMagnetRender", &BuyMagnetRender, &BuyMagnetTexture},
+                                            {"BackBtn", "BackRender", &BackRender, &BackTexture}}};
 }
 
 std::string PurchaseItems::contentFault() const {
@@ -99,10 +96,10 @@ std::string PurchaseItems::contentFault() const {
     if (!magnetCostTxt) return "magnetCostTxt: expected an object with a Text3D";
     if (!MagnetPower1 || !MagnetPower2 || !MagnetPower3 || !MagnetPower4)
         return "MagnetPower1..MagnetPower4: expected the four level marks";
-    return picker().contentFault();
+    return picker_.contentFault();
 }
 
-void PurchaseItems::onEnable() { picker().shown(); }
+void PurchaseItems::onEnable() { picker_->shown(); }
 
 void PurchaseItems::onFirstActive() {
     setText(NitrousCountTxt, std::to_string(SavedKeys::NitrousCount.get()));
@@ -110,11 +107,11 @@ void PurchaseItems::onFirstActive() {
     showMagnetLevel(storedMagnetLevel());
 }
 
-void PurchaseItems::onGuiEvent(const GuiEvent& e) { picker().onGuiEvent(e); }
+void PurchaseItems::onGuiEvent(const GuiEvent& e) { picker_->onGuiEvent(e); }
 
 void PurchaseItems::onFrame() {
     skipRestOfFrame = false;
-    picker().update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); },
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); },
                     [this] {
                         if (!skipRestOfFrame) backToGarage();
                     });
@@ -122,11 +119,11 @@ void PurchaseItems::onFrame() {
 
 void PurchaseItems::MouseDown(Vec3 pointer) {
     if (skipRestOfFrame) return;
-    if (GameObject* obj = picker().press(pointer)) hitObjName = obj->name();
+    if (GameObject* obj = picker_->press(pointer)) hitObjName = obj->name();
 }
 
 void PurchaseItems::MouseUp(Vec3 pointer) {
-    GameObject* obj = picker().release(pointer);
+    GameObject* obj = picker_->release(pointer);
     if (!obj) return;
     hitObjName = obj->name();
     if (hitObjName == "BuyNitrous") {

@@ -53,7 +53,7 @@ public:
     void showMagnetLevel(std::int32_t level);
 
 private:
-    MenuPicker& picker() const;
+    MenuPicker::Row pickerRow();
     void MouseDown(zel::Vec3 pointer);
     void MouseUp(zel::Vec3 pointer);
     void backToGarage();
@@ -63,5 +63,5 @@ private:
     // Set by a release on "BuyNitrous" at a full stock: the press and Escape
     // of the same frame are skipped.
     bool skipRestOfFrame = false;
-    mutable std::optional<MenuPicker> picker_;
+    LazyMenuPicker picker_{*this, &PurchaseItems::pickerRow};
 };

@@ -23,7 +23,7 @@ void QuitGame::describe(ClassInfo<QuitGame>& info) {
 // The quit confirmation's row of the menus' variants: uiCamera to 500 units,
 // a click on every hit, only the button released on looks normal again (as
 // part of its action), press before release, Escape goes back.
-MenuPicker::Options QuitGame::pickerOptions() {
+MenuPicker::Row QuitGame::pickerRow() {
     MenuPicker::Options o;
     o.camera = &uiCamera;
     o.cameraField = "uiCamera";
@@ -33,45 +33,36 @@ MenuPicker::Options QuitGame::pickerOptions() {
     o.keyFocus = true;
     o.isDrag = &isDrag;
     o.hit = &hit;
-    return o;
-}
-
-std::vector<MenuPicker::Button> QuitGame::buttons() {
     static const Ref<MeshRenderer> kNone;
     auto r = [this](std::size_t i) { return i < menuButtonRenders.size() ? &menuButtonRenders[i] : &kNone; };
-    return {{"YES", "menuButtonRenders[0]", r(0), &yesTexture}, {"NO", "menuButtonRenders[1]", r(1), &noTexture}};
-}
-
-MenuPicker& QuitGame::picker() {
-    if (!picker_) picker_.emplace(*this, pickerOptions(), buttons());
-    return *picker_;
+    return {std::move(o),
+            {{"YES", "menuButtonRenders[0]", r(0), &yesTexture}, {"NO", "menuButtonRenders[1]", r(1), &noTexture}}};
 }
 
 std::string QuitGame::contentFault() const {
     if (menuButtonRenders.size() < 2)
         return "menuButtonRenders: expected 2 renderers, got " + std::to_string(menuButtonRenders.size());
-    auto* self = const_cast<QuitGame*>(this);  // the rows only name fields; nothing is changed
-    return MenuPicker::contentFault(world(), self->pickerOptions(), self->buttons());
+    return picker_.contentFault();
 }
 
-void QuitGame::onEnable() { picker().shown(); }
+void QuitGame::onEnable() { picker_->shown(); }
 
-void QuitGame::onGuiEvent(const GuiEvent& e) { picker().onGuiEvent(e); }
+void QuitGame::onGuiEvent(const GuiEvent& e) { picker_->onGuiEvent(e); }
 
 void QuitGame::onFrame() {
-    picker().update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { back(); });
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { back(); });
 }
 
-void QuitGame::MouseDown(Vec3 pointer) { picker().press(pointer); }
+void QuitGame::MouseDown(Vec3 pointer) { picker_->press(pointer); }
 
 void QuitGame::MouseUp(Vec3 pointer) {
-    GameObject* obj = picker().release(pointer);
+    GameObject* obj = picker_->release(pointer);
     if (!obj) return;
     if (obj->name() == "YES") {
-        picker().showLook("YES", false);
+        picker_->showLook("YES", false);
         world().quit();
     } else if (obj->name() == "NO") {
-        picker().showLook("NO", false);
+        picker_->showLook("NO", false);
         back();
     }
 }

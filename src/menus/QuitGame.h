@@ -33,12 +33,10 @@ public:
     void MouseUp(zel::Vec3 pointer);
 
 private:
-    MenuPicker::Options pickerOptions();
-    std::vector<MenuPicker::Button> buttons();
-    MenuPicker& picker();
+    MenuPicker::Row pickerRow();
     void back();
 
     zel::Ref<zel::GameObject> hit;
     bool isDrag = false;
-    std::optional<MenuPicker> picker_;  // its rows point into menuButtonRenders, filled by the scene
+    LazyMenuPicker picker_{*this, &QuitGame::pickerRow};
 };

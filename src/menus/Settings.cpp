@@ -22,14 +22,12 @@ std::string pairFault(const std::vector<std::string>& looks, const char* field, 
 }
 }  // namespace
 
-// No button rows: the toggles' pressed looks are single textures and their
-// release shows the new state, so this panel sets every look itself.
-Settings::Settings() : picker_(*this, pickerOptions(), {}) {}
-
 // The settings' row of the menus' variants: the "UICamera" camera to 500
 // units, never a click, no general restore, the drag test, press before
-// release, Escape goes back.
-MenuPicker::Options Settings::pickerOptions() {
+// release, Escape goes back. No button rows: the toggles' pressed looks are
+// single textures and their release shows the new state, so this panel sets
+// every look itself.
+MenuPicker::Row Settings::pickerRow() {
     MenuPicker::Options o;
     o.camera = &uiCamera;
     o.cameraField = "uiCamera";
@@ -39,7 +37,7 @@ MenuPicker::Options Settings::pickerOptions() {
     o.keyFocus = true;
     o.isDrag = &isDrag;
     o.hit = &hit;
-    return o;
+    return {std::move(o), {}};
 }
 
 void Settings::describe(ClassInfo<Settings>& info) {
@@ -83,7 +81,7 @@ std::string Settings::contentFault() const {
     return {};
 }
 
-void Settings::onEnable() { picker_.shown(); }
+void Settings::onEnable() { picker_->shown(); }
 
 void Settings::onFirstActive() {
     Instance = this;
@@ -95,10 +93,10 @@ void Settings::onFirstActive() {
     showState(vibrateBtn.get(), Vibrate_status_image, SavedKeys::VibateDevice.get() != 0);
 }
 
-void Settings::onGuiEvent(const GuiEvent& e) { picker_.onGuiEvent(e); }
+void Settings::onGuiEvent(const GuiEvent& e) { picker_->onGuiEvent(e); }
 
 void Settings::onFrame() {
-    picker_.update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { back(); });
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { back(); });
 }
 
 MeshRenderer* Settings::renderer(std::size_t i) const {
@@ -111,7 +109,7 @@ void Settings::showState(MeshRenderer* r, const std::vector<std::string>& looks,
 }
 
 void Settings::MouseDown(Vec3 pointer) {
-    GameObject* obj = picker_.press(pointer);
+    GameObject* obj = picker_->press(pointer);
     if (!obj) return;
     const std::string& name = obj->name();
     if (name == "SFX") MenuPicker::showTexture(world(), renderer(0), sfxTexture);
@@ -123,7 +121,7 @@ void Settings::MouseDown(Vec3 pointer) {
 }
 
 void Settings::MouseUp(Vec3 pointer) {
-    GameObject* obj = picker_.release(pointer);
+    GameObject* obj = picker_->release(pointer);
     if (!obj) return;
     const std::string& name = obj->name();
     if (name == "SFX") {

@@ -38,7 +38,6 @@ public:
     zel::Ref<zel::GameObject> morePanel;   // "MORE": the second page, shown in this one's place
     std::vector<std::string> moreTexture;  // [0] normal, [1] pressed
 
-    Settings();
     static void describe(zel::ClassInfo<Settings>& info);
     std::string contentFault() const override;
     void onEnable() override;
@@ -50,7 +49,7 @@ public:
     void MouseUp(zel::Vec3 pointer);
 
 private:
-    MenuPicker::Options pickerOptions();
+    MenuPicker::Row pickerRow();
     zel::MeshRenderer* renderer(std::size_t i) const;
     void showState(zel::MeshRenderer* r, const std::vector<std::string>& looks, bool on);
     void toggle(const SavedKeys::IntKey& key, zel::MeshRenderer* r, const std::vector<std::string>& looks);
@@ -58,5 +57,5 @@ private:
 
     zel::Ref<zel::GameObject> hit;
     bool isDrag = false;
-    MenuPicker picker_;
+    LazyMenuPicker picker_{*this, &Settings::pickerRow};
 };

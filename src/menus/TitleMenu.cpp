@@ -57,7 +57,7 @@ void TitleMenu::describe(ClassInfo<TitleMenu>& info) {
 // The title's row of the menus' variants: uiCamera to 500 units, a click on
 // every hit, all six normal looks back before the drag test, press before
 // release, Escape opens the quit confirmation.
-MenuPicker::Options TitleMenu::pickerOptions() {
+MenuPicker::Row TitleMenu::pickerRow() {
     MenuPicker::Options o;
     o.camera = &uiCamera;
     o.cameraField = "uiCamera";
@@ -67,34 +67,25 @@ MenuPicker::Options TitleMenu::pickerOptions() {
     o.keyFocus = true;
     o.isDrag = &isDrag;
     o.hit = &hit;
-    return o;
-}
-
-// The six buttons with a look, by renderer index; the others have none.
-std::vector<MenuPicker::Button> TitleMenu::buttons() {
+    // The six buttons with a look, by renderer index; the others have none.
     static const Ref<MeshRenderer> kNone;
     auto r = [this](std::size_t i) { return i < menuButtonRenders.size() ? &menuButtonRenders[i] : &kNone; };
-    return {
-        {"Play", "menuButtonRenders[0]", r(0), &playTexture},
-        {"Top_player", "menuButtonRenders[1]", r(1), &topPlayerTexture},
-        {"Settings", "menuButtonRenders[2]", r(2), &settingsTexture},
-        {"Achive", "menuButtonRenders[3]", r(3), &achivetexture},
-        {"DailyReward", "menuButtonRenders[4]", r(4), &rewardTexture},
-        {"facebook", "menuButtonRenders[5]", r(5), &fbTexture},
-    };
-}
-
-MenuPicker& TitleMenu::picker() {
-    if (!picker_) picker_.emplace(*this, pickerOptions(), buttons());
-    return *picker_;
+    return {std::move(o),
+            {
+                {"Play", "menuButtonRenders[0]", r(0), &playTexture},
+                {"Top_player", "menuButtonRenders[1]", r(1), &topPlayerTexture},
+                {"Settings", "menuButtonRenders[2]", r(2), &settingsTexture},
+                {"Achive", "menuButtonRenders[3]", r(3), &achivetexture},
+                {"DailyReward", "menuButtonRenders[4]", r(4), &rewardTexture},
+                {"facebook", "menuButtonRenders[5]", r(5), &fbTexture},
+            }};
 }
 
 std::string TitleMenu::contentFault() const {
     if (menuButtonRenders.size() < kRenderers)
         return "menuButtonRenders: expected " + std::to_string(kRenderers) + " renderers, got " +
                std::to_string(menuButtonRenders.size());
-    auto* self = const_cast<TitleMenu*>(this);  // the rows only name fields; nothing is changed
-    return MenuPicker::contentFault(world(), self->pickerOptions(), self->buttons());
+    return picker_.contentFault();
 }
 
 void TitleMenu::onWake() {
@@ -104,18 +95,18 @@ void TitleMenu::onWake() {
     if (FacebookLogin* fb = FacebookLogin::Instance.get()) fb->facebookInited();
 }
 
-void TitleMenu::onEnable() { picker().shown(); }
+void TitleMenu::onEnable() { picker_->shown(); }
 
-void TitleMenu::onGuiEvent(const GuiEvent& e) { picker().onGuiEvent(e); }
+void TitleMenu::onGuiEvent(const GuiEvent& e) { picker_->onGuiEvent(e); }
 
 void TitleMenu::onFrame() {
-    picker().update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { back(); });
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { back(); });
 }
 
-void TitleMenu::MouseDown(Vec3 pointer) { picker().press(pointer); }
+void TitleMenu::MouseDown(Vec3 pointer) { picker_->press(pointer); }
 
 void TitleMenu::MouseUp(Vec3 pointer) {
-    if (GameObject* obj = picker().release(pointer)) act(obj->name());
+    if (GameObject* obj = picker_->release(pointer)) act(obj->name());
 }
 
 void TitleMenu::act(const std::string& name) {

@@ -35,8 +35,7 @@ void buyPopUP::describe(ClassInfo<buyPopUP>& info) {
 
 // The pop-up's row: uiCamera to 500 units, a click on YES and NO only, both
 // looks back before the drag test, release before press, no Escape.
-MenuPicker& buyPopUP::picker() const {
-    if (picker_) return *picker_;
+MenuPicker::Row buyPopUP::pickerRow() {
     MenuPicker::Options o;
     o.camera = &uiCamera;
     o.cameraField = "uiCamera";
@@ -44,12 +43,11 @@ MenuPicker& buyPopUP::picker() const {
     o.restore = MenuPicker::Restore::BeforeDragTest;
     o.order = MenuPicker::Order::ReleaseThenPress;
     o.keyFocus = true;
-    o.isDrag = const_cast<bool*>(&isDrag);
-    o.hit = const_cast<Ref<GameObject>*>(&hit);
-    picker_.emplace(const_cast<buyPopUP&>(*this), std::move(o),
-                    std::vector<MenuPicker::Button>{{"YES", "menuButtonRenders[0]", &menuButtonRenders[0], &yesTexture},
-                                                    {"NO", "menuButtonRenders[1]", &menuButtonRenders[1], &noTexture}});
-    return *picker_;
+    o.isDrag = &isDrag;
+    o.hit = &hit;
+    return {std::move(o),
+            std::vector<MenuPicker::Button>{{"YES", "menuButtonRenders[0]", &menuButtonRenders[0], &yesTexture},
+                                            {"NO", "menuButtonRenders[1]", &menuButtonRenders[1], &noTexture}}};
 }
 
 std::string buyPopUP::contentFault() const {
@@ -58,24 +56,24 @@ std::string buyPopUP::contentFault() const {
     if (!costText) return "costText: expected an object with a Text3D";
     if (GameObject* garage = BIKESelectionMenu.get(); !garage || !garage->get<BIKESelection>())
         return "BIKESelectionMenu: expected the garage panel (BIKESelection)";
-    return picker().contentFault();
+    return picker_.contentFault();
 }
 
 void buyPopUP::onEnable() {
-    picker().shown();
+    picker_->shown();
     if (Text3D* t = costText.get()) t->text = " " + std::to_string(BIKECost);
 }
 
-void buyPopUP::onGuiEvent(const GuiEvent& e) { picker().onGuiEvent(e); }
+void buyPopUP::onGuiEvent(const GuiEvent& e) { picker_->onGuiEvent(e); }
 
 void buyPopUP::onFrame() {
-    picker().update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); });
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); });
 }
 
-void buyPopUP::MouseDown(Vec3 pointer) { picker().press(pointer); }
+void buyPopUP::MouseDown(Vec3 pointer) { picker_->press(pointer); }
 
 void buyPopUP::MouseUp(Vec3 pointer) {
-    GameObject* obj = picker().release(pointer);
+    GameObject* obj = picker_->release(pointer);
     if (!obj) return;
     if (obj->name() == "YES") {
         buyTheBikeOnShow();

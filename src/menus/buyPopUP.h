@@ -38,7 +38,7 @@ public:
     void onGuiEvent(const zel::GuiEvent& e) override;
 
 private:
-    MenuPicker& picker() const;
+    MenuPicker::Row pickerRow();
     void MouseDown(zel::Vec3 pointer);
     void MouseUp(zel::Vec3 pointer);
     void buyTheBikeOnShow();
@@ -47,5 +47,5 @@ private:
     bool isDrag = false;
     zel::Ref<zel::GameObject> hit;
     // Built from menuButtonRenders once the scene has set it (the rows point into it).
-    mutable std::optional<MenuPicker> picker_;
+    LazyMenuPicker picker_{*this, &buyPopUP::pickerRow};
 };

@@ -60,8 +60,7 @@ void levelSelection::describe(ClassInfo<levelSelection>& info) {
 // The location menu's row: uiCamera to 500 units, a click on the menu's
 // buttons only, all nine looks back before the drag test, press before
 // release, Escape goes back to the garage; the keys and a gamepad focus.
-MenuPicker& levelSelection::picker() const {
-    if (picker_) return *picker_;
+MenuPicker::Row levelSelection::pickerRow() {
     MenuPicker::Options o;
     o.camera = &uiCamera;
     o.cameraField = "uiCamera";
@@ -69,21 +68,18 @@ MenuPicker& levelSelection::picker() const {
     o.restore = MenuPicker::Restore::BeforeDragTest;
     o.escape = true;
     o.keyFocus = true;
-    o.isDrag = const_cast<bool*>(&isDrag);
-    o.hit = const_cast<Ref<GameObject>*>(&hit);
-    auto* self = const_cast<levelSelection*>(this);
-    picker_.emplace(*self, std::move(o),
-                    std::vector<MenuPicker::Button>{
-                        {"BackShop", "menuButtonRenders[0]", &menuButtonRenders[0], &backTexture},
-                        {"Achive", "menuButtonRenders[1]", &menuButtonRenders[1], &achiveTexture},
-                        {"Top_player", "menuButtonRenders[2]", &menuButtonRenders[2], &topPlayerTexture},
-                        {kSeaCity, "seaCityRender", &seaCityRender, &levelTexture},
-                        {"DesertCity", "desertCityRender", &desertCityRender, &levelTexture},
-                        {"NightCity", "nightCityRender", &nightCityRender, &levelTexture},
-                        {"BUY_DesertCity", "buyDesertRender", &buyDesertRender, &levelTexture},
-                        {"BUY_NightCity", "buynightRender", &buynightRender, &levelTexture},
-                        {"DAILY", "dailyRender", &dailyRender, &dailyTexture}});
-    return *picker_;
+    o.isDrag = &isDrag;
+    o.hit = &hit;
+    return {std::move(o), std::vector<MenuPicker::Button>{
+                              {"BackShop", "menuButtonRenders[0]", &menuButtonRenders[0], &backTexture},
+                              {"Achive", "menuButtonRenders[1]", &menuButtonRenders[1], &achiveTexture},
+                              {"Top_player", "menuButtonRenders[2]", &menuButtonRenders[2], &topPlayerTexture},
+                              {kSeaCity, "seaCityRender", &seaCityRender, &levelTexture},
+                              {"DesertCity", "desertCityRender", &desertCityRender, &levelTexture},
+                              {"NightCity", "nightCityRender", &nightCityRender, &levelTexture},
+                              {"BUY_DesertCity", "buyDesertRender", &buyDesertRender, &levelTexture},
+                              {"BUY_NightCity", "buynightRender", &buynightRender, &levelTexture},
+                              {"DAILY", "dailyRender", &dailyRender, &dailyTexture}}};
 }
 
 std::string levelSelection::contentFault() const {
@@ -102,13 +98,13 @@ std::string levelSelection::contentFault() const {
         return "buyNightCity_: expected the night city's unlock pop-up (buyNightCity)";
     if (!BIKESelection) return "BIKESelection: expected the garage panel";
     if (!LadingSpin) return "LadingSpin: expected the loading spinner object";
-    return picker().contentFault();
+    return picker_.contentFault();
 }
 
 void levelSelection::onWake() { Instance = this; }
 
 void levelSelection::onEnable() {
-    picker().shown();
+    picker_->shown();
     // First visit: each absent unlock key is written 0. A key that exists is
     // never written here, so a paid unlock survives the other key's loss.
     for (LockedLocation l : {LockedLocation::Desert, LockedLocation::NightCity})
@@ -123,16 +119,16 @@ void levelSelection::CheckUnlockedLocations() {
     show(lockedNightCity, lockedLocationRow(LockedLocation::NightCity).key->get() == 0);
 }
 
-void levelSelection::onGuiEvent(const GuiEvent& e) { picker().onGuiEvent(e); }
+void levelSelection::onGuiEvent(const GuiEvent& e) { picker_->onGuiEvent(e); }
 
 void levelSelection::onFrame() {
-    picker().update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { backAction(); });
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { backAction(); });
 }
 
-void levelSelection::MouseDown(Vec3 pointer) { picker().press(pointer); }
+void levelSelection::MouseDown(Vec3 pointer) { picker_->press(pointer); }
 
 void levelSelection::MouseUp(Vec3 pointer) {
-    GameObject* obj = picker().release(pointer);
+    GameObject* obj = picker_->release(pointer);
     if (!obj) return;
     const std::string& name = obj->name();
     if (name == "BackShop") {

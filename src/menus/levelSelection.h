@@ -54,7 +54,7 @@ public:
     void CheckUnlockedLocations();
 
 private:
-    MenuPicker& picker() const;
+    MenuPicker::Row pickerRow();
     void MouseDown(zel::Vec3 pointer);
     void MouseUp(zel::Vec3 pointer);
     void backAction();
@@ -64,5 +64,5 @@ private:
     bool isDrag = false;
     zel::Ref<zel::GameObject> hit;
     // Built from menuButtonRenders once the scene has set it (the rows point into it).
-    mutable std::optional<MenuPicker> picker_;
+    LazyMenuPicker picker_{*this, &levelSelection::pickerRow};
 };

@@ -49,8 +49,7 @@ void LocationUnlockPopUp<L>::describe(ClassInfo<LocationUnlockPopUp>& info) {
 // The pop-ups' row: uiCamera to 500 units, a click on YES and NO only, both
 // looks back before the drag test, release before press, no Escape.
 template <LockedLocation L>
-MenuPicker& LocationUnlockPopUp<L>::picker() const {
-    if (picker_) return *picker_;
+MenuPicker::Row LocationUnlockPopUp<L>::pickerRow() {
     MenuPicker::Options o;
     o.camera = &uiCamera;
     o.cameraField = "uiCamera";
@@ -58,13 +57,11 @@ MenuPicker& LocationUnlockPopUp<L>::picker() const {
     o.restore = MenuPicker::Restore::BeforeDragTest;
     o.order = MenuPicker::Order::ReleaseThenPress;
     o.keyFocus = true;
-    o.isDrag = const_cast<bool*>(&isDrag);
-    o.hit = const_cast<Ref<GameObject>*>(&hit);
-    auto* self = const_cast<LocationUnlockPopUp*>(this);
-    picker_.emplace(*self, std::move(o),
-                    std::vector<MenuPicker::Button>{{"YES", "menuButtonRenders[0]", &menuButtonRenders[0], &yesTexture},
-                                                    {"NO", "menuButtonRenders[1]", &menuButtonRenders[1], &noTexture}});
-    return *picker_;
+    o.isDrag = &isDrag;
+    o.hit = &hit;
+    return {std::move(o),
+            std::vector<MenuPicker::Button>{{"YES", "menuButtonRenders[0]", &menuButtonRenders[0], &yesTexture},
+                                            {"NO", "menuButtonRenders[1]", &menuButtonRenders[1], &noTexture}}};
 }
 
 template <LockedLocation L>
@@ -74,12 +71,12 @@ std::string LocationUnlockPopUp<L>::contentFault() const {
     if (!costText) return "costText: expected an object with a Text3D";
     if (GameObject* menu = LevelSelectionMenu.get(); !menu || !menu->get<levelSelection>())
         return "LevelSelectionMenu: expected the location menu panel (levelSelection)";
-    return picker().contentFault();
+    return picker_.contentFault();
 }
 
 template <LockedLocation L>
 void LocationUnlockPopUp<L>::onEnable() {
-    picker().shown();
+    picker_->shown();
     const LockedLocationRow& row = lockedLocationRow(L);
     const std::optional<std::int32_t> price = priceOf(row);
     if (!price) return;  // no location menu: nothing to show a price from
@@ -89,22 +86,22 @@ void LocationUnlockPopUp<L>::onEnable() {
 
 template <LockedLocation L>
 void LocationUnlockPopUp<L>::onGuiEvent(const GuiEvent& e) {
-    picker().onGuiEvent(e);
+    picker_->onGuiEvent(e);
 }
 
 template <LockedLocation L>
 void LocationUnlockPopUp<L>::onFrame() {
-    picker().update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); });
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); });
 }
 
 template <LockedLocation L>
 void LocationUnlockPopUp<L>::MouseDown(Vec3 pointer) {
-    picker().press(pointer);
+    picker_->press(pointer);
 }
 
 template <LockedLocation L>
 void LocationUnlockPopUp<L>::MouseUp(Vec3 pointer) {
-    GameObject* obj = picker().release(pointer);
+    GameObject* obj = picker_->release(pointer);
     if (!obj) return;
     Log::debug(gameObject().name() + "    " + obj->name());
     if (obj->name() == "YES") unlock();

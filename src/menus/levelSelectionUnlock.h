@@ -55,7 +55,7 @@ public:
     void onGuiEvent(const zel::GuiEvent& e) override;
 
 private:
-    MenuPicker& picker() const;
+    MenuPicker::Row pickerRow();
     void MouseDown(zel::Vec3 pointer);
     void MouseUp(zel::Vec3 pointer);
     void unlock();
@@ -63,7 +63,7 @@ private:
 
     zel::Ref<zel::GameObject> hit;
     bool isDrag = false;
-    mutable std::optional<MenuPicker> picker_;
+    LazyMenuPicker picker_{*this, &LocationUnlockPopUp::pickerRow};
 };
 
 using buyDesert = LocationUnlockPopUp<LockedLocation::Desert>;

@@ -71,9 +71,7 @@ void setNitrousOn(bool on) {
 // a click only on the buttons that click, every release first shows the
 // buttons normal (not nitro and camera), no drag test, press before release,
 // no Escape. The pause and end panels are shown inside the run screen.
-UIControl::UIControl() : picker_(*this, pickerOptions(), buttons()) {}
-
-MenuPicker::Options UIControl::pickerOptions() {
+MenuPicker::Row UIControl::pickerRow() {
     MenuPicker::Options o;
     o.camera = &UICamera;
     o.cameraField = "UICamera";
@@ -81,30 +79,27 @@ MenuPicker::Options UIControl::pickerOptions() {
     o.dragTest = false;
     o.innerPanels = {&pauseMenu, &GameEndMenu};
     o.hit = &hit;
-    return o;
-}
-
-// Every button with a look, once: name, renderer field, renderer, texture pair,
-// clicks on press, pressed on hit, normal on every release. The steer buttons
-// have no look; nitro looks pressed only with nitro to burn.
-std::vector<MenuPicker::Button> UIControl::buttons() {
-    return {
-        {"pauseIngame", "pauseButtonRenderer", &pauseButtonRenderer, &pauseButtonTex, true, true, true},
-        {"BrakeButton", "brakeRenderer", &brakeRenderer, &brakeButtonTex, false, true, true},
-        {"NitrousButton", "nitrousButtonRenderer", &nitrousButtonRenderer, &nitrousButton, false, false, false},
-        {"CameraChangeAngleBtn", "CameraChangeAngleRenderer", &CameraChangeAngleRenderer, &CameraChangeAngleText, false,
-         true, false},
-        {"resume", "reusmeBtnrender", &reusmeBtnrender, &reusmeBtnTex, true, true, true},
-        // Both retry buttons, and both home buttons, share a name: both look pressed whichever was hit.
-        {"PlayAgain", "replayBtnrender", &replayBtnrender, &replayBtnTex, true, true, true},
-        {"PlayAgain", "replyBtnonend", &replyBtnonend, &replyBtnonendTEx, true, true, true},
-        {"mainmenu", "homeBtnrender", &homeBtnrender, &homeBtnTex, true, true, true},
-        {"mainmenu", "homeBtnOnend", &homeBtnOnend, &homeBtnTex, true, true, true},
-        {"fShare", "fbShareBtn", &fbShareBtn, &fbshareTexture, true, true, true},
-        {"Top_player", "topScoresBtn", &topScoresBtn, &topScoreTexture, true, true, true},
-        {"Achive", "achiveBtm", &achiveBtm, &achiveBtnTexture, true, true, true},
-        {"moreGames", "moreGamesRender", &moreGamesRender, &moregamesTex, true, true, true},
-    };
+    // Every button with a look, once: name, renderer field, renderer, texture pair,
+    // clicks on press, pressed on hit, normal on every release. The steer buttons
+    // have no look; nitro looks pressed only with nitro to burn.
+    return {std::move(o),
+            {
+                {"pauseIngame", "pauseButtonRenderer", &pauseButtonRenderer, &pauseButtonTex, true, true, true},
+                {"BrakeButton", "brakeRenderer", &brakeRenderer, &brakeButtonTex, false, true, true},
+                {"NitrousButton", "nitrousButtonRenderer", &nitrousButtonRenderer, &nitrousButton, false, false, false},
+                {"CameraChangeAngleBtn", "CameraChangeAngleRenderer", &CameraChangeAngleRenderer,
+                 &CameraChangeAngleText, false, true, false},
+                {"resume", "reusmeBtnrender", &reusmeBtnrender, &reusmeBtnTex, true, true, true},
+                // Both retry buttons, and both home buttons, share a name: both look pressed whichever was hit.
+                {"PlayAgain", "replayBtnrender", &replayBtnrender, &replayBtnTex, true, true, true},
+                {"PlayAgain", "replyBtnonend", &replyBtnonend, &replyBtnonendTEx, true, true, true},
+                {"mainmenu", "homeBtnrender", &homeBtnrender, &homeBtnTex, true, true, true},
+                {"mainmenu", "homeBtnOnend", &homeBtnOnend, &homeBtnTex, true, true, true},
+                {"fShare", "fbShareBtn", &fbShareBtn, &fbshareTexture, true, true, true},
+                {"Top_player", "topScoresBtn", &topScoresBtn, &topScoreTexture, true, true, true},
+                {"Achive", "achiveBtm", &achiveBtm, &achiveBtnTexture, true, true, true},
+                {"moreGames", "moreGamesRender", &moreGamesRender, &moregamesTex, true, true, true},
+            }};
 }
 
 void UIControl::describe(ClassInfo<UIControl>& info) {
@@ -244,7 +239,7 @@ void UIControl::mirrorForLeftHand() {
 
 void UIControl::onEnable() {
     Static = this;
-    picker_.shown();
+    picker_->shown();
     gameEndedSub_ = playerBIKEControl::gameEnded.subscribe([this] { onGameEnd(); });
     show(TutorialParent, true);
     NitrousParticle = world().findByTag("SpeedParticle");
@@ -257,10 +252,10 @@ void UIControl::onFrame() {
     // The results panel's buttons are reached by the arrows and the d-pad too
     // (a ride's keys steer, so the run screen has no focus of its own).
     GameObject* results = GameEndMenu.get();
-    picker_.setFocusPanel(results && results->activeInHierarchy() ? results : nullptr);
-    picker_.update([this](Vec3 at) { downState(at); }, [this](Vec3 at) { upState(at); });
+    picker_->setFocusPanel(results && results->activeInHierarchy() ? results : nullptr);
+    picker_->update([this](Vec3 at) { downState(at); }, [this](Vec3 at) { upState(at); });
     readSteerKeys(Input::of(world()));
-    if (picker_.edgesLive()) readKeys(Input::of(world()));
+    if (picker_->edgesLive()) readKeys(Input::of(world()));
     turnNeedle();
 }
 
@@ -286,21 +281,21 @@ void UIControl::readKeys(const Input& in) {
         setNitrousOn(false);
         playerBIKEControl::isDoubleSpeed = 1.0f;
         setEnginePitch(1.0f);
-        picker_.showLook("NitrousButton", false);
+        picker_->showLook("NitrousButton", false);
     }
     if (nitroDown && NitrousIndicator::NitrousCount > 1) {
         setNitrousOn(true);
-        picker_.showLook("NitrousButton", true);
+        picker_->showLook("NitrousButton", true);
         setEnginePitch(1.2f);
     }
     if (brakeDown) {
         isBrakesOn = true;
-        picker_.showLook("BrakeButton", true);
+        picker_->showLook("BrakeButton", true);
         setEnginePitch(0.8f);
     }
     if (brakeUp) {
         isBrakesOn = false;
-        picker_.showLook("BrakeButton", false);
+        picker_->showLook("BrakeButton", false);
         setEnginePitch(1.0f);
     }
     readPauseAndCameraKeys(in);
@@ -314,7 +309,7 @@ void UIControl::readPauseAndCameraKeys(const Input& in) {
         GameObject* button = pauseButton.get();
         GameObject* menu = pauseMenu.get();
         if (button && button->activeInHierarchy()) {
-            picker_.showAllNormal();
+            picker_->showAllNormal();
             releaseCommon();
             pauseRun();
         } else if (menu && menu->activeInHierarchy()) {
@@ -351,7 +346,7 @@ void UIControl::onAppFocus(bool focused) {
     // Only a run being ridden pauses: the pause button is shown exactly then.
     GameObject* button = pauseButton.get();
     if (focused || isLeaving || GamePlayController::isGameEnded || !button || !button->activeInHierarchy()) return;
-    picker_.showAllNormal();
+    picker_->showAllNormal();
     releaseCommon();
     pauseRun();
 }
@@ -360,7 +355,7 @@ void UIControl::onAppFocus(bool focused) {
 
 // The picker has clicked and shown the pressed look where the button's row says.
 void UIControl::downState(Vec3 pointer) {
-    GameObject* obj = picker_.press(pointer);
+    GameObject* obj = picker_->press(pointer);
     pressedPanel_ = {};
     if (!obj) return;
     if (GameObject* end = GameEndMenu.get(); end && obj->transform().isChildOf(end->transform())) {
@@ -378,7 +373,7 @@ void UIControl::downState(Vec3 pointer) {
     } else if (name == "NitrousButton") {
         if (NitrousIndicator::NitrousCount > 1) {
             setNitrousOn(true);
-            picker_.showLook("NitrousButton", true);
+            picker_->showLook("NitrousButton", true);
             setEnginePitch(1.2f);
         }
     } else if (name == "pauseIngame") {
@@ -397,7 +392,7 @@ void UIControl::releaseCommon() {
 // run screen has no drag check). The picker has shown the buttons normal
 // first, all but nitro and camera.
 void UIControl::upState(Vec3 pointer) {
-    GameObject* obj = picker_.release(followSlidingPanel(pointer));
+    GameObject* obj = picker_->release(followSlidingPanel(pointer));
     releaseCommon();
     if (!obj) return;
     const std::string& name = obj->name();
@@ -406,11 +401,11 @@ void UIControl::upState(Vec3 pointer) {
     } else if (name == "LeftMove") {
         isLeftPressed = false;
     } else if (name == "NitrousButton") {
-        picker_.showLook("NitrousButton", false);
+        picker_->showLook("NitrousButton", false);
         setNitrousOn(false);
         playerBIKEControl::isDoubleSpeed = 1.0f;
     } else if (name == "CameraChangeAngleBtn") {
-        picker_.showLook("CameraChangeAngleBtn", false);
+        picker_->showLook("CameraChangeAngleBtn", false);
         if (BIKECamera* cam = BIKECamera::Static.get()) cam->ChangeCamera();
         else Log::errorOnce("UIControl.BIKECamera", "UIControl: no chase camera to switch");
     } else if (name == "pauseIngame") {

@@ -84,7 +84,6 @@ public:
     zel::Ref<zel::GameObject> speedlineParticles;
     zel::Ref<zel::GameObject> hit;  // the object of the last pointer ray hit
 
-    UIControl();
     static void describe(zel::ClassInfo<UIControl>& info);
     std::string contentFault() const override;
 
@@ -104,8 +103,7 @@ public:
     void LeftMoveBtn(std::string state);
 
 private:
-    MenuPicker::Options pickerOptions();
-    std::vector<MenuPicker::Button> buttons();
+    MenuPicker::Row pickerRow();
     std::string needleFault() const;
     void releaseCommon();
     void readKeys(const zel::Input& in);
@@ -132,5 +130,5 @@ private:
     // slides in is taken where the finger met it (see followSlidingPanel).
     zel::Ref<zel::GameObject> pressedPanel_;
     zel::Vec3 pressedPanelAt_;
-    MenuPicker picker_;
+    LazyMenuPicker picker_{*this, &UIControl::pickerRow};
 };

@@ -37,22 +37,19 @@ void RewardVideoAds::describe(ClassInfo<RewardVideoAds>& info) {
 
 // The button's row: uiCamera to 500 units, the click on the button only, the
 // normal look back on every release, a release that ends a drag does nothing.
-MenuPicker& RewardVideoAds::picker() const {
-    if (picker_) return *picker_;
+MenuPicker::Row RewardVideoAds::pickerRow() {
     MenuPicker::Options o;
     o.camera = &uiCamera;
     o.cameraField = "uiCamera";
     o.click = MenuPicker::Click::ClickingButtons;
     o.restore = MenuPicker::Restore::BeforeDragTest;
-    o.isDrag = const_cast<bool*>(&isDrag);
-    o.hit = const_cast<Ref<GameObject>*>(&hit);
-    picker_.emplace(
-        const_cast<RewardVideoAds&>(*this), std::move(o),
-        std::vector<MenuPicker::Button>{{"FREECOINS", "adbuttonRenders", &adbuttonRenders, &adbuttontexture}});
-    return *picker_;
+    o.isDrag = &isDrag;
+    o.hit = &hit;
+    return {std::move(o),
+            std::vector<MenuPicker::Button>{{"FREECOINS", "adbuttonRenders", &adbuttonRenders, &adbuttontexture}}};
 }
 
-std::string RewardVideoAds::contentFault() const { return picker().contentFault(); }
+std::string RewardVideoAds::contentFault() const { return picker_.contentFault(); }
 
 // Hidden until it is shown again with an ad loaded; no manager, no ad.
 void RewardVideoAds::onEnable() {
@@ -61,19 +58,19 @@ void RewardVideoAds::onEnable() {
         gameObject().setActive(false);
         return;
     }
-    picker().shown();
+    picker_->shown();
 }
 
-void RewardVideoAds::onGuiEvent(const GuiEvent& e) { picker().onGuiEvent(e); }
+void RewardVideoAds::onGuiEvent(const GuiEvent& e) { picker_->onGuiEvent(e); }
 
 void RewardVideoAds::onFrame() {
-    picker().update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); });
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); });
 }
 
-void RewardVideoAds::MouseDown(Vec3 pointer) { picker().press(pointer); }
+void RewardVideoAds::MouseDown(Vec3 pointer) { picker_->press(pointer); }
 
 void RewardVideoAds::MouseUp(Vec3 pointer) {
-    GameObject* obj = picker().release(pointer);
+    GameObject* obj = picker_->release(pointer);
     if (!obj || obj->name() != "FREECOINS") return;
     if (ShowRewardedVideoScript1* placement = ShowRewardedVideoScript1::Instance.get())
         placement->ShowRewardedVideoButtonClicked();
@@ -88,25 +85,23 @@ void freeCoinsADpromotion::describe(ClassInfo<freeCoinsADpromotion>& info) {
 }
 
 // Every hit clicks; its items have no pressed look.
-MenuPicker& freeCoinsADpromotion::picker() const {
-    if (picker_) return *picker_;
+MenuPicker::Row freeCoinsADpromotion::pickerRow() {
     MenuPicker::Options o;
     o.camera = &uiCamera;
     o.cameraField = "uiCamera";
     o.click = MenuPicker::Click::EveryHit;
     o.restore = MenuPicker::Restore::Never;
     o.dragTest = false;
-    picker_.emplace(const_cast<freeCoinsADpromotion&>(*this), std::move(o), std::vector<MenuPicker::Button>{});
-    return *picker_;
+    return {std::move(o), std::vector<MenuPicker::Button>{}};
 }
 
-void freeCoinsADpromotion::onEnable() { picker().shown(); }
+void freeCoinsADpromotion::onEnable() { picker_->shown(); }
 
 void freeCoinsADpromotion::onFrame() {
-    picker().update([](Vec3) {},
+    picker_->update([](Vec3) {},
                     [this](Vec3 at) {
                         // The release picks and clicks, as a press does elsewhere.
-                        GameObject* obj = picker().press(at);
+                        GameObject* obj = picker_->press(at);
                         if (!obj) return;
                         Log::debug(gameObject().name() + "    " + obj->name());
                         if (obj->name() != "BACK") return;  // "Download" only clicks

@@ -43,13 +43,13 @@ public:
     void onGuiEvent(const zel::GuiEvent& e) override;
 
 private:
-    MenuPicker& picker() const;
+    MenuPicker::Row pickerRow();
     void MouseDown(zel::Vec3 pointer);
     void MouseUp(zel::Vec3 pointer);
 
     bool isDrag = false;
     zel::Ref<zel::GameObject> hit;
-    mutable std::optional<MenuPicker> picker_;
+    LazyMenuPicker picker_{*this, &RewardVideoAds::pickerRow};
 };
 
 class freeCoinsADpromotion final : public zel::Behaviour {
@@ -62,6 +62,6 @@ public:
     void onFrame() override;
 
 private:
-    MenuPicker& picker() const;
-    mutable std::optional<MenuPicker> picker_;
+    MenuPicker::Row pickerRow();
+    LazyMenuPicker picker_{*this, &freeCoinsADpromotion::pickerRow};
 };

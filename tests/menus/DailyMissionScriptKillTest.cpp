@@ -8,7 +8,6 @@
 // with the old balance, or claimed, marked and paid exactly once.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,11 +19,7 @@
 #include "menus/SavedKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/picking/Picking.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "support/KillRounds.h"
 #include "support/TempDir.h"
@@ -37,37 +32,6 @@ using zel::Prefs;
 constexpr int kBalance = 5000;
 constexpr int kDayOne = 100;
 const std::vector<std::int32_t> kUnclaimed(5, 0);
-
-// The game's store, which kills the process right after the new balance has
-// been handed to it.
-class KilledAtTheCoins final : public zel::PrefsStore {
-public:
-    explicit KilledAtTheCoins(std::unique_ptr<zel::PrefsStore> inner) : inner_(std::move(inner)) {}
-    const zel::PrefValue* find(std::string_view key) const override { return inner_->find(key); }
-    void set(std::string_view key, zel::PrefValue value) override {
-        const bool coins = key == SavedKeys::TotalCoins.name;
-        inner_->set(key, std::move(value));
-        if (coins) raise(SIGKILL);
-    }
-    void erase(std::string_view key) override { inner_->erase(key); }
-    void eraseAll() override { inner_->eraseAll(); }
-    void begin() override { inner_->begin(); }
-    bool commit() override { return inner_->commit(); }
-    void rollback() override { inner_->rollback(); }
-
-private:
-    std::unique_ptr<zel::PrefsStore> inner_;
-};
-
-void clickAt(zel::test::TestWorld& world, const char* path) {
-    double x = 0, y = 0;
-    if (!zel::screenPointOf(world.world(), *world.find(path), x, y)) _exit(4);
-    zel::ScriptedInput& in = *zel::Input::of(world.world()).scripted();
-    in.pointerDown(x, y);
-    world.frame();
-    in.pointerUp(x, y);
-    world.frame();
-}
 
 void unclaimedDayOne() {
     Prefs::Transaction tx;
@@ -87,8 +51,8 @@ void openTitle(zel::test::TestWorld& world) {
 }
 
 void claimDayOne(zel::test::TestWorld& world) {
-    clickAt(world, "/UI/TitleMenu/DailyReward");
-    clickAt(world, "/UI/RewardMenu/Day1");
+    zel::test::clickAt(world, "/UI/TitleMenu/DailyReward");
+    zel::test::clickAt(world, "/UI/RewardMenu/Day1");
 }
 
 [[noreturn]] void claimAgainAndAgain(const std::filesystem::path& dir, int fd) {
@@ -99,8 +63,7 @@ void claimDayOne(zel::test::TestWorld& world) {
         unclaimedDayOne();
         claimDayOne(world);
         if (SavedKeys::TodayRewardCollected.get() != 1) _exit(6);  // the round must claim
-        const char done = 1;
-        if (write(fd, &done, 1) != 1) _exit(3);
+        zel::test::roundDone(fd);
     }
 }
 
@@ -120,19 +83,17 @@ Saved readBack(const std::filesystem::path& dir) {
 TEST(DailyMissionScriptKillTest, AKillAsTheCoinsReachTheStoreLeavesTheDayUnclaimed) {
     zel::test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    const auto status = zel::test::runInAChild([&] {
         Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
         zel::test::TestWorld world;
         openTitle(world);
-        Prefs::install(std::make_unique<KilledAtTheCoins>(zel::SqlitePrefsStore::open(dir.path())));
+        Prefs::install(std::make_unique<zel::test::KilledAtTheStore>(zel::SqlitePrefsStore::open(dir.path()),
+                                                                     std::string(SavedKeys::TotalCoins.name)));
         claimDayOne(world);
-        _exit(0);  // the claim never handed the coins over
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+        // it ends by itself only if the claim never handed the coins over
+    });
+    ASSERT_TRUE(status) << "the fork failed";
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
     const Saved s = readBack(dir.path());
     EXPECT_EQ(s.coins, kBalance);
     EXPECT_EQ(s.collected, 0);
@@ -144,23 +105,20 @@ TEST(DailyMissionScriptKillTest, AClaimKilledAnywherePaysOnceWithItsMarks) {
     ASSERT_FALSE(dir.path().empty());
     constexpr int kRuns = 12;
     int claimed = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto status = zel::test::killPartwayIntoARound([&](int fd) { claimAgainAndAgain(dir.path(), fd); },
-                                                             static_cast<double>(run) / kRuns);
-        ASSERT_TRUE(status) << "the child's rounds did not come";
-        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-        SCOPED_TRACE("run " + std::to_string(run));
-        const Saved s = readBack(dir.path());
-        if (s.collected == 1) {
-            EXPECT_EQ(s.coins, kBalance + kDayOne);
-            EXPECT_EQ(s.days, (std::vector<std::int32_t>{2, 0, 0, 0, 0}));
-            ++claimed;
-        } else {
-            EXPECT_EQ(s.collected, 0);
-            EXPECT_EQ(s.coins, kBalance);
-            EXPECT_EQ(s.days, kUnclaimed);
-        }
-    }
+    zel::test::killThroughTheRound(
+        kRuns, [&](int fd) { claimAgainAndAgain(dir.path(), fd); },
+        [&] {
+            const Saved s = readBack(dir.path());
+            if (s.collected == 1) {
+                EXPECT_EQ(s.coins, kBalance + kDayOne);
+                EXPECT_EQ(s.days, (std::vector<std::int32_t>{2, 0, 0, 0, 0}));
+                ++claimed;
+            } else {
+                EXPECT_EQ(s.collected, 0);
+                EXPECT_EQ(s.coins, kBalance);
+                EXPECT_EQ(s.days, kUnclaimed);
+            }
+        });
     // Kills land both before and after claims, or they did not move through the round.
     EXPECT_GT(claimed, 0);
     EXPECT_LT(claimed, kRuns);

@@ -8,7 +8,6 @@
 // and the price less, never one without the other.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,11 +17,7 @@
 #include "menus/SavedKeys.h"
 #include "menus/TotalCoins.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/picking/Picking.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "support/KillRounds.h"
 #include "support/TempDir.h"
@@ -36,37 +31,6 @@ constexpr int kBalance = 10000;
 constexpr int kStock = 40;
 constexpr int kPrice = 150;
 
-// The game's store, which kills the process right after the new stock has
-// been handed to it.
-class KilledAtTheStock final : public zel::PrefsStore {
-public:
-    explicit KilledAtTheStock(std::unique_ptr<zel::PrefsStore> inner) : inner_(std::move(inner)) {}
-    const zel::PrefValue* find(std::string_view key) const override { return inner_->find(key); }
-    void set(std::string_view key, zel::PrefValue value) override {
-        const bool stock = key == SavedKeys::NitrousCount.name;
-        inner_->set(key, std::move(value));
-        if (stock) raise(SIGKILL);
-    }
-    void erase(std::string_view key) override { inner_->erase(key); }
-    void eraseAll() override { inner_->eraseAll(); }
-    void begin() override { inner_->begin(); }
-    bool commit() override { return inner_->commit(); }
-    void rollback() override { inner_->rollback(); }
-
-private:
-    std::unique_ptr<zel::PrefsStore> inner_;
-};
-
-void clickAt(zel::test::TestWorld& world, const char* path) {
-    double x = 0, y = 0;
-    if (!zel::screenPointOf(world.world(), *world.find(path), x, y)) _exit(4);
-    zel::ScriptedInput& in = *zel::Input::of(world.world()).scripted();
-    in.pointerDown(x, y);
-    world.frame();
-    in.pointerUp(x, y);
-    world.frame();
-}
-
 // The coins and the stock back, together; then one unit bought.
 void buyOneUnit(zel::test::TestWorld& world) {
     {
@@ -75,7 +39,7 @@ void buyOneUnit(zel::test::TestWorld& world) {
         SavedKeys::NitrousCount.set(kStock);
         if (!tx.commit()) _exit(5);
     }
-    clickAt(world, "/UI/StoreMenu/BuyNitrous");
+    zel::test::clickAt(world, "/UI/StoreMenu/BuyNitrous");
 }
 
 // The menu scene with the shop open.
@@ -83,7 +47,7 @@ void openShop(zel::test::TestWorld& world) {
     SavedKeys::InnitialCoins.set(0);
     if (!world.loadScene("MainMenu")) _exit(2);
     world.frames(2);
-    clickAt(world, "/UI/Garage/Store");
+    zel::test::clickAt(world, "/UI/Garage/Store");
     world.frame();
     if (!world.find("/UI/StoreMenu")->activeInHierarchy()) _exit(6);
 }
@@ -94,17 +58,14 @@ void openShop(zel::test::TestWorld& world) {
     openShop(world);
     for (;;) {
         buyOneUnit(world);
-        const char done = 1;
-        if (write(fd, &done, 1) != 1) _exit(3);
+        zel::test::roundDone(fd);
     }
 }
 
 TEST(PurchaseItemsKillTest, AKillAsTheStockReachesTheStoreLeavesTheStockAndTheCoins) {
     zel::test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    const auto status = zel::test::runInAChild([&] {
         Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
         zel::test::TestWorld world;
         openShop(world);
@@ -114,17 +75,16 @@ TEST(PurchaseItemsKillTest, AKillAsTheStockReachesTheStoreLeavesTheStockAndTheCo
             SavedKeys::NitrousCount.set(kStock);
             if (!tx.commit()) _exit(5);
         }
-        Prefs::install(std::make_unique<KilledAtTheStock>(zel::SqlitePrefsStore::open(dir.path())));
-        clickAt(world, "/UI/StoreMenu/BuyNitrous");
-        _exit(0);  // the purchase never handed the stock over
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
-    Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+        Prefs::install(std::make_unique<zel::test::KilledAtTheStore>(zel::SqlitePrefsStore::open(dir.path()),
+                                                                     std::string(SavedKeys::NitrousCount.name)));
+        zel::test::clickAt(world, "/UI/StoreMenu/BuyNitrous");
+        // it ends by itself only if the purchase never handed the stock over
+    });
+    ASSERT_TRUE(status) << "the fork failed";
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
+    const zel::test::PrefsFileOpen prefs(dir.path());
     EXPECT_EQ(Prefs::getInt("NitrousCount", -1), kStock);
     EXPECT_EQ(Prefs::getInt("TotalCoins", -1), kBalance);
-    Prefs::install(nullptr);
 }
 
 TEST(PurchaseItemsKillTest, APurchaseKilledAnywhereGrantsAndPaysTogether) {
@@ -132,26 +92,20 @@ TEST(PurchaseItemsKillTest, APurchaseKilledAnywhereGrantsAndPaysTogether) {
     ASSERT_FALSE(dir.path().empty());
     constexpr int kRuns = 12;
     int bought = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        // One round's length, then a kill that far into the next round.
-        const auto status = zel::test::killPartwayIntoARound([&](int fd) { buyAgainAndAgain(dir.path(), fd); },
-                                                             static_cast<double>(run) / kRuns);
-        ASSERT_TRUE(status) << "the child's rounds did not come";
-        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-
-        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
-        SCOPED_TRACE("run " + std::to_string(run));
-        const int coins = Prefs::getInt("TotalCoins", -1);
-        const int stock = Prefs::getInt("NitrousCount", -1);
-        if (stock == kStock + 1) {
-            EXPECT_EQ(coins, kBalance - kPrice);
-            ++bought;
-        } else {
-            EXPECT_EQ(stock, kStock);
-            EXPECT_EQ(coins, kBalance);
-        }
-        Prefs::install(nullptr);
-    }
+    zel::test::killThroughTheRound(
+        kRuns, [&](int fd) { buyAgainAndAgain(dir.path(), fd); },
+        [&] {
+            const zel::test::PrefsFileOpen prefs(dir.path());
+            const int coins = Prefs::getInt("TotalCoins", -1);
+            const int stock = Prefs::getInt("NitrousCount", -1);
+            if (stock == kStock + 1) {
+                EXPECT_EQ(coins, kBalance - kPrice);
+                ++bought;
+            } else {
+                EXPECT_EQ(stock, kStock);
+                EXPECT_EQ(coins, kBalance);
+            }
+        });
     // Kills land both before and after purchases, or they did not move through the round.
     EXPECT_GT(bought, 0);
     EXPECT_LT(bought, kRuns);

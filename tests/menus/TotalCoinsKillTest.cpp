@@ -34,8 +34,7 @@ constexpr const char* kScene = R"({"objects": [{"name": "Wallet", "behaviours": 
     for (;;) {
         Prefs::deleteAll();
         if (!world.loadText(kScene)) _exit(2);
-        const char done = 1;
-        if (write(fd, &done, 1) != 1) _exit(3);
+        zel::test::roundDone(fd);
     }
 }
 
@@ -44,24 +43,18 @@ TEST(TotalCoinsKillTest, AGrantKilledAnywhereLeavesTheMarkAndTheCoinsTogetherOrN
     ASSERT_FALSE(dir.path().empty());
     constexpr int kRuns = 40;
     int granted = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        // One round's length, then a kill that far into the next round.
-        const auto status = zel::test::killPartwayIntoARound([&](int fd) { installAgainAndAgain(dir.path(), fd); },
-                                                             static_cast<double>(run) / kRuns);
-        ASSERT_TRUE(status) << "the child's rounds did not come";
-        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-
-        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
-        const bool marked = Prefs::hasKey("InnitialCoins");
-        SCOPED_TRACE("run " + std::to_string(run));
-        if (marked) {
-            EXPECT_EQ(Prefs::getInt("TotalCoins", -1), 1000);
-            ++granted;
-        } else {
-            EXPECT_FALSE(Prefs::hasKey("TotalCoins"));
-        }
-        Prefs::install(nullptr);
-    }
+    zel::test::killThroughTheRound(
+        kRuns, [&](int fd) { installAgainAndAgain(dir.path(), fd); },
+        [&] {
+            const zel::test::PrefsFileOpen prefs(dir.path());
+            const bool marked = Prefs::hasKey("InnitialCoins");
+            if (marked) {
+                EXPECT_EQ(Prefs::getInt("TotalCoins", -1), 1000);
+                ++granted;
+            } else {
+                EXPECT_FALSE(Prefs::hasKey("TotalCoins"));
+            }
+        });
     // Kills land both before and after grants; neither outcome may be missing
     // entirely, or the kills did not move through the cycle.
     EXPECT_GT(granted, 0);

@@ -9,7 +9,6 @@
 // a bike for free, or the price taken twice.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,11 +19,7 @@
 #include "menus/SavedKeys.h"
 #include "menus/TotalCoins.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/picking/Picking.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "support/KillRounds.h"
 #include "support/TempDir.h"
@@ -36,38 +31,6 @@ using zel::Prefs;
 
 constexpr int kBalance = 10000;
 constexpr int kPrice = 1500;  // bike 1 in the menu scene
-
-// The game's store, which kills the process right after the bike's
-// ownership key has been handed to it.
-class KilledAtTheKey final : public zel::PrefsStore {
-public:
-    explicit KilledAtTheKey(std::unique_ptr<zel::PrefsStore> inner) : inner_(std::move(inner)) {}
-    const zel::PrefValue* find(std::string_view key) const override { return inner_->find(key); }
-    void set(std::string_view key, zel::PrefValue value) override {
-        const bool owned =
-            key == SavedKeys::isBIKE1Purchased.name && std::get_if<int>(&value) && std::get<int>(value) == 1;
-        inner_->set(key, std::move(value));
-        if (owned) raise(SIGKILL);
-    }
-    void erase(std::string_view key) override { inner_->erase(key); }
-    void eraseAll() override { inner_->eraseAll(); }
-    void begin() override { inner_->begin(); }
-    bool commit() override { return inner_->commit(); }
-    void rollback() override { inner_->rollback(); }
-
-private:
-    std::unique_ptr<zel::PrefsStore> inner_;
-};
-
-void clickAt(zel::test::TestWorld& world, const char* path) {
-    double x = 0, y = 0;
-    if (!zel::screenPointOf(world.world(), *world.find(path), x, y)) _exit(4);
-    zel::ScriptedInput& in = *zel::Input::of(world.world()).scripted();
-    in.pointerDown(x, y);
-    world.frame();
-    in.pointerUp(x, y);
-    world.frame();
-}
 
 // Coins back and the bike for sale again, together; then the pop-up opened
 // on bike 1 and YES.
@@ -82,7 +45,7 @@ void buyBikeOne(zel::test::TestWorld& world) {
     BIKESelection::BIKEIndex = 1;
     world.find("/UI/Garage")->get<BIKESelection>()->purchaseBIKEs();
     world.frame();
-    clickAt(world, "/UI/BuyPopUp/YES");
+    zel::test::clickAt(world, "/UI/BuyPopUp/YES");
 }
 
 void openMenu(zel::test::TestWorld& world) {
@@ -98,31 +61,30 @@ void openMenu(zel::test::TestWorld& world) {
     openMenu(world);
     for (;;) {
         buyBikeOne(world);
-        const char done = 1;
-        if (write(fd, &done, 1) != 1) _exit(3);
+        zel::test::roundDone(fd);
     }
 }
 
 TEST(buyPopUPKillTest, AKillAsTheKeyReachesTheFileLeavesTheBikeForSaleAndTheCoins) {
     zel::test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    const auto status = zel::test::runInAChild([&] {
         Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
         zel::test::TestWorld world;
         openMenu(world);
-        Prefs::install(std::make_unique<KilledAtTheKey>(zel::SqlitePrefsStore::open(dir.path())));
+        Prefs::install(std::make_unique<zel::test::KilledAtTheStore>(
+            zel::SqlitePrefsStore::open(dir.path()), [](std::string_view key, const zel::PrefValue& value) {
+                // the bike's ownership key, set to owned
+                return key == SavedKeys::isBIKE1Purchased.name && std::get_if<int>(&value) && std::get<int>(value) == 1;
+            }));
         buyBikeOne(world);
-        _exit(0);  // the purchase never handed the key over
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
-    Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
+        // it ends by itself only if the purchase never handed the key over
+    });
+    ASSERT_TRUE(status) << "the fork failed";
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
+    const zel::test::PrefsFileOpen prefs(dir.path());
     EXPECT_EQ(Prefs::getInt("isBIKE1Purchased", 0), 0);
     EXPECT_EQ(Prefs::getInt("TotalCoins", -1), kBalance);
-    Prefs::install(nullptr);
 }
 
 TEST(buyPopUPKillTest, APurchaseKilledAnywhereLosesNothingAndPaysNothingTwice) {
@@ -130,24 +92,18 @@ TEST(buyPopUPKillTest, APurchaseKilledAnywhereLosesNothingAndPaysNothingTwice) {
     ASSERT_FALSE(dir.path().empty());
     constexpr int kRuns = 12;
     int bought = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        // One round's length, then a kill that far into the next round.
-        const auto status = zel::test::killPartwayIntoARound([&](int fd) { buyAgainAndAgain(dir.path(), fd); },
-                                                             static_cast<double>(run) / kRuns);
-        ASSERT_TRUE(status) << "the child's rounds did not come";
-        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-
-        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
-        SCOPED_TRACE("run " + std::to_string(run));
-        const int coins = Prefs::getInt("TotalCoins", -1);
-        if (Prefs::getInt("isBIKE1Purchased", 0) == 1) {
-            EXPECT_EQ(coins, kBalance - kPrice);
-            ++bought;
-        } else {
-            EXPECT_EQ(coins, kBalance);
-        }
-        Prefs::install(nullptr);
-    }
+    zel::test::killThroughTheRound(
+        kRuns, [&](int fd) { buyAgainAndAgain(dir.path(), fd); },
+        [&] {
+            const zel::test::PrefsFileOpen prefs(dir.path());
+            const int coins = Prefs::getInt("TotalCoins", -1);
+            if (Prefs::getInt("isBIKE1Purchased", 0) == 1) {
+                EXPECT_EQ(coins, kBalance - kPrice);
+                ++bought;
+            } else {
+                EXPECT_EQ(coins, kBalance);
+            }
+        });
     // Kills land both before and after purchases; neither outcome may be
     // missing entirely, or the kills did not move through the round.
     EXPECT_GT(bought, 0);

@@ -59,33 +59,28 @@ TEST(AdsRewardKillTest, ARewardKilledAnywhereIsPaidOnceOrNotAtAllAndNothingAckno
     ASSERT_FALSE(dir.path().empty());
     constexpr int kRuns = 30;
     int inFlightPaid = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        const std::filesystem::path acks = dir.path() / "acks";
-        const auto status = zel::test::killPartwayIntoARound([&](int fd) { earnAgainAndAgain(dir.path(), acks, fd); },
-                                                             static_cast<double>(run) / kRuns);
-        ASSERT_TRUE(status) << "the child's rounds did not come";
-        ASSERT_TRUE(WIFSIGNALED(*status)) << "the child ended by itself, status " << *status;
-
-        Prefs::install(zel::SqlitePrefsStore::open(dir.path()));
-        const int balance = Prefs::getInt("TotalCoins", -1);
-        // Every acknowledged reward is in; the one in flight landed whole or not at all.
-        const auto acked = static_cast<int>(std::filesystem::file_size(acks));
-        EXPECT_GE(acked, 2);
-        EXPECT_EQ((balance - kStart) % kReward, 0) << "balance " << balance;
-        const int paid = (balance - kStart) / kReward;
-        EXPECT_GE(paid, acked);
-        EXPECT_LE(paid, acked + 1);
-        inFlightPaid += paid == acked + 1;
-        {
-            // A game started on the file pays nothing of its own.
-            zel::test::TestWorld world;
-            ASSERT_TRUE(world.loadText(kScene));
-            world.advance(1.0);
-            EXPECT_EQ(Prefs::getInt("TotalCoins", -1), balance);
-        }
-        Prefs::install(nullptr);
-    }
+    const std::filesystem::path acks = dir.path() / "acks";
+    zel::test::killThroughTheRound(
+        kRuns, [&](int fd) { earnAgainAndAgain(dir.path(), acks, fd); },
+        [&] {
+            const zel::test::PrefsFileOpen prefs(dir.path());
+            const int balance = Prefs::getInt("TotalCoins", -1);
+            // Every acknowledged reward is in; the one in flight landed whole or not at all.
+            const auto acked = static_cast<int>(std::filesystem::file_size(acks));
+            EXPECT_GE(acked, 2);
+            EXPECT_EQ((balance - kStart) % kReward, 0) << "balance " << balance;
+            const int paid = (balance - kStart) / kReward;
+            EXPECT_GE(paid, acked);
+            EXPECT_LE(paid, acked + 1);
+            inFlightPaid += paid == acked + 1;
+            {
+                // A game started on the file pays nothing of its own.
+                zel::test::TestWorld world;
+                ASSERT_TRUE(world.loadText(kScene));
+                world.advance(1.0);
+                EXPECT_EQ(Prefs::getInt("TotalCoins", -1), balance);
+            }
+        });
     // Some kills must have landed between a credit and its acknowledgement
     // (most do: the store's commit is most of a round).
     EXPECT_GT(inFlightPaid, 0);
