@@ -97,11 +97,10 @@ std::string_view MoreSettings::actionName(RunAction a) { return kActionNames[sta
 
 // --- the page ------------------------------------------------------------------------------
 
-MoreSettings::MoreSettings() : picker_(*this, pickerOptions(), {}) {}
-
-// The first page's row of the menus' variants: the "UICamera" camera, a click
-// on the buttons, looks set here, the drag test, Escape goes back.
-MenuPicker::Options MoreSettings::pickerOptions() {
+// The second page's row of the menus' variants: the "UICamera" camera, a click
+// on every hit, looks set here, the drag test, Escape goes back. No button
+// rows: the page sets its rows' looks itself.
+MenuPicker::Row MoreSettings::pickerRow() {
     MenuPicker::Options o;
     o.camera = &uiCamera;
     o.cameraField = "uiCamera";
@@ -111,7 +110,7 @@ MenuPicker::Options MoreSettings::pickerOptions() {
     o.keyFocus = true;
     o.isDrag = &isDrag;
     o.hit = &hit;
-    return o;
+    return {std::move(o), {}};
 }
 
 void MoreSettings::describe(ClassInfo<MoreSettings>& info) {
@@ -140,7 +139,7 @@ std::string MoreSettings::contentFault() const {
 }
 
 void MoreSettings::onEnable() {
-    picker_.shown();
+    picker_->shown();
     if (GameObject* ui = world().findByName("UICamera"))
         if (Camera* cam = ui->get<Camera>()) uiCamera = cam;
     waitingFor = -1;
@@ -148,20 +147,20 @@ void MoreSettings::onEnable() {
     showCaptions();
 }
 
-void MoreSettings::onGuiEvent(const GuiEvent& e) { picker_.onGuiEvent(e); }
+void MoreSettings::onGuiEvent(const GuiEvent& e) { picker_->onGuiEvent(e); }
 
 void MoreSettings::onFrame() {
     fitMessage();
     // While a key is awaited every key is the answer, not a menu move.
     if (waitingFor >= 0) {
-        if (picker_.edgesLive()) captureKey();
+        if (picker_->edgesLive()) captureKey();
         return;
     }
-    picker_.update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { back(); });
+    picker_->update([this](Vec3 at) { MouseDown(at); }, [this](Vec3 at) { MouseUp(at); }, [this] { back(); });
 }
 
 void MoreSettings::MouseDown(Vec3 pointer) {
-    if (GameObject* obj = picker_.press(pointer); obj && rowTexture.size() == 2)
+    if (GameObject* obj = picker_->press(pointer); obj && rowTexture.size() == 2)
         MenuPicker::showTexture(world(), obj->get<MeshRenderer>(), rowTexture[1]);
 }
 
@@ -170,7 +169,7 @@ void MoreSettings::MouseUp(Vec3 pointer) {
         for (std::string_view row : kRows)
             if (Transform* t = transform().find(row))
                 MenuPicker::showTexture(world(), t->gameObject().get<MeshRenderer>(), rowTexture[0]);
-    if (GameObject* obj = picker_.release(pointer)) act(obj->name());
+    if (GameObject* obj = picker_->release(pointer)) act(obj->name());
 }
 
 void MoreSettings::act(const std::string& name) {

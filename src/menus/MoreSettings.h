@@ -54,7 +54,6 @@ public:
     zel::Ref<zel::GameObject> menuBack;   // the first settings page
     zel::Ref<zel::GameObject> message;    // a text: the waiting prompt and refusals
 
-    MoreSettings();
     static void describe(zel::ClassInfo<MoreSettings>& info);
     std::string contentFault() const override;
     void onEnable() override;
@@ -65,7 +64,7 @@ public:
     void MouseUp(zel::Vec3 pointer);
 
 private:
-    MenuPicker::Options pickerOptions();
+    MenuPicker::Row pickerRow();
     void act(const std::string& name);
     void captureKey();
     void bind(RunAction action, std::string_view key);
@@ -79,5 +78,5 @@ private:
     float messageSize_ = 0;  // the message's own text size, before fitting
     bool isDrag = false;
     int waitingFor = -1;  // the action whose key is awaited, or -1
-    MenuPicker picker_;
+    LazyMenuPicker picker_{*this, &MoreSettings::pickerRow};
 };
