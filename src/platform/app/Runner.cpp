@@ -11,13 +11,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/app/DeviceSteps.h"
 #include "platform/app/EngineModules.h"
-#include "platform/app/InputSteps.h"
 #include "platform/app/MainLoop.h"
-#include "platform/app/PrefsSteps.h"
 #include "platform/app/Scenario.h"
-#include "platform/app/ServiceSteps.h"
+#include "platform/app/ScenarioSteps.h"
 #include "platform/app/StopSignals.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -378,10 +375,7 @@ int Runner::runWith(const RunOptions& opts) {
 }
 
 int Runner::runScript(const RunOptions& opts, World& world) {
-    addInputSteps();
-    addPrefsSteps();
-    addDeviceSteps();
-    addServiceSteps();
+    addEngineSteps();
     Scenario script;
     std::string err;
     if (!script.parseFile(opts.scriptFile, err)) {

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -347,7 +349,15 @@ std::map<std::string, StepKind>& Scenario::kinds() {
     return k;
 }
 
-void Scenario::addStepKind(const std::string& key, StepKind kind) { kinds()[key] = std::move(kind); }
+void Scenario::addStepKind(const std::string& key, StepKind kind) {
+    // Two modules adding one step name would leave whichever came last: every
+    // script using it would then run the other module's meaning, silently. It is
+    // a programming fault, found the first time any script is run.
+    if (!kinds().emplace(key, std::move(kind)).second) {
+        std::fprintf(stderr, "zelvorin: the scenario step \"%s\" is added twice\n", key.c_str());
+        std::abort();
+    }
+}
 
 const StepKind* Scenario::kindFor(const ScenarioStep& s, std::string* key) {
     auto& k = kinds();

@@ -3,9 +3,10 @@
 // take time advance the World by whole 1/60 s frames. The first expectation that
 // fails stops the script with its line, what was expected and what was seen.
 //
-// The core steps live in Scenario.cpp; input, preferences, device and picking
-// steps are added by their modules through addStepKind, so each part of the
-// engine owns the steps that drive it.
+// The core steps live in Scenario.cpp; input, preferences, device and service
+// steps are added by their modules through addStepKind (all of them once, by
+// addEngineSteps in ScenarioSteps.h), so each part of the engine owns the steps
+// that drive it.
 #pragma once
 
 #include <functional>
@@ -63,7 +64,8 @@ struct StepKind {
 
 class Scenario {
 public:
-    // Key: "verb" or "verb sub" (e.g. "expect value", "key down").
+    // Key: "verb" or "verb sub" (e.g. "expect value", "key down"). A key that is
+    // already there stops the program with one line naming it.
     static void addStepKind(const std::string& key, StepKind kind);
 
     bool parse(const std::string& text, const std::string& file, std::string& err);

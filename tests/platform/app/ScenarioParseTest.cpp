@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Scenario.h"
+#include "platform/app/ScenarioSteps.h"
 
 using namespace zel;
 
@@ -49,6 +50,23 @@ TEST(ScenarioParse, EndlessFilesStopAtTheCap) {
     std::string err;
     EXPECT_FALSE(s.parseFile("/nonexistent.scn", err));
     EXPECT_EQ(err, "/nonexistent.scn: cannot read the script");
+}
+
+// Two modules once both added "expect overlay", each with its own meaning, and the
+// later one quietly replaced the other. A name added twice now stops the program.
+TEST(ScenarioSteps, AStepNameAddedTwiceStopsTheProgram) {
+    addEngineSteps();
+    addEngineSteps();  // the engine's own set, once however often it is asked for
+    auto pass = [](ScenarioContext&, const ScenarioStep&, std::string&) { return true; };
+    Scenario::addStepKind("nothing twice", {2, 2, pass});
+    Scenario s;
+    std::string err;
+    EXPECT_TRUE(s.parse("nothing twice\nexpect overlay none\nkey press Return\nframes 1\n", "s.scn", err)) << err;
+    for (const char* key : {"nothing twice", "expect overlay", "key press", "frames"}) {
+        SCOPED_TRACE(key);
+        EXPECT_DEATH(Scenario::addStepKind(key, {2, 2, pass}),
+                     std::string("^zelvorin: the scenario step \"") + key + "\" is added twice");
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The popup steps of scenario scripts: a script sees a popup and answers it.
 #include <gtest/gtest.h>
 
-#include "platform/app/DeviceSteps.h"
 #include "platform/app/Scenario.h"
+#include "platform/app/ScenarioSteps.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 
@@ -10,7 +10,7 @@ namespace zel {
 namespace {
 
 TEST(DeviceSteps, ScriptSeesAndAnswersPopups) {
-    addDeviceSteps();
+    addEngineSteps();
     Device::reset();
     World world;
     std::vector<bool> answers;

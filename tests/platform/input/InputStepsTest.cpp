@@ -1,8 +1,8 @@
 // The input steps of scenario scripts reach behaviours as this frame's input.
 #include <gtest/gtest.h>
 
-#include "platform/app/InputSteps.h"
 #include "platform/app/Scenario.h"
+#include "platform/app/ScenarioSteps.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/GameObject.h"
@@ -30,7 +30,7 @@ public:
 };
 
 TEST(InputSteps, EachStepIsTheNextFramesInput) {
-    addInputSteps();
+    addEngineSteps();
     World world;
     world.addModule(std::make_unique<Input>());
     // The script plays the main loop's frame, which routes overlay presses.
