@@ -48,6 +48,38 @@ bool createDataDirectory() {
 }
 
 namespace {
+// Present in any form: a dangling link or a folder takes a name as well as a file.
+bool present(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+}  // namespace
+
+std::filesystem::path moveDamagedAside(const std::filesystem::path& file, std::string& err) {
+    namespace fs = std::filesystem;
+    static constexpr const char* kCompanions[] = {"-wal", "-shm"};
+    for (int n = 1; n < 10000; ++n) {
+        fs::path target = file.string() + ".damaged-" + std::to_string(n);
+        bool taken = present(target);
+        for (const char* suffix : kCompanions) taken = taken || present(target.string() + suffix);
+        if (taken) continue;
+        std::error_code ec;
+        fs::rename(file, target, ec);
+        for (const char* suffix : kCompanions) {
+            if (ec || !present(file.string() + suffix)) continue;
+            fs::rename(file.string() + suffix, target.string() + suffix, ec);
+        }
+        if (ec) {
+            err = ec.message();
+            return {};
+        }
+        return target;
+    }
+    err = "no free name to move it to";
+    return {};
+}
+
+namespace {
 // The locks this process holds, by folder: a second flock on a new descriptor
 // of the same file would be refused even within one process. A forked child
 // inherits the table but not the right to the lock, hence the process id.

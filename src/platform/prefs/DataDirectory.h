@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace zel {
 
@@ -18,6 +19,16 @@ void setDataDirectory(const std::filesystem::path& dir);
 std::filesystem::path defaultDataDirectory();
 // Makes the folder (and its parents); false if it cannot be made.
 bool createDataDirectory();
+
+// The one rule for a damaged file of the data folder (the preferences, the
+// game-services store): it is kept for whoever wants to look at it. FILE and its
+// SQLite journal companions FILE-wal and FILE-shm, where present, are renamed to
+// FILE.damaged-N, FILE.damaged-N-wal, FILE.damaged-N-shm, with the first N from 1
+// whose three names are all free, so an earlier one is never overwritten:
+// prefs.sqlite.damaged-1, then prefs.sqlite.damaged-2, ... (a folder or a link
+// in FILE's place moves the same way). Returns the new name of FILE, or empty
+// with err set when it cannot be moved (what did move is not moved back).
+std::filesystem::path moveDamagedAside(const std::filesystem::path& file, std::string& err);
 
 // One game at a time on a data folder: a non-blocking flock on DIR/zelvorin.lock,
 // shared by every store of this process that lives in the folder and released

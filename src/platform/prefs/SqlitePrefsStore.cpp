@@ -42,28 +42,6 @@ bool present(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
-// Renames file (and its -wal/-shm companions, which belong to it) to the first
-// free name file.damaged-N. Returns the new name, or empty with err set.
-fs::path moveAside(const fs::path& file, std::string& err) {
-    for (int n = 1; n < 10000; ++n) {
-        fs::path target = file.string() + ".damaged-" + std::to_string(n);
-        if (present(target) || present(target.string() + "-wal") || present(target.string() + "-shm")) continue;
-        std::error_code ec;
-        fs::rename(file, target, ec);
-        for (const char* suffix : {"-wal", "-shm"}) {
-            if (ec || !present(file.string() + suffix)) continue;
-            fs::rename(file.string() + suffix, target.string() + suffix, ec);
-        }
-        if (ec) {
-            err = ec.message();
-            return {};
-        }
-        return target;
-    }
-    err = "no free name to move it to";
-    return {};
-}
-
 // SQLite's answers that mean the bytes are not a sound database. Everything
 // else (full, I/O, permission, busy, out of memory) says nothing about the file.
 bool isDamage(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
@@ -262,7 +240,7 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::open(const fs::path& dir) {
     std::string what;
     if (!damage.empty()) {
         std::string moveErr;
-        fs::path aside = moveAside(file, moveErr);
+        fs::path aside = moveDamagedAside(file, moveErr);
         if (aside.empty()) {
             store->mode_ = Mode::Never;
             Log::error("prefs: cannot read " + name + " (" + damage + ") nor move it aside (" + moveErr +

@@ -34,8 +34,9 @@ public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
     // Opens dir/prefs.sqlite, making the folder and the file as needed. A
-    // damaged file is renamed aside (prefs.sqlite.damaged-N, never overwritten)
-    // and a fresh one started; any other trouble keeps the file (see above).
+    // damaged file is renamed aside (prefs.sqlite.damaged-N, never overwritten:
+    // moveDamagedAside) and a fresh one started; any other trouble keeps the
+    // file (see above).
     // Each case logs one error line. When the folder itself cannot be made the
     // result is a memory store: the game runs on defaults and nothing is saved.
     static std::unique_ptr<PrefsStore> open(const std::filesystem::path& dir);

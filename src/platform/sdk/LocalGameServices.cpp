@@ -63,12 +63,6 @@ private:
     int arg_ = 0;
 };
 
-std::string asideName(const std::string& path) {
-    std::string aside = path + ".damaged";
-    for (int n = 2; std::filesystem::exists(aside); ++n) aside = path + ".damaged-" + std::to_string(n);
-    return aside;
-}
-
 }  // namespace
 
 // Only real damage moves the file aside (SQLite's corrupt or not-a-database
@@ -113,12 +107,20 @@ struct LocalGameServices::Store {
         close();
         if (!damage.empty()) {
             // Never overwritten: the old file stays beside the new one.
-            std::string aside = asideName(path);
-            fs::rename(path, aside, ec);
-            for (const char* extra : {"-wal", "-shm"})
-                if (fs::exists(path + extra, ec)) fs::rename(path + extra, aside + extra, ec);
+            std::string moveErr;
+            fs::path aside = moveDamagedAside(path, moveErr);
+            if (aside.empty()) {
+                // Said as it is: a fresh store in the damaged one's place would mean writing over it.
+                Log::errorOnce("gameservices.damaged:" + path, path + ": damaged game-services store (" + damage +
+                                                                   ") that cannot be moved aside (" + moveErr +
+                                                                   "); keeping it in memory");
+                path = ":memory:";
+                openAt(path);
+                return;
+            }
             Log::errorOnce("gameservices.damaged:" + path, path + ": damaged game-services store (" + damage +
-                                                               ") moved aside to " + aside + "; starting a fresh one");
+                                                               ") moved aside to " + aside.string() +
+                                                               "; starting a fresh one");
             if (openAt(path)) return;
             close();
         } else if (exists && openReadOnly(path)) {

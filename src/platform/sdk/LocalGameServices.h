@@ -3,8 +3,9 @@
 // sign-in needs the network and records the player's consent in the file; a
 // silent one succeeds only once that consent exists. Reports need a signed-in
 // player; they are stored at once (offline too, as the platform would sync
-// them later) and completed after the latency. A damaged file is moved aside,
-// logged once, and a fresh one started. A file that cannot be written now (a
+// them later) and completed after the latency. A damaged file is moved aside
+// (FILE.damaged-N, never overwritten: moveDamagedAside), logged once, and a
+// fresh one started. A file that cannot be written now (a
 // full disk, a read-only file or folder) is kept as it is: what is reported is
 // held in memory, one line says so, and each later report tries to write it
 // all again. The leaderboard screen ranks the player's best among the

@@ -190,7 +190,7 @@ TEST_F(GameServicesFixture, ReportsTheFileCannotTakeNowAreKeptAndWrittenLater) {
     EXPECT_FALSE(gs->saved());
     EXPECT_EQ(Log::errorCount(), 1u);
     EXPECT_TRUE(Log::contains("written with the next one"));
-    EXPECT_FALSE(std::filesystem::exists(sw.dir.file("gs.db.damaged"))) << "a full disk is not damage";
+    EXPECT_FALSE(std::filesystem::exists(sw.dir.file("gs.db.damaged-1"))) << "a full disk is not damage";
 
     // Another start while the disk is still full finds the file as it was.
     make();
@@ -208,10 +208,20 @@ TEST_F(GameServicesFixture, ReportsTheFileCannotTakeNowAreKeptAndWrittenLater) {
 
 TEST_F(GameServicesFixture, ADamagedStoreIsMovedAsideLoggedOnceAndAFreshOneStarted) {
     gs.reset();
+    // Earlier damaged stores, in the names of this rule and of the one before it.
+    sw.dir.write("gs.db.damaged", "named by the old rule");
+    sw.dir.write("gs.db.damaged-1", "the first one");
+    sw.dir.write("gs.db.damaged-2-wal", "a journal of the second");
     const std::string garbage(4096, 'x');
     sw.dir.write("gs.db", garbage);
+    sw.dir.write("gs.db-wal", "its journal");
     make();
-    EXPECT_EQ(sw.dir.read("gs.db.damaged"), garbage) << "the damaged file is kept, never overwritten";
+    EXPECT_EQ(sw.dir.read("gs.db.damaged-3"), garbage) << "the damaged file is kept beside the new one";
+    EXPECT_EQ(sw.dir.read("gs.db.damaged-3-wal"), "its journal");
+    EXPECT_EQ(sw.dir.read("gs.db.damaged"), "named by the old rule");
+    EXPECT_EQ(sw.dir.read("gs.db.damaged-1"), "the first one");
+    EXPECT_EQ(sw.dir.read("gs.db.damaged-2-wal"), "a journal of the second");
+    EXPECT_TRUE(Log::contains("moved aside to " + sw.dir.file("gs.db.damaged-3")));
     int errors = 0;
     for (const auto& l : Log::lines())
         errors += l.level == LogLevel::Error && l.text.find("damaged") != std::string::npos;
@@ -220,6 +230,29 @@ TEST_F(GameServicesFixture, ADamagedStoreIsMovedAsideLoggedOnceAndAFreshOneStart
     gs->reportScore(42, "board-distance", {});
     make();
     EXPECT_EQ(gs->topScores("board-distance", 1), std::vector<std::int64_t>{42});
+}
+
+// A damaged store in a folder that refuses the rename: said so (not "moved
+// aside"), left exactly as it was, and the session's reports kept in memory.
+TEST_F(GameServicesFixture, ADamagedStoreThatCannotBeMovedIsKeptAsItIs) {
+    gs.reset();
+    const std::string garbage(4096, 'x');
+    sw.dir.write("gs.db", garbage);
+    Log::clear();
+    {
+        WritesRefused refused(sw.dir.path(), true, false);
+        if (!refused.effective()) GTEST_SKIP() << "running as root and cannot drop to an unprivileged user";
+        make();
+        EXPECT_EQ(Log::errorCount(), 1u);
+        EXPECT_TRUE(Log::contains("that cannot be moved aside")) << "the line says what happened";
+        EXPECT_FALSE(Log::contains("moved aside to"));
+        signIn(SignInMode::Interactive);
+        gs->reportScore(75, "board-distance", {});
+        EXPECT_EQ(gs->topScores("board-distance", 1), std::vector<std::int64_t>{75}) << "shown from memory";
+        gs.reset();
+    }
+    EXPECT_EQ(sw.dir.read("gs.db"), garbage);
+    EXPECT_FALSE(std::filesystem::exists(sw.dir.file("gs.db.damaged-1")));
 }
 
 TEST_F(GameServicesFixture, AStoreThatCannotBeWrittenIsKeptAndShown) {
@@ -242,7 +275,7 @@ TEST_F(GameServicesFixture, AStoreThatCannotBeWrittenIsKeptAndShown) {
         EXPECT_EQ(Log::errorCount(), 1u) << "one line in all";
         gs.reset();
     }
-    EXPECT_FALSE(std::filesystem::exists(sw.dir.file("gs.db.damaged")));
+    EXPECT_FALSE(std::filesystem::exists(sw.dir.file("gs.db.damaged-1")));
     EXPECT_TRUE(sw.dir.read("gs.db") == before);
 }
 
