@@ -411,11 +411,35 @@ def title_art():
     return art.doc()
 
 
-def spread(o):
-    """Keeps a button of a row at its share of the screen's width (a narrow
-    window draws the row closer together, never off the screen)."""
-    x = o["transform"]["position"][0]
-    return anchored(o, round((x + HALF_W) / (2 * HALF_W), 4), 0.5)
+ROW_PITCH = 1.8     # the title's icon row: its pieces' spacing at 9:16
+ROW_GAP = 0.15      # the least room left between two of its buttons
+ROW_STAGGER = 0.55  # how far every other caption drops when the row is staggered
+ROW_STAGGER_BELOW = 0.8  # views narrower than this stagger the captions at a larger size
+
+
+def spread(o, cap, stagger_cap, drop=0.0):
+    """Keeps a piece of a row at its share of the screen's width (a narrow
+    window draws the row closer together, never off the screen). Every piece of
+    the row grows by one scale, so a caption stays under its button: the
+    interface size, or `cap` times the view's width over 9:16's, whichever is
+    less (so the row never overlaps itself; a window narrower than 9:16 shrinks
+    it). At a larger size on a view narrower than ROW_STAGGER_BELOW the
+    captions stagger (`drop`: how far this one goes down), which lets the row
+    grow to `stagger_cap`."""
+    x, y = o["transform"]["position"][:2]
+    ax = round((x + HALF_W) / (2 * HALF_W), 4)
+    half = _half_of(o)
+    edge = 2 * min(ax, 1 - ax) * HALF_W if 0 < ax < 1 else HALF_W  # the room the anchor is given
+    o = anchored(o, ax, 0.5, reach=(edge / cap, abs(y) + half[1]))
+    return narrow(o, ax, 0.5, (x, y - drop), (edge / stagger_cap, abs(y - drop) + half[1]), below=ROW_STAGGER_BELOW)
+
+
+def _half_of(o):
+    """Half the width and height of a row's piece: a quad's scale, a caption's estimated box."""
+    if "scale" in o["transform"]:
+        return abs(o["transform"]["scale"][0]) / 2, abs(o["transform"]["scale"][1]) / 2
+    t = next(b for b in o["behaviours"] if b["class"] == "Text3D")
+    return len(t["text"]) * t["size"] * 0.3, t["size"] / 2
 
 
 def splash_scene():
@@ -455,19 +479,30 @@ def title_panel():
     icons = (("Top_player", "title.top", "TOP"), ("Settings", "title.settings", "SETTINGS"),
              ("Achive", "title.awards", "AWARDS"), ("DailyReward", "title.reward", "DAILY"),
              ("facebook", "title.social", None))
+    size, caption = 1.35, 0.4
+    captions = [label for _, _, label in icons if label] + ["logout"]
+    # Buttons at most ROW_GAP apart; side by side, no two captions may meet
+    # (the widest pair decides); staggered, a caption has two pitches' room.
+    # The row never grows less than 1 at 9:16, where it was laid out.
+    widest = max(len(a) + len(b) for a, b in zip(captions, captions[1:])) * caption * 0.3
+    button_cap = (ROW_PITCH - ROW_GAP) / size
+    cap = max(1.0, min(button_cap, (ROW_PITCH - ROW_GAP) / widest))
+    stagger_cap = max(1.0, min(button_cap, (2 * ROW_PITCH - ROW_GAP) / (2 * max(map(len, captions)) * caption * 0.3)))
     row = []
     for i, (name, tex, label) in enumerate(icons):
-        x = round(-3.6 + i * 1.8, 4)
-        b = button(name, (x, -1.6, 0), 1.35, 1.35, tex)
+        x = round(-3.6 + i * ROW_PITCH, 4)
+        b = button(name, (x, -1.6, 0), size, size, tex)
         if name in GAME_SERVICES_CALLS:
             game_services_binding(b, GAME_SERVICES_CALLS[name])
-        row.append(spread(b))
+        row.append(spread(b, cap, stagger_cap))
         if label:
-            row.append(spread(text(name + "Label", (x, -2.65, -0.05), label, 0.4)))
+            drop = ROW_STAGGER if i % 2 else 0.0
+            row.append(spread(text(name + "Label", (x, -2.65, -0.05), label, caption), cap, stagger_cap, drop))
     # The social login's caption and its shadow: "login" or "logout".
     x = row[-1]["transform"]["position"][0]
-    row.append(spread(text("loginTextShadow", (x + 0.04, -2.69, -0.03), "login", 0.4, color="#000000")))
-    row.append(spread(text("loginText", (x, -2.65, -0.05), "login", 0.4)))
+    row.append(spread(text("loginTextShadow", (x + 0.04, -2.69, -0.03), "login", caption, color="#000000"),
+                      cap, stagger_cap))
+    row.append(spread(text("loginText", (x, -2.65, -0.05), "login", caption), cap, stagger_cap))
     corners = [
         anchored(obj("googleLogin", (-2.95, 7.25, 0), behaviours=[
             {"class": "BoxCollider", "size": [2.4, 0.85, 0.2], "contactMask": 0}], children=[

@@ -159,6 +159,12 @@ def pause_menu():
 
 
 END_DROP = 0.35  # the results sit this far below the screen's middle
+END_ROW_GAP = 0.2  # between two rows of the results' buttons
+
+
+def end_row(i):
+    """The middle of the results' i-th row of buttons (1.3 high) from the top."""
+    return round(1.05 - i * (1.3 + END_ROW_GAP), 4)
 
 
 def game_end_menu():
@@ -195,14 +201,16 @@ def game_end_menu():
             text("BestFigure", (3.0, 0, -0.05), "", 0.6, color="#7fe3ff", alignment="right",
                  anchor="middleRight"),
         ]),
-        button("PlayAgain", (0, 0.9, 0), 5.0, 1.3, "ui.retry"),
-        button("mainmenu", (0, -0.65, 0), 5.0, 1.3, "ui.home"),
-        button("fShare", (-1.9, -2.3, 0), 3.4, 1.3, "ui.share"),
-        game_services_binding(button("Top_player", (1.9, -2.3, 0), 3.4, 1.3, "ui.top"), "ShowLeaderBoardUI"),
-        game_services_binding(button("Achive", (-1.9, -3.9, 0), 3.4, 1.3, "ui.awards"), "ShowAchievementsUI"),
-        button("moreGames", (1.9, -3.9, 0), 3.4, 1.3, "ui.more"),
+        # Five rows of buttons 1.3 high, END_ROW_GAP apart, from under the
+        # best distance to just inside the panel's lower edge.
+        button("PlayAgain", (0, end_row(0), 0), 5.0, 1.3, "ui.retry"),
+        button("mainmenu", (0, end_row(1), 0), 5.0, 1.3, "ui.home"),
+        button("fShare", (-1.9, end_row(2), 0), 3.4, 1.3, "ui.share"),
+        game_services_binding(button("Top_player", (1.9, end_row(2), 0), 3.4, 1.3, "ui.top"), "ShowLeaderBoardUI"),
+        game_services_binding(button("Achive", (-1.9, end_row(3), 0), 3.4, 1.3, "ui.awards"), "ShowAchievementsUI"),
+        button("moreGames", (1.9, end_row(3), 0), 3.4, 1.3, "ui.more"),
         # Rides the run that just ended again; its badge is on the run screen.
-        quad("ReplayRun", (0, -5.0, 0), 3.4, 1.3, "ui.replay", extra=[
+        quad("ReplayRun", (0, end_row(4), 0), 3.4, 1.3, "ui.replay", extra=[
             {"class": "BoxCollider", "size": [1, 1, 0.2], "contactMask": 0},
             {"class": "ReplayButton"},
             {"class": "PointerBinding", "onPointerUp": {"target": "/UI/GameEndMenu/ReplayRun", "method": "PlayLastRun"}}]),

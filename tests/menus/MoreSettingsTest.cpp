@@ -40,6 +40,7 @@ struct Seen {
     bool isText;
     bool solid = false;
     const GameObject* parent = nullptr;
+    bool button = false;  // takes a press (has a collider)
 };
 
 bool isBack(const std::string& name) {
@@ -55,7 +56,8 @@ void collect(GameObject& o, const Vec3& cam, std::vector<Seen>& out) {
     const Vec3 s = o.transform().lossyScale();
     const GameObject* parent = o.transform().parent() ? &o.transform().parent()->gameObject() : nullptr;
     if (o.get<zel::BoxCollider>() || isBack(o.name()))
-        out.push_back({o.name(), p.x, p.y, std::abs(s.x) / 2, std::abs(s.y) / 2, false, true, parent});
+        out.push_back({o.name(), p.x, p.y, std::abs(s.x) / 2, std::abs(s.y) / 2, false, true, parent,
+                       o.get<zel::BoxCollider>() != nullptr});
     // A text by its laid-out block (its width is the layout's).
     if (auto* t = o.get<zel::Text3D>(); t && !t->text.empty()) {
         const zel::Aabb box = t->layout().box;
@@ -98,11 +100,12 @@ protected:
                 EXPECT_GE(2 * s.halfH, 2 * halfH / 40 - 1e-6) << "text smaller than 1/40 of the screen";
             }
         }
-        // Pieces of one group (the dial and its speed strip) are laid out together.
+        // Pieces of one group (the dial and its speed strip) are laid out
+        // together; two buttons never overlap, in one group or not.
         for (size_t i = 0; i < seen.size(); ++i)
             for (size_t j = i + 1; j < seen.size(); ++j) {
                 const Seen &a = seen[i], &b = seen[j];
-                if (!a.solid || !b.solid || a.parent == b.parent) continue;
+                if (!a.solid || !b.solid || (a.parent == b.parent && !(a.button && b.button))) continue;
                 const bool apart =
                     std::abs(a.x - b.x) >= a.halfW + b.halfW - 1e-6 || std::abs(a.y - b.y) >= a.halfH + b.halfH - 1e-6;
                 EXPECT_TRUE(apart) << root << ": " << a.name << " overlaps " << b.name;
