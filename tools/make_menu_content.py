@@ -536,11 +536,12 @@ def title_panel():
     ] + row + corners)
 
 
-def panel_backing(name, h, preset):
-    """A dark backing that drops in when its panel opens (its buttons stay put)."""
+def panel_backing(name, h, preset, back=None):
+    """A dark backing that drops in when its panel opens (its buttons stay put).
+    `back` names its panel quad where NAME + "Back" is one of the panel's rows."""
     return obj(name + "Backing", (0, 0, 0.2), behaviours=[{"class": "tweens", "buttonTween": preset}], children=[
         quad(name + "Dim", (0, 0, 0.05), 30, 17, "title.dim"),
-        quad(name + "Back", (0, 0, 0), 8.0, h, "ui.panel"),
+        quad(back or name + "Back", (0, 0, 0), 8.0, h, "ui.panel"),
     ])
 
 
@@ -582,10 +583,13 @@ MORE_ROWS = ["LeftHanded", "InterfaceSize", "ReducedMotion", "ColourSafe", "KeyS
 
 def more_panel():
     """Twelve rows: at 100 % the panel's full rows; at a larger size a compact
-    layout (narrower, thinner rows at a shorter pitch) that grows fully at
-    9:16, so the captions grow with the option. Each piece is anchored to the
-    screen's middle with one reach across, so the page scales as one."""
-    full, compact = (3.7, 7.4), (3.0, 5.3)
+    layout (narrower, thinner rows at a shorter pitch), so the captions grow
+    with the option. Each piece is anchored to the screen's middle with one
+    reach across, so the page scales as one; the reach is the backing's (the
+    widest piece, 8.0 by 15.4 in the full layout, 5.8 by 9.6 in the compact one)
+    with a little room at the sides, so it stays inside the screen; the
+    compact one still grows fully at 9:16 (5.8 times 1.5 is 8.7 of 9)."""
+    full, compact = (4.1, 7.8), (2.95, 5.3)
     z = -1  # the page's depth: its pieces are placed in the camera's space
 
     def piece(o, pos):
@@ -595,20 +599,20 @@ def more_panel():
         y = round(5.55 - i * 0.98 - (0.3 if i >= 4 else 0) - (0.3 if i >= 10 else 0), 4)
         small = round(3.75 - i * 0.7 - (0.15 if i >= 4 else 0) - (0.15 if i >= 10 else 0), 4)
         row = button(name, (0, y, z), 7.4, 0.86, "title.row")
-        # The compact row keeps its share of the panel: 6.0 by 0.62 at scale 1.
+        # The compact row keeps its share of the panel: 5.6 by 0.62 at scale 1.
         anchor = piece(row, (0, small))["behaviours"][-1]
         rows.append(row)
         rows.append(piece(text(name + "Caption", (0, y, z - 0.05), "", 0.42), (0, small)))
-        anchor["narrowShape"] = [round(6.0 / 7.4, 4), round(0.62 / 0.86, 4), 1]
+        anchor["narrowShape"] = [round(5.6 / 7.4, 4), round(0.62 / 0.86, 4), 1]
     more = {"class": "MoreSettings", "uiCamera": "/UI/UICamera", "rowTexture": pair("title.row"),
             "menuBack": "/UI/SettingsMenu", "message": "./MoreMessage"}
     # The backing follows its rows: in the compact layout it takes their
     # width and height (the message included) with the rows' one scale. The
     # spot holds the place, the backing drops in inside it; its dim is larger
     # so it still covers the screen when the spot shrinks it.
-    backing = panel_backing("More", 15.4, 4)
+    backing = panel_backing("More", 15.4, 4, back="MoreBackingPanel")  # MoreBack is the BACK row
     backing["children"][0]["transform"]["scale"] = [44, 24, 1]
-    back_w, back_h = 6.2, 9.6
+    back_w, back_h = 5.8, 9.6
     spot = piece(obj("MoreBackingSpot", (0, 0, z), children=[backing]), (0, -0.45))
     spot["behaviours"][-1]["narrowShape"] = [round(back_w / 8.0, 4), round(back_h / 15.4, 4), 1]
     return obj("MoreMenu", (0, 0, 0), active=False, behaviours=[more], children=[

@@ -147,7 +147,8 @@ TEST_P(InterfaceSizeOnScreen, TitlePanelsStayInside) {
 }
 
 // The MORE page with its longest refusal (the longest key name): the message
-// fits the screen's width, and the dark backing lies under every row.
+// fits the screen's width, and the dark backing lies under every row and
+// inside the screen.
 TEST_P(InterfaceSizeOnScreen, MorePageMessageFitsAndBackingHoldsItsRows) {
     ASSERT_TRUE(tw.loadScene("TitleScence")) << tw.lastError();
     camera_ = "/UI/UICamera";
@@ -155,8 +156,13 @@ TEST_P(InterfaceSizeOnScreen, MorePageMessageFitsAndBackingHoldsItsRows) {
     tw.find("/UI/MoreMenu/MoreMessage")->get<zel::Text3D>()->text = "RIGHTCONTROL: ALREADY STEER RIGHT";
     expectInside("/UI/MoreMenu", {"/UI/CoinBalance"});
     const Vec3 cam = tw.find("/UI/UICamera")->transform().position();
-    const GameObject* back = tw.find("/UI/MoreMenu/MoreBackingSpot/MoreBacking/MoreBack");
+    const GameObject* back = tw.find("/UI/MoreMenu/MoreBackingSpot/MoreBacking/MoreBackingPanel");
+    ASSERT_NE(back, nullptr);
     const Vec3 bp = back->transform().position() - cam, bs = back->transform().lossyScale();
+    const zel::Camera* view = tw.get<zel::Camera>(camera_);
+    const double halfH = view->orthographicSize, halfW = halfH * view->aspect();
+    EXPECT_LE(std::abs(bp.x) + std::abs(bs.x) / 2, halfW + 1e-6) << "the backing runs past the screen's sides";
+    EXPECT_LE(std::abs(bp.y) + std::abs(bs.y) / 2, halfH + 1e-6) << "the backing runs past the screen's top or foot";
     for (zel::Transform* c : tw.find("/UI/MoreMenu")->transform().children()) {
         if (!c->gameObject().get<zel::BoxCollider>()) continue;
         SCOPED_TRACE(c->gameObject().name());
