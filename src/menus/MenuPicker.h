@@ -114,7 +114,7 @@ public:
     // The button the keys focus, or null.
     zel::GameObject* focused() const;
     // Without Options::keyFocus: the keys move a focus among the buttons under
-    // this one panel (the run screen's results), none when null. A new panel
+    // this one panel (the run screen's pause or results), none when null. A new panel
     // starts without a focus.
     void setFocusPanel(zel::GameObject* panel);
 

@@ -249,10 +249,14 @@ void UIControl::onEnable() {
 void UIControl::onDisable() { gameEndedSub_.reset(); }
 
 void UIControl::onFrame() {
-    // The results panel's buttons are reached by the arrows and the d-pad too
-    // (a ride's keys steer, so the run screen has no focus of its own).
+    // The pause and results panels' buttons are reached by the arrows and the
+    // d-pad too (a ride's keys steer, so the run screen has no focus of its own).
     GameObject* results = GameEndMenu.get();
-    picker_->setFocusPanel(results && results->activeInHierarchy() ? results : nullptr);
+    GameObject* paused = pauseMenu.get();
+    GameObject* panel = nullptr;
+    if (results && results->activeInHierarchy()) panel = results;
+    else if (paused && paused->activeInHierarchy()) panel = paused;
+    picker_->setFocusPanel(panel);
     picker_->update([this](Vec3 at) { downState(at); }, [this](Vec3 at) { upState(at); });
     readSteerKeys(Input::of(world()));
     if (picker_->edgesLive()) readKeys(Input::of(world()));
