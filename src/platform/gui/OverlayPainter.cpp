@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -51,9 +52,11 @@ void panel(ImDrawList* dl, const Overlay& o, float text) {
         dl->AddText(f, text * 0.8f, {p.x + pad, y}, IM_COL32(120, 180, 255, 255), o.link.c_str(), nullptr, wrap);
         y += text * 0.8f + pad * 0.5f;
     }
+    // A row wider than the panel (a long link) wraps, at a word's end or,
+    // for one long word, anywhere: what a row says is all shown.
     for (const std::string& line : o.lines) {
-        dl->AddText(f, text, {p.x + pad, y}, IM_COL32(220, 224, 232, 255), line.c_str());
-        y += text * 1.25f;
+        dl->AddText(f, text, {p.x + pad, y}, IM_COL32(220, 224, 232, 255), line.c_str(), nullptr, wrap);
+        y += f->CalcTextSizeA(text, FLT_MAX, wrap, line.c_str()).y + text * 0.25f;
     }
     if (o.kind == OverlayKind::Ad) {
         char buf[48];
