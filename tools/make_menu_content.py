@@ -417,7 +417,7 @@ ROW_STAGGER = 0.55  # how far every other caption drops when the row is staggere
 ROW_STAGGER_BELOW = 0.8  # views narrower than this stagger the captions at a larger size
 
 
-def spread(o, cap, stagger_cap, drop=0.0):
+def spread(o, cap, stagger_cap, drop=0.0, share_of=None):
     """Keeps a piece of a row at its share of the screen's width (a narrow
     window draws the row closer together, never off the screen). Every piece of
     the row grows by one scale, so a caption stays under its button: the
@@ -425,9 +425,10 @@ def spread(o, cap, stagger_cap, drop=0.0):
     less (so the row never overlaps itself; a window narrower than 9:16 shrinks
     it). At a larger size on a view narrower than ROW_STAGGER_BELOW the
     captions stagger (`drop`: how far this one goes down), which lets the row
-    grow to `stagger_cap`."""
+    grow to `stagger_cap`. `share_of`: the x whose share of the width it
+    keeps (a shadow keeps its caption's, and its own small offset from it)."""
     x, y = o["transform"]["position"][:2]
-    ax = round((x + HALF_W) / (2 * HALF_W), 4)
+    ax = round(((x if share_of is None else share_of) + HALF_W) / (2 * HALF_W), 4)
     half = _half_of(o)
     edge = 2 * min(ax, 1 - ax) * HALF_W if 0 < ax < 1 else HALF_W  # the room the anchor is given
     o = anchored(o, ax, 0.5, reach=(edge / cap, abs(y) + half[1]))
@@ -501,7 +502,7 @@ def title_panel():
     # The social login's caption and its shadow: "login" or "logout".
     x = row[-1]["transform"]["position"][0]
     row.append(spread(text("loginTextShadow", (x + 0.04, -2.69, -0.03), "login", caption, color="#000000"),
-                      cap, stagger_cap))
+                      cap, stagger_cap, share_of=x))
     row.append(spread(text("loginText", (x, -2.65, -0.05), "login", caption), cap, stagger_cap))
     corners = [
         anchored(obj("googleLogin", (-2.95, 7.25, 0), behaviours=[
