@@ -75,7 +75,8 @@ void World::tick(double dt) {
         std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onPhysicsStep();
+            if (!(b->idle_ & Behaviour::kIdlePhysicsStep) && b->enableRan_ && b->firstActiveDone_ && !b->removed_)
+                b->onPhysicsStep();
         }
         for (auto& m : modules_) m->physicsStep(*this, clock_.fixedStep());
         clock_.setInPhysicsStep(false);
@@ -92,7 +93,8 @@ void World::tick(double dt) {
         std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onFrame();
+            if (!(b->idle_ & Behaviour::kIdleFrame) && b->enableRan_ && b->firstActiveDone_ && !b->removed_)
+                b->onFrame();
         }
     }
 
@@ -104,7 +106,8 @@ void World::tick(double dt) {
         std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onLateFrame();
+            if (!(b->idle_ & Behaviour::kIdleLateFrame) && b->enableRan_ && b->firstActiveDone_ && !b->removed_)
+                b->onLateFrame();
         }
     }
     for (auto& m : modules_) m->afterLateFrame(*this);
@@ -115,7 +118,7 @@ void World::tick(double dt) {
         std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onGui();
+            if (!(b->idle_ & Behaviour::kIdleGui) && b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onGui();
         }
     }
     for (auto& m : modules_) m->render(*this);
