@@ -60,8 +60,17 @@ std::uint64_t keyOf(const GameObject& o) {
 }  // namespace
 
 void Visibility::markSeen(GameObject& obj) {
-    for (Transform* t = &obj.transform(); t; t = t->parent())
-        now_.push_back({keyOf(t->gameObject()), &t->gameObject()});
+    // Renderers of one block share their parents: a walk that meets an object
+    // marked in this pass stops, as that object's own walk went on to the root
+    // (a slot another object took only costs the shortcut). The sorted list is
+    // the same, and shorter to sort.
+    for (Transform* t = &obj.transform(); t; t = t->parent()) {
+        GameObject* g = &t->gameObject();
+        auto slot = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(g) * 0x9E3779B97F4A7C15ull) >> 58);
+        if (marked_[slot] == g) return;
+        marked_[slot] = g;
+        now_.push_back({keyOf(*g), g});
+    }
 }
 
 Visibility& Visibility::of(World& world) { return world.requireModule<Visibility>(); }
@@ -72,6 +81,7 @@ void Visibility::afterLateFrame(World& world) {
     for (Camera* c : cameras_) frustums_.push_back(Frustum::of(*c));
 
     now_.clear();
+    marked_.fill(nullptr);
     // Room for every renderer and a few parents each, taken when renderers are
     // added (a frame that makes objects), so a steady frame never grows it.
     std::size_t room = 4 * Renderer::all().size() + 16;

@@ -6,6 +6,7 @@
 // bounds and frustums are used, so a run with or without a window is the same.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,7 @@ private:
     std::vector<Entry> seen_;  // sorted by index: seen in the last pass
     std::vector<Entry> now_;
     std::vector<Entry> left_;
+    std::array<const GameObject*, 64> marked_{};  // objects marked in this pass, by a hash of the address
 };
 
 }  // namespace zel
