@@ -27,9 +27,12 @@ frames() {  # per frame of the game binary, frame 1 left out: (N frames - 1 fram
     b=$(count 'zel::runMainLoopFrame*' "$build/src/zelvorin" --headless --data-dir "$tmp/data" --frames 1 "$@")
     echo $(( (a - b) / (n - 1) ))
 }
-traffic=$(frames 3000 --scene BenchTraffic --seed 12345)
 sea=$(frames 3000 --scene SeaCity --autoplay --seed 12345)
+# The workload and its floor in their benchmark programs, the same harness
+# (three runs of 3000 frames each), each counted inside its frame function.
+traffic=$(count 'zel::runMainLoopFrame*' "$build/bench/BenchTrafficBench" --benchmark_filter='BM_BenchTraffic/')
+traffic=$(( traffic / 9000 ))
 floor=$(count '*Floor::frame*' "$build/bench/BulletFloorBench" --benchmark_filter='BM_BulletFloor/')
-floor=$(( floor / 9000 ))  # three runs of 3000 frames
+floor=$(( floor / 9000 ))
 printf '{"BenchTraffic": %s, "SeaCity": %s, "BulletFloor": %s}\n' "$traffic" "$sea" "$floor" > "$out"
 cat "$out"
