@@ -40,6 +40,8 @@ Frustum Frustum::of(const Camera& camera) {
         f.normal[4] = (u + fwd * th).normalized();
         f.normal[5] = (-u + fwd * th).normalized();
     }
+    for (int i = 0; i < 6; ++i)
+        f.absNormal[i] = {std::abs(f.normal[i].x), std::abs(f.normal[i].y), std::abs(f.normal[i].z)};
     return f;
 }
 
@@ -47,7 +49,8 @@ bool Frustum::intersects(const Bounds& box) const {
     Vec3 c = box.center - origin;
     for (int i = 0; i < 6; ++i) {
         const Vec3& n = normal[i];
-        double reach = std::abs(n.x) * box.extents.x + std::abs(n.y) * box.extents.y + std::abs(n.z) * box.extents.z;
+        const Vec3& a = absNormal[i];
+        double reach = a.x * box.extents.x + a.y * box.extents.y + a.z * box.extents.z;
         if (dot(n, c) + d[i] < -reach) return false;
     }
     return true;

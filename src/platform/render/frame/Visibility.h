@@ -22,6 +22,7 @@ class Camera;
 // camera's position so far-away worlds keep their precision.
 struct Frustum {
     Vec3 normal[6];
+    Vec3 absNormal[6];  // |normal|, per axis (made by of)
     double d[6]{};
     Vec3 origin;  // the camera position the planes are relative to
     static Frustum of(const Camera& camera);
