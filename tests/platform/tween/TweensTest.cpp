@@ -414,9 +414,9 @@ TEST_F(TweensTest, FrameOffsetsAreFoundPerObjectAmongMany) {
     expectNear(tweens.drawMatrix(child.transform()).transformPoint({}), Vec3{7, 1, 3.5});
     for (const GameObject* g : {&still, &stillChild}) {
         Mat4 drawn = tweens.drawMatrix(g->transform());
-        const Mat4& world = g->transform().worldMatrix();
+        const Mat4& placed = g->transform().worldMatrix();
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) EXPECT_EQ(drawn.m[c][r], world.m[c][r]);
+            for (int r = 0; r < 4; ++r) EXPECT_EQ(drawn.m[c][r], placed.m[c][r]);
     }
     // A smaller set replaces the larger one.
     tweens.setFrameOffsets({{bodies[39], Vec3{1, 0, 0}, Quat::identity()}});
