@@ -2,6 +2,12 @@
 # Instructions per frame under callgrind (repeatable on a shared machine):
 # counted only inside one frame's function, divided by the frames played.
 #   bench/bench_instructions.sh BUILD_DIR OUT.json
+#
+# Each program is counted the same way: collection is on only inside its frame
+# function (zel::runMainLoopFrame for the game, Floor::frame for the floor).
+# --toggle-collect must name that one function: a pattern matching every
+# function ('*') flips collection at each nested call and return, so it
+# counts a varying part of the work (about half of the workload's frame).
 set -e
 command -v valgrind >/dev/null || { echo "bench-instructions needs valgrind (apt-get install valgrind)" >&2; exit 1; }
 build=$1; out=$2
@@ -13,15 +19,20 @@ count() {  # count FUNCTION PROGRAM ARGS... -> instructions collected inside FUN
     valgrind --tool=callgrind --toggle-collect="$fn" --callgrind-out-file="$tmp/cg" "$@" >/dev/null 2>&1
     sed -n 's/^summary: *//p' "$tmp/cg"
 }
-frames() {  # per frame of the game binary: (N frames - 1 frame) / (N - 1)
+frames() {  # per frame of the game binary, frame 1 left out: (N frames - 1 frame) / (N - 1)
     n=$1; shift
-    a=$(count '*' "$build/src/zelvorin" --headless --data-dir "$tmp" --frames "$n" "$@")
-    b=$(count '*' "$build/src/zelvorin" --headless --data-dir "$tmp" --frames 1 "$@")
+    rm -rf "$tmp/data"; mkdir "$tmp/data"
+    a=$(count 'zel::runMainLoopFrame*' "$build/src/zelvorin" --headless --data-dir "$tmp/data" --frames "$n" "$@")
+    rm -rf "$tmp/data"; mkdir "$tmp/data"
+    b=$(count 'zel::runMainLoopFrame*' "$build/src/zelvorin" --headless --data-dir "$tmp/data" --frames 1 "$@")
     echo $(( (a - b) / (n - 1) ))
 }
-traffic=$(frames 3000 --scene BenchTraffic --seed 12345)
 sea=$(frames 3000 --scene SeaCity --autoplay --seed 12345)
+# The workload and its floor in their benchmark programs, the same harness
+# (three runs of 3000 frames each), each counted inside its frame function.
+traffic=$(count 'zel::runMainLoopFrame*' "$build/bench/BenchTrafficBench" --benchmark_filter='BM_BenchTraffic/')
+traffic=$(( traffic / 9000 ))
 floor=$(count '*Floor::frame*' "$build/bench/BulletFloorBench" --benchmark_filter='BM_BulletFloor/')
-floor=$(( floor / 9000 ))  # three runs of 3000 frames
+floor=$(( floor / 9000 ))
 printf '{"BenchTraffic": %s, "SeaCity": %s, "BulletFloor": %s}\n' "$traffic" "$sea" "$floor" > "$out"
 cat "$out"

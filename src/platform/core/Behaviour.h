@@ -34,15 +34,19 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onFirstActive() {}
-    virtual void onFrame() {}
-    virtual void onLateFrame() {}
-    virtual void onPhysicsStep() {}
+    // The four per-frame hooks' defaults note that the class leaves them empty,
+    // and the World calls them no more for this behaviour (a few of a scene's
+    // hundreds of behaviours fill them). Hazard: an override must not call
+    // the default, or it is called no more either.
+    virtual void onFrame() { idle_ |= kIdleFrame; }
+    virtual void onLateFrame() { idle_ |= kIdleLateFrame; }
+    virtual void onPhysicsStep() { idle_ |= kIdlePhysicsStep; }
     virtual void onContact(const Contact&) {}
     virtual void onTriggerEnter(const Contact&) {}
     virtual void onTriggerExit(const Contact&) {}
     virtual void onLeftView() {}
     virtual void onGuiEvent(const GuiEvent&) {}
-    virtual void onGui() {}
+    virtual void onGui() { idle_ |= kIdleGui; }
     virtual void onAppFocus(bool) {}
     virtual void onDestroy() {}
     // Checked after the scene's references are resolved: a non-empty text is a
@@ -133,6 +137,9 @@ private:
     bool firstActiveDone_ = false;
     bool firstActiveQueued_ = false;
     bool removed_ = false;  // this behaviour (or its object) is marked for removal
+    // Per-frame hooks the class leaves empty (found at their first call).
+    enum : std::uint8_t { kIdleFrame = 1, kIdleLateFrame = 2, kIdlePhysicsStep = 4, kIdleGui = 8 };
+    std::uint8_t idle_ = 0;
     std::vector<std::coroutine_handle<RoutinePromise>> routines_;
 };
 

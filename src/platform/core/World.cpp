@@ -17,6 +17,7 @@ namespace zel {
 World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
     objects_.reserve(256);
     behaviours_.reserve(512);
+    for (auto& list : hooked_) list.reserve(512);
 }
 
 World::~World() {
@@ -72,11 +73,7 @@ void World::tick(double dt) {
     int steps = clock_.takeSteps();
     for (int s = 0; s < steps; ++s) {
         clock_.setInPhysicsStep(true);
-        std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onPhysicsStep();
-        }
+        runHook(kHookPhysicsStep);
         for (auto& m : modules_) m->physicsStep(*this, clock_.fixedStep());
         clock_.setInPhysicsStep(false);
         flushFirstActive();
@@ -88,42 +85,51 @@ void World::tick(double dt) {
     flushFirstActive();
 
     // 4
-    {
-        std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onFrame();
-        }
-    }
+    runHook(kHookFrame);
 
     // 5
     routines_.run(clock_.time(), clock_.frameCount());
 
     // 6
-    {
-        std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onLateFrame();
-        }
-    }
+    runHook(kHookLateFrame);
     for (auto& m : modules_) m->afterLateFrame(*this);
 
     // 7
     for (auto& m : modules_) m->guiEvents(*this);
-    {
-        std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b->enableRan_ && b->firstActiveDone_ && !b->removed_) b->onGui();
-        }
-    }
+    runHook(kHookGui);
     for (auto& m : modules_) m->render(*this);
 
     // 8
     scenes_->finishPending();
     processRemovals();
     inFrame_ = false;
+}
+
+void World::runHook(Hook hook) {
+    static constexpr void (Behaviour::*kCall[kHooks])() = {&Behaviour::onPhysicsStep, &Behaviour::onFrame,
+                                                           &Behaviour::onLateFrame, &Behaviour::onGui};
+    static constexpr std::uint8_t kIdle[kHooks] = {Behaviour::kIdlePhysicsStep, Behaviour::kIdleFrame,
+                                                   Behaviour::kIdleLateFrame, Behaviour::kIdleGui};
+    const std::uint8_t idle = kIdle[hook];
+    std::vector<Behaviour*>& list = hooked_[hook];
+    // By index over the size at the start: a behaviour added meanwhile
+    // (appended) waits for the next pass. Nothing leaves a list during a pass.
+    std::size_t n = list.size();
+    bool foundIdle = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if ((b->idle_ & idle) || !b->enableRan_ || !b->firstActiveDone_ || b->removed_) continue;
+        (b->*kCall[hook])();
+        foundIdle = foundIdle || (b->idle_ & idle);
+    }
+    // Those whose class left the hook empty leave its list, after the pass.
+    if (foundIdle) std::erase_if(list, [idle](const Behaviour* b) { return (b->idle_ & idle) != 0; });
+}
+
+template <class Pred>
+void World::dropBehaviours(Pred pred) {
+    std::erase_if(behaviours_, pred);
+    for (auto& list : hooked_) std::erase_if(list, pred);
 }
 
 void World::flushPosts() {
@@ -206,6 +212,7 @@ Behaviour* World::addStagedBehaviour(GameObject& obj, const ClassInfoBase& info)
     Behaviour* raw = b.get();
     obj.behaviours_.push_back(std::move(b));
     behaviours_.push_back(raw);
+    for (auto& list : hooked_) list.push_back(raw);
     return raw;
 }
 
@@ -541,7 +548,7 @@ void World::freeObjects(std::vector<GameObject*>& doomed) {
         o->destroyed_ = true;
         o->freed_ = true;
     }
-    std::erase_if(behaviours_, [](Behaviour* b) { return b->object_->freed_; });
+    dropBehaviours([](const Behaviour* b) { return b->object_->freed_; });
     std::erase_if(firstActive_, [](const Ref<Behaviour>& r) {
         const Behaviour* b = r.get();
         return !b || b->object_->freed_;
@@ -593,7 +600,7 @@ void World::processRemovals() {
             if (!b || b->object_->freed_) continue;
             b->stopAllRoutines();
             for (auto& m : modules_) m->behaviourFreed(*b);
-            std::erase(behaviours_, b);
+            dropBehaviours([b](const Behaviour* x) { return x == b; });
             auto& list = b->object_->behaviours_;
             std::erase_if(list, [b](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
         }
@@ -633,7 +640,7 @@ void World::discardStaged(const std::vector<GameObject*>& roots) {
         o->freed_ = true;
         for (auto& b : o->behaviours_) b->removed_ = true;
     }
-    std::erase_if(behaviours_, [](Behaviour* b) { return b->object_->freed_; });
+    dropBehaviours([](const Behaviour* b) { return b->object_->freed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freed_; });
 }
 

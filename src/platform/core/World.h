@@ -212,6 +212,16 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;
+    // For each per-frame hook (physics step, frame, late frame, gui), the
+    // behaviours that may fill it, in behaviours_ order: all of them but those
+    // whose class was found to leave it empty. A hook's pass walks its list,
+    // not every behaviour of the scene.
+    enum Hook { kHookPhysicsStep, kHookFrame, kHookLateFrame, kHookGui, kHooks };
+    std::vector<Behaviour*> hooked_[kHooks];
+    void runHook(Hook hook);
+    // Drops the behaviours pred picks from behaviours_ and every hook list.
+    template <class Pred>
+    void dropBehaviours(Pred pred);
     std::vector<Ref<Behaviour>> firstActive_;
     std::vector<Ref<Behaviour>> firstActiveScratch_;
     std::vector<Ref<GameObject>> pendingRemoval_;

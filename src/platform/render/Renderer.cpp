@@ -48,11 +48,18 @@ Bounds Renderer::worldBounds() const {
     if (boundsKept_ && boundsPose_ == t.poseVersion() && sameBox(local, boundsLocal_)) return boundsWorld_;
     Quat q = t.rotation();
     Vec3 s = t.lossyScale();
-    Vec3 e = scale(local.extents, s);
-    // Each world axis gathers |R| times the scaled half sizes.
-    Vec3 ax = q * Vec3{e.x, 0, 0}, ay = q * Vec3{0, e.y, 0}, az = q * Vec3{0, 0, e.z};
-    Vec3 ext{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
-             std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
+    // A move that kept the turn, the scale and the box (a car driving on)
+    // keeps the extents: the same inputs give the same figures.
+    Vec3 ext = boundsWorld_.extents;
+    if (!boundsKept_ || !(q == boundsRotation_) || !(s == boundsScale_) || !sameBox(local, boundsLocal_)) {
+        Vec3 e = scale(local.extents, s);
+        // Each world axis gathers |R| times the scaled half sizes.
+        Vec3 ax = q * Vec3{e.x, 0, 0}, ay = q * Vec3{0, e.y, 0}, az = q * Vec3{0, 0, e.z};
+        ext = {std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+               std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
+        boundsRotation_ = q;
+        boundsScale_ = s;
+    }
     // A box round the object's origin (most are) is centred on its cached
     // world position: the same figure transformPoint works out up the chain.
     bool atOrigin = local.center.x == 0 && local.center.y == 0 && local.center.z == 0;

@@ -56,6 +56,8 @@ private:
     mutable bool boundsKept_ = false;
     mutable std::uint32_t boundsPose_ = 0;
     mutable Bounds boundsLocal_, boundsWorld_;
+    mutable Quat boundsRotation_{};  // the world turn and scale the kept extents were made for
+    mutable Vec3 boundsScale_{};
 };
 
 }  // namespace zel

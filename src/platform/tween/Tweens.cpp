@@ -3,6 +3,7 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Messages.h"
@@ -336,12 +337,39 @@ void Tweens::rebuildOffsets() {
         if (t.kind == TweenKind::Shake) it->position += t.positionOffset;
         else it->rotation = (it->rotation * t.rotationOffset).normalized();
     }
+    // Every drawn object asks for its offset each frame: an open-addressing
+    // table by object, at most half full. The first offset of an object is
+    // the one kept, as a scan finds it. assign() keeps the capacity, so a
+    // steady frame allocates nothing.
+    std::size_t size = 16;
+    while (size < 2 * offsets_.size()) size *= 2;
+    slots_.assign(size, Slot{nullptr, 0});
+    slotBits_ = 0;
+    while ((std::size_t{1} << slotBits_) < size) ++slotBits_;
+    for (std::size_t i = 0; i < offsets_.size(); ++i) {
+        std::size_t at = slotOf(offsets_[i].object);
+        while (slots_[at].object && slots_[at].object != offsets_[i].object) at = (at + 1) & (size - 1);
+        if (!slots_[at].object) slots_[at] = Slot{offsets_[i].object, i};
+    }
+}
+
+std::size_t Tweens::slotOf(const GameObject* obj) const {
+    auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(obj));
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - slotBits_));
 }
 
 const Tweens::Offset* Tweens::findOffset(const GameObject& obj) const {
-    for (const Offset& o : offsets_)
-        if (o.object == &obj) return &o;
+    if (offsets_.empty()) return nullptr;
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = slotOf(&obj); slots_[at].object; at = (at + 1) & mask)
+        if (slots_[at].object == &obj) return &offsets_[slots_[at].index];
     return nullptr;
+}
+
+bool Tweens::offsetAbove(const Transform& t) const {
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        if (findOffset(p->gameObject())) return true;
+    return false;
 }
 
 Vec3 Tweens::drawOffset(const GameObject& obj) const {
@@ -380,6 +408,9 @@ void Tweens::drawPose(const Transform& t, Vec3& position, Quat& rotation) const 
 
 Mat4 Tweens::drawMatrix(const Transform& t) const {
     const Offset* o = findOffset(t.gameObject());
+    // Nothing offset on the chain: the product below is the transform's own
+    // cached world matrix, worked out with the same formula.
+    if (!o && !offsetAbove(t)) return t.worldMatrix();
     Quat r = o ? (t.localRotation() * o->rotation).normalized() : t.localRotation();
     Mat4 m = Mat4::trs(t.localPosition() + (o ? o->position : Vec3{}), r, t.localScale());
     return t.parent() ? drawMatrix(*t.parent()) * m : m;

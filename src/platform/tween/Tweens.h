@@ -132,11 +132,20 @@ private:
     void endAll(const GameObject& obj);
     void rebuildOffsets();
     const Offset* findOffset(const GameObject& obj) const;
+    // True when one of the object's ancestors is drawn with an offset.
+    bool offsetAbove(const Transform& t) const;
+    std::size_t slotOf(const GameObject* obj) const;
     Vec3 drawPoint(const Transform& t, const Vec3& local) const;
     Quat drawRotation(const Transform& t) const;
 
     std::vector<std::unique_ptr<Tween>> tweens_;
     std::vector<Offset> offsets_;
+    struct Slot {
+        const GameObject* object;  // nullptr: empty
+        std::size_t index;         // into offsets_
+    };
+    std::vector<Slot> slots_;  // offsets_ by object, for findOffset (rebuildOffsets)
+    int slotBits_ = 4;
     std::vector<Offset> frameOffsets_;
     SeededRandom shakeRandom_;  // its own stream: a shake never shifts the game's draws
 };

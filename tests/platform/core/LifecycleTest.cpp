@@ -1,7 +1,12 @@
 // Lifecycle order: load, activation at run time, copies and removal.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "support/Probe.h"
 #include "support/TestWorld.h"
 
@@ -283,4 +288,65 @@ TEST(Lifecycle, BetweenFramesCallsRunBeforeTheNextFrameBegins) {
     EXPECT_GT(w.clock().time(), before);
     tw.frame();
     EXPECT_EQ(calls, 1);
+}
+
+namespace {
+// Writes its per-frame hooks into a log; fills onFrame and onLateFrame only.
+class HookLog final : public Behaviour {
+public:
+    static inline std::vector<std::string>* log = nullptr;
+    std::string tag;
+    std::function<void(HookLog&)> once;  // run inside the next onFrame
+    void onFrame() override {
+        log->push_back(tag + ":frame");
+        if (auto fn = std::move(once)) {
+            once = nullptr;
+            fn(*this);
+        }
+    }
+    void onLateFrame() override { log->push_back(tag + ":late"); }
+};
+// Fills onFrame only.
+class FrameOnlyLog final : public Behaviour {
+public:
+    void onFrame() override { HookLog::log->push_back("c:frame"); }
+};
+// Fills no per-frame hook.
+class QuietBehaviour final : public Behaviour {};
+}  // namespace
+
+// Each per-frame hook runs in the order the behaviours were added, for the
+// classes that fill it (a class that leaves one empty still gets the others);
+// a behaviour added during a pass waits for the next frame, a removed one gets
+// no hook after the call, and all of it stays so frame after frame.
+TEST(Lifecycle, PerFrameHooksKeepTheirOrderAsBehavioursComeAndGo) {
+    std::vector<std::string> log;
+    HookLog::log = &log;
+    World w;
+    auto* a = w.createObject("A").add<HookLog>();
+    a->tag = "a";
+    w.createObject("B").add<QuietBehaviour>();
+    GameObject& c = w.createObject("C");
+    c.add<FrameOnlyLog>();
+    w.createObject("D").add<HookLog>()->tag = "d";
+    const double dt = 1.0 / 60.0;
+    w.tick(dt);
+    w.tick(dt);  // the empty hooks are known by now
+    log.clear();
+    w.tick(dt);
+    EXPECT_EQ(log, (V{"a:frame", "c:frame", "d:frame", "a:late", "d:late"}));
+
+    log.clear();
+    a->once = [&](HookLog& self) {
+        self.world().createObject("E").add<HookLog>()->tag = "e";
+        self.destroy(c);
+    };
+    w.tick(dt);
+    EXPECT_EQ(log, (V{"a:frame", "d:frame", "a:late", "d:late"}));
+    for (int i = 0; i < 2; ++i) {
+        log.clear();
+        w.tick(dt);
+        EXPECT_EQ(log, (V{"a:frame", "d:frame", "e:frame", "a:late", "d:late", "e:late"}));
+    }
+    HookLog::log = nullptr;
 }

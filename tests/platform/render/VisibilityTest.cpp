@@ -185,6 +185,13 @@ TEST(WorldBounds, KeptBoundsFollowEveryChangeOfPoseAndBox) {
     expectBox({100, 0, 0}, {1, 2, 3});
     other.transform().setLocalPosition({0, 5, 0});
     expectBox({0, 5, 0}, {1, 2, 3});
+    // A move keeps the extents; a turn of the object itself makes them again.
+    leaf.transform().setLocalRotation(Quat::fromEuler({0, 90, 0}));
+    expectBox({0, 5, 0}, {3, 2, 1});
+    other.transform().setLocalPosition({0, 7, 0});
+    expectBox({0, 7, 0}, {3, 2, 1});
+    leaf.transform().setLocalScale({2, 1, 1});
+    expectBox({0, 7, 0}, {3, 2, 2});
 }
 
 }  // namespace

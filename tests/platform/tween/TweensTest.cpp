@@ -385,6 +385,46 @@ TEST_F(TweensTest, DelayKeepsTheObjectWhereItIsAndTakesTheStartWhenItEnds) {
     EXPECT_EQ(item.transform().localPosition(), (Vec3{0, 15, 0}));
 }
 
+// Frame offsets for many objects (as the physics gives one per moving body):
+// each object finds its own, the first of two for one object wins, a child is
+// drawn with its parent's, and an object with none on its chain is drawn at
+// exactly its world matrix.
+TEST_F(TweensTest, FrameOffsetsAreFoundPerObjectAmongMany) {
+    std::vector<GameObject*> bodies;
+    std::vector<Tweens::Offset> offsets;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& b = make("body");
+        b.transform().setLocalPosition({static_cast<double>(i), 0, 0});
+        bodies.push_back(&b);
+        offsets.push_back({&b, Vec3{0, 0, 0.5 * i}, Quat::identity()});
+    }
+    offsets.push_back({bodies[3], Vec3{9, 9, 9}, Quat::identity()});  // a second for body 3: not used
+    GameObject& child = make("child", bodies[7]);
+    child.transform().setLocalPosition({0, 1, 0});
+    GameObject& still = make("still");
+    still.transform().setLocalPosition({0, 0, 5});
+    still.transform().setLocalEulerAngles({0, 30, 0});
+    GameObject& stillChild = make("stillChild", &still);
+    stillChild.transform().setLocalPosition({1, 2, 3});
+    tweens.setFrameOffsets(offsets);
+
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(tweens.drawOffset(*bodies[static_cast<std::size_t>(i)]), (Vec3{0, 0, 0.5 * i}));
+    EXPECT_EQ(tweens.drawOffset(still), Vec3{});
+    expectNear(tweens.drawMatrix(child.transform()).transformPoint({}), Vec3{7, 1, 3.5});
+    for (const GameObject* g : {&still, &stillChild}) {
+        Mat4 drawn = tweens.drawMatrix(g->transform());
+        const Mat4& placed = g->transform().worldMatrix();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_EQ(drawn.m[c][r], placed.m[c][r]);
+    }
+    // A smaller set replaces the larger one.
+    tweens.setFrameOffsets({{bodies[39], Vec3{1, 0, 0}, Quat::identity()}});
+    EXPECT_EQ(tweens.drawOffset(*bodies[39]), (Vec3{1, 0, 0}));
+    EXPECT_EQ(tweens.drawOffset(*bodies[3]), Vec3{});
+    expectNear(tweens.drawMatrix(child.transform()).transformPoint({}), Vec3{7, 1, 0});
+}
+
 TEST_F(TweensTest, ShakeMovesOnlyTheDrawnPoseAndLeavesTheObjectWhereItsBehaviourPutIt) {
     GameObject& cam = make("cam");
     auto* follow = cam.add<TweenFollower>();

@@ -19,6 +19,7 @@ ViewFrustum ViewFrustum::fromMatrix(const Mat4& m) {
         double len = n.length();
         if (len < 1e-300) len = 1;
         f.normal[i] = n / len;
+        f.absNormal[i] = {std::abs(f.normal[i].x), std::abs(f.normal[i].y), std::abs(f.normal[i].z)};
         f.d[i] = planes[i].w / len;
     }
     return f;
@@ -29,7 +30,8 @@ bool ViewFrustum::intersects(const Aabb& box) const {
     Vec3 c = box.center(), e = box.size() * 0.5;
     for (int i = 0; i < 6; ++i) {
         const Vec3& n = normal[i];
-        double reach = std::abs(n.x) * e.x + std::abs(n.y) * e.y + std::abs(n.z) * e.z;
+        const Vec3& a = absNormal[i];
+        double reach = a.x * e.x + a.y * e.y + a.z * e.z;
         if (dot(n, c) + d[i] < -reach) return false;
     }
     return true;

@@ -22,6 +22,7 @@ enum class ViewClear { Color, Depth, Nothing };
 // Six inward planes (n·p + d >= 0 inside) in camera-relative coordinates.
 struct ViewFrustum {
     Vec3 normal[6];
+    Vec3 absNormal[6];  // |normal|, per axis: how far a box's half sizes reach along it
     double d[6]{};
     static ViewFrustum fromMatrix(const Mat4& viewProjection);
     bool intersects(const Aabb& relativeBox) const;

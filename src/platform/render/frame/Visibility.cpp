@@ -40,6 +40,8 @@ Frustum Frustum::of(const Camera& camera) {
         f.normal[4] = (u + fwd * th).normalized();
         f.normal[5] = (-u + fwd * th).normalized();
     }
+    for (int i = 0; i < 6; ++i)
+        f.absNormal[i] = {std::abs(f.normal[i].x), std::abs(f.normal[i].y), std::abs(f.normal[i].z)};
     return f;
 }
 
@@ -47,7 +49,8 @@ bool Frustum::intersects(const Bounds& box) const {
     Vec3 c = box.center - origin;
     for (int i = 0; i < 6; ++i) {
         const Vec3& n = normal[i];
-        double reach = std::abs(n.x) * box.extents.x + std::abs(n.y) * box.extents.y + std::abs(n.z) * box.extents.z;
+        const Vec3& a = absNormal[i];
+        double reach = a.x * box.extents.x + a.y * box.extents.y + a.z * box.extents.z;
         if (dot(n, c) + d[i] < -reach) return false;
     }
     return true;
@@ -60,8 +63,17 @@ std::uint64_t keyOf(const GameObject& o) {
 }  // namespace
 
 void Visibility::markSeen(GameObject& obj) {
-    for (Transform* t = &obj.transform(); t; t = t->parent())
-        now_.push_back({keyOf(t->gameObject()), &t->gameObject()});
+    // Renderers of one block share their parents: a walk that meets an object
+    // marked in this pass stops, as that object's own walk went on to the root
+    // (a slot another object took only costs the shortcut). The sorted list is
+    // the same, and shorter to sort.
+    for (Transform* t = &obj.transform(); t; t = t->parent()) {
+        GameObject* g = &t->gameObject();
+        auto slot = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(g) * 0x9E3779B97F4A7C15ull) >> 58);
+        if (marked_[slot] == g) return;
+        marked_[slot] = g;
+        now_.push_back({keyOf(*g), g});
+    }
 }
 
 Visibility& Visibility::of(World& world) { return world.requireModule<Visibility>(); }
@@ -72,6 +84,7 @@ void Visibility::afterLateFrame(World& world) {
     for (Camera* c : cameras_) frustums_.push_back(Frustum::of(*c));
 
     now_.clear();
+    marked_.fill(nullptr);
     // Room for every renderer and a few parents each, taken when renderers are
     // added (a frame that makes objects), so a steady frame never grows it.
     std::size_t room = 4 * Renderer::all().size() + 16;

@@ -6,6 +6,7 @@
 // bounds and frustums are used, so a run with or without a window is the same.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,7 @@ class Camera;
 // camera's position so far-away worlds keep their precision.
 struct Frustum {
     Vec3 normal[6];
+    Vec3 absNormal[6];  // |normal|, per axis (made by of)
     double d[6]{};
     Vec3 origin;  // the camera position the planes are relative to
     static Frustum of(const Camera& camera);
@@ -52,6 +54,7 @@ private:
     std::vector<Entry> seen_;  // sorted by index: seen in the last pass
     std::vector<Entry> now_;
     std::vector<Entry> left_;
+    std::array<const GameObject*, 64> marked_{};  // objects marked in this pass, by a hash of the address
 };
 
 }  // namespace zel
