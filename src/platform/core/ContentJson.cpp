@@ -1,6 +1,7 @@
 // Capped reads of content, settings and script files (see the header).
 #include "platform/core/ContentJson.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -19,13 +20,27 @@ bool checkShape(std::string_view text, bool comments, std::string& err) {
     std::size_t items[kMaxJsonDepth + 1] = {};
     int depth = 0;
     bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    // Only quotes, brackets, commas and (with comments) slashes change what
+    // follows; runs of anything else are skipped a byte at a time without the
+    // checks below.
+    static const auto plain = [] {
+        std::array<bool, 256> t{};
+        t.fill(true);
+        for (unsigned char c : std::string_view("\"[]{},/")) t[c] = false;
+        return t;
+    }();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
         if (inString) {
-            if (c == '\\') ++i;  // the escaped character cannot end the string
-            else if (c == '"') inString = false;
+            while (i < n && text[i] != '"' && text[i] != '\\') ++i;
+            if (i >= n) break;
+            if (text[i] == '\\') ++i;  // the escaped character cannot end the string
+            else inString = false;
             continue;
         }
+        while (i < n && plain[static_cast<unsigned char>(text[i])]) ++i;
+        if (i >= n) break;
+        const char c = text[i];
         if (comments && c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
             const bool line = text[i + 1] == '/';
             std::size_t end = text.find(line ? "\n" : "*/", i + 2);
