@@ -174,9 +174,8 @@ private:
             if (!space() || p_ == end_ || *p_ != '"' || !string(key)) return false;
             if (!space() || p_ == end_ || *p_ != ':') return false;
             ++p_;
-            nlohmann::json v;
-            if (!value(v, depth)) return false;
-            members.insert_or_assign(std::move(key), std::move(v));  // a repeated key keeps its last value
+            // Read straight into the member; a repeated key keeps its last value.
+            if (!value(members[std::move(key)], depth)) return false;
             if (!space() || p_ == end_) return false;
             if (*p_ == '}') return ++p_, true;
             if (*p_ != ',') return false;
