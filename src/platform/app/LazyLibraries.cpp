@@ -32,8 +32,8 @@
     X(SDL_GameControllerRumble) X(SDL_GetClipboardText) X(SDL_GetCurrentVideoDriver) X(SDL_GetError) \
     X(SDL_GetGlobalMouseState) X(SDL_GetKeyboardFocus) X(SDL_GetModState) X(SDL_GetMouseFocus) \
     X(SDL_GetMouseState) X(SDL_GetPerformanceCounter) X(SDL_GetPerformanceFrequency) X(SDL_GetWindowFlags) \
-    X(SDL_GetWindowPosition) X(SDL_GetWindowSize) X(SDL_Init) X(SDL_InitSubSystem) X(SDL_JoystickInstanceID) \
-    X(SDL_OpenURL) X(SDL_PollEvent) X(SDL_Quit) X(SDL_QuitSubSystem) X(SDL_SetClipboardText) X(SDL_SetCursor) \
+    X(SDL_GetWindowPosition) X(SDL_GetWindowSize) X(SDL_InitSubSystem) X(SDL_JoystickInstanceID) \
+    X(SDL_OpenURL) X(SDL_PollEvent) X(SDL_SetClipboardText) X(SDL_SetCursor) \
     X(SDL_SetHint) X(SDL_SetWindowFullscreen) X(SDL_SetWindowSize) X(SDL_ShowCursor) X(SDL_WarpMouseInWindow) \
     X(SDL_WasInit) X(SDL_free)
 
