@@ -14,9 +14,15 @@ build=$1; out=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0 XDG_DATA_HOME="$tmp"
-count() {  # count FUNCTION PROGRAM ARGS... -> instructions collected inside FUNCTION
+count() {  # count FUNCTION PROGRAM ARGS... -> instructions collected inside FUNCTION ('*': all of them)
     fn=$1; shift
-    valgrind --tool=callgrind --toggle-collect="$fn" --callgrind-out-file="$tmp/cg" "$@" >/dev/null 2>&1
+    # A toggle flips collection at every entry of a matching function, so '*'
+    # would count only every other level of calls: it means no toggle at all.
+    if [ "$fn" = '*' ]; then
+        valgrind --tool=callgrind --callgrind-out-file="$tmp/cg" "$@" >/dev/null 2>&1
+    else
+        valgrind --tool=callgrind --toggle-collect="$fn" --callgrind-out-file="$tmp/cg" "$@" >/dev/null 2>&1
+    fi
     sed -n 's/^summary: *//p' "$tmp/cg"
 }
 frames() {  # per frame of the game binary, frame 1 left out: (N frames - 1 frame) / (N - 1)
@@ -33,6 +39,8 @@ sea=$(frames 3000 --scene SeaCity --autoplay --seed 12345)
 traffic=$(count 'zel::runMainLoopFrame*' "$build/bench/BenchTrafficBench" --benchmark_filter='BM_BenchTraffic/')
 traffic=$(( traffic / 9000 ))
 floor=$(count '*Floor::frame*' "$build/bench/BulletFloorBench" --benchmark_filter='BM_BulletFloor/')
-floor=$(( floor / 9000 ))
-printf '{"BenchTraffic": %s, "SeaCity": %s, "BulletFloor": %s}\n' "$traffic" "$sea" "$floor" > "$out"
+floor=$(( floor / 9000 ))  # three runs of 3000 frames
+# The whole of a headless start: loading, relocation, the scene and its first frame, and the exit.
+start=$(count '*' "$build/src/zelvorin" --headless --data-dir "$tmp/start" --frames 1 --scene SeaCity --autoplay)
+printf '{"BenchTraffic": %s, "SeaCity": %s, "BulletFloor": %s, "SeaCityStart": %s}\n' "$traffic" "$sea" "$floor" "$start" > "$out"
 cat "$out"

@@ -10,6 +10,7 @@ RSS of the game itself by running it.
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -42,6 +43,22 @@ def run_game(game, args):
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(p.pid, 0)
         return time.perf_counter() - t0, usage.ru_maxrss / 1024.0
+
+
+def peak_rss(game, args):
+    """Peak RSS (MB) of one headless run. A child's ru_maxrss keeps the resident
+    size it had before its exec: forked from this script, that is the script's
+    own ~13 MB. GNU time reports its own child's, forked from a small process."""
+    time_bin = shutil.which("time")
+    if not time_bin:
+        return run_game(game, args)[1]
+    with tempfile.TemporaryDirectory(prefix="zel-bench-") as data:
+        env = dict(os.environ, XDG_DATA_HOME=data, ALSOFT_DRIVERS="null", ALSOFT_LOGLEVEL="0")
+        out = os.path.join(data, "rss")
+        subprocess.run([time_bin, "-f", "%M", "-o", out] + PIN + [game, "--headless", "--data-dir", data] + args,
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(out) as f:
+            return int(f.read().split()[-1]) / 1024.0
 
 
 def windowed_first_frame(game):
@@ -97,8 +114,8 @@ def main():
     bottom = pick(floor, "BM_BulletFloor/")
     ms = lambda b, k: b[k] / 1000.0 if k in b else None
     us = lambda b: b["real_time"] / 1000.0 if b.get("time_unit") == "ns" else None
-    rss_sea = run_game(game, ["--scene", "SeaCity", "--autoplay", "--frames", "600", "--seed", "1"])[1]
-    rss_work = run_game(game, ["--scene", "BenchTraffic", "--frames", "3000", "--seed", "12345"])[1]
+    rss_sea = peak_rss(game, ["--scene", "SeaCity", "--autoplay", "--frames", "600", "--seed", "1"])
+    rss_work = peak_rss(game, ["--scene", "BenchTraffic", "--frames", "3000", "--seed", "12345"])
 
     rows = [
         ("SeaCity autoplay, headless, mean frame (ms)", ms(auto, "frame_mean_us"), 0.1, None),
@@ -127,6 +144,7 @@ def main():
         ("Windowed first frame, warm / cold Mesa cache (ms)",
          windowed_first_frame(game) or "no display here", "300 / 500", None),
         ("SeaCity windowed 540×960 llvmpipe p90 (ms)", "not measured here", 16.7, None),
+        ("Instructions, headless SeaCity start to exit after one frame", instr.get("SeaCityStart"), None, None),
     ]
     w = max(len(r[0]) for r in rows)
     print()

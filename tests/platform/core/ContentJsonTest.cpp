@@ -9,6 +9,10 @@
 #include "platform/core/FieldTraits.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 using namespace zel;
 
 namespace {
@@ -131,3 +135,159 @@ TEST(FieldCodecs, ValuesOfTheWrongShapeAreRefusedNotThrown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Same type at every level and the same scalars (a dump keeps 1 apart from
+// 1.0 and -0.0 from 0.0).
+bool sameJson(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia.key() != ib.key() || !sameJson(*ia, *ib)) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameJson(a[i], b[i])) return false;
+        return true;
+    }
+    return a.dump() == b.dump();
+}
+
+// Our reader against the JSON library's own parse: accepted or refused alike,
+// and the same document when accepted.
+void expectAsTheLibrary(std::string_view text, bool comments) {
+    SCOPED_TRACE(std::string(text.substr(0, 80)) + (comments ? " (comments)" : ""));
+    nlohmann::json ours;
+    std::string err;
+    bool ok = parseCappedJson(text, ours, err, comments);
+    nlohmann::json lib = nlohmann::json::parse(text, nullptr, false, comments);
+    ASSERT_EQ(ok, !lib.is_discarded()) << err;
+    if (ok) EXPECT_TRUE(sameJson(ours, lib)) << ours.dump() << " vs " << lib.dump();
+}
+
+}  // namespace
+
+TEST(ContentJson, ReadsEveryTextAsTheJsonLibraryDoes) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        // numbers: types, edges of 64 bits, exponents, signed zero, overflow, underflow
+        "0",
+        "-0",
+        "-0.0",
+        "1",
+        "-1",
+        "1.0",
+        "1.5e3",
+        "1E-3",
+        "2e+2",
+        "0.1",
+        "123456789.987654321",
+        "18446744073709551615",
+        "18446744073709551616",
+        "9223372036854775807",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "1e308",
+        "1e309",
+        "-1e400",
+        "1e-400",
+        "4.9e-324",
+        "2.2250738585072014e-308",
+        "01",
+        "-",
+        "1.",
+        ".5",
+        "+1",
+        "1e",
+        "1e+",
+        "0x10",
+        "1.2.3",
+        "[1,-2,3.25,-0,1e2]",
+        // literals and structure
+        "true",
+        "false",
+        "null",
+        "tru",
+        "truex",
+        "nul",
+        "[]",
+        "{}",
+        "[[]]",
+        "[1,]",
+        "[,1]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{a:1}",
+        "{\"a\":1,\"a\":2}",
+        "{\"b\":[1,{\"c\":null}],\"a\":\"x\"}",
+        "",
+        " ",
+        "[1] 2",
+        "[1]]",
+        "{\"a\":1}}",
+        "\t\r\n[\t1\r\n]\n",
+        // strings: escapes, surrogates, control characters, UTF-8
+        "\"\"",
+        "\"a\\\"b\\\\c\\/d\\be\\ff\\ng\\rh\\ti\"",
+        "\"\\u0041\\u00e9\\u20ac\"",
+        "\"\\ud83d\\ude00\"",
+        "\"\\ud83d\"",
+        "\"\\ude00\"",
+        "\"\\ud83d\\u0041\"",
+        "\"\\u12\"",
+        "\"\\uZZZZ\"",
+        "\"\\x\"",
+        "\"abc",
+        "\"a\tb\"",
+        "\"a\nb\"",
+        "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"",
+        "\"\xc0\xaf\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xe2\x82\"",
+        "\"\x80\"",
+        "\"\xff\"",
+        "\"\\u0000\"",
+        // a byte order mark, NUL bytes
+        "\xef\xbb\xbf[1]",
+        "\xef\xbb[1]",
+        "[1]\0garbage"s,
+        "\0"s,
+        "[1,\0]"s,
+        "\"a\0\""s,
+        // comments (refused unless allowed)
+        "// c\n[1]",
+        "/* c */[1]",
+        "[1 /* c */, 2]",
+        "[1] // end",
+        "/* open",
+        "/ [1]",
+        "[1]/",
+        "// c\r[1]",
+        "// c\0[1]"s,
+        "/* a\0 */[1]"s,
+        "/**/1",
+        "/*/1",
+        "[1,// c\n2]",
+    };
+    for (const std::string& text : cases)
+        for (bool comments : {false, true}) expectAsTheLibrary(text, comments);
+}
+
+TEST(ContentJson, ReadsEveryContentFileAsTheJsonLibraryDoes) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZEL_CONTENT_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        expectAsTheLibrary(text.str(), false);
+        expectAsTheLibrary(text.str(), true);
+        ++files;
+    }
+    EXPECT_GT(files, 20);
+}

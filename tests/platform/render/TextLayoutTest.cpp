@@ -1,6 +1,12 @@
 // 3D text layout with the DejaVu face: sizes, alignment inside the block,
 // anchors, lines, kerning, missing glyphs and a missing font.
 #include <gtest/gtest.h>
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
@@ -149,4 +155,81 @@ TEST(Text3D, LaysOutAgainWhenItsTextChangesAndReadsScenes) {
     EXPECT_FALSE(
         tw.loadText(R"({"objects": [{"name": "L", "behaviours": [{"class": "Text3D", "anchor": "middle"}]}]})"));
     EXPECT_NE(tw.lastError().find("middleCenter"), std::string::npos);
+}
+
+// The font packs its atlas at load and rasterises it only when the atlas is
+// painted. Both must give exactly what stb's one-call packer gives: the same
+// quad, advance and atlas cell for every glyph, and the same coverage.
+TEST(Font, MetricsAtLoadAndThePaintedAtlasAreThoseOfStbsPacker) {
+    for (const char* name : {Font::kDefault, Font::kBold}) {
+        SCOPED_TRACE(name);
+        std::string err;
+        auto font = Font::get(name, err);
+        ASSERT_TRUE(font) << err;
+        std::string path;
+        for (const std::string& dir : Font::searchPath())
+            if (std::ifstream(dir + "/" + name + ".ttf")) {
+                path = dir + "/" + name + ".ttf";
+                break;
+            }
+        std::ifstream in(path, std::ios::binary);
+        std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(file.empty());
+        stbtt_fontinfo info;
+        ASSERT_TRUE(stbtt_InitFont(&info, file.data(), 0));
+
+        const int size = Font::kAtlasSize;
+        std::vector<unsigned char> alpha(static_cast<std::size_t>(size) * size);
+        stbtt_pack_context pc;
+        ASSERT_TRUE(stbtt_PackBegin(&pc, alpha.data(), size, size, 0, Font::kPadding, nullptr));
+        std::vector<std::vector<stbtt_packedchar>> packed;
+        std::vector<stbtt_pack_range> ranges;
+        for (auto [lo, hi] : Font::bakedRanges()) {
+            packed.emplace_back(hi - lo + 1);
+            ranges.push_back({Font::kBakeHeight, static_cast<int>(lo), nullptr, static_cast<int>(hi - lo + 1),
+                              packed.back().data(), 0, 0});
+        }
+        ASSERT_TRUE(stbtt_PackFontRanges(&pc, file.data(), 0, ranges.data(), static_cast<int>(ranges.size())));
+        stbtt_PackEnd(&pc);
+
+        // A code point in two ranges (the multiplication sign) keeps its last cell.
+        std::map<char32_t, stbtt_packedchar> last;
+        for (std::size_t r = 0; r < ranges.size(); ++r)
+            for (int i = 0; i < ranges[r].num_chars; ++i)
+                last[static_cast<char32_t>(ranges[r].first_unicode_codepoint_in_range + i)] =
+                    packed[r][static_cast<std::size_t>(i)];
+        const Texture& atlas = *font->atlas();
+        const float h = static_cast<float>(atlas.height());
+        int compared = 0;
+        for (const auto& [cp, p] : last) {
+            ASSERT_EQ(font->hasGlyph(cp), stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0)
+                << static_cast<int>(cp);
+            if (!font->hasGlyph(cp)) continue;
+            const Glyph& g = font->glyph(cp);
+            EXPECT_EQ(g.advance, p.xadvance / Font::kBakeHeight) << static_cast<int>(cp);
+            EXPECT_EQ(g.x0, p.xoff / Font::kBakeHeight) << static_cast<int>(cp);
+            EXPECT_EQ(g.x1, p.xoff2 / Font::kBakeHeight) << static_cast<int>(cp);
+            EXPECT_EQ(g.y0, -p.yoff2 / Font::kBakeHeight) << static_cast<int>(cp);
+            EXPECT_EQ(g.y1, -p.yoff / Font::kBakeHeight) << static_cast<int>(cp);
+            EXPECT_EQ(g.u0, static_cast<float>(p.x0) / size) << static_cast<int>(cp);
+            EXPECT_EQ(g.u1, static_cast<float>(p.x1) / size) << static_cast<int>(cp);
+            EXPECT_EQ(g.v0, 1.0f - static_cast<float>(p.y1) / h) << static_cast<int>(cp);
+            EXPECT_EQ(g.v1, 1.0f - static_cast<float>(p.y0) / h) << static_cast<int>(cp);
+            EXPECT_EQ(g.visible, p.x1 > p.x0 && p.y1 > p.y0) << static_cast<int>(cp);
+            ++compared;
+        }
+        EXPECT_GT(compared, 200);
+
+        const Image& img = atlas.image();
+        ASSERT_EQ(img.width(), size);
+        int inked = 0, differ = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < size; ++x) {
+                unsigned char a = alpha[static_cast<std::size_t>(y) * size + x];
+                inked += a != 0;
+                differ += img.at(x, y).a != a || img.at(x, y).r != 255;
+            }
+        EXPECT_GT(inked, 10000);
+        EXPECT_EQ(differ, 0);
+    }
 }

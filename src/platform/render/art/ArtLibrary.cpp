@@ -36,11 +36,11 @@ void ArtLibrary::loadDescriptions() {
         nlohmann::json doc;
         std::string err;
         if (!readJsonFile(f.string(), doc, err)) Log::error("art: " + err + " (not valid JSON)");
-        else if (!addDescriptions(doc, f.string(), err)) Log::error("art: " + err);
+        else if (!addDescriptions(std::move(doc), f.string(), err)) Log::error("art: " + err);
     }
 }
 
-bool ArtLibrary::addDescriptions(const nlohmann::json& doc, const std::string& file, std::string& err) {
+bool ArtLibrary::addDescriptions(nlohmann::json doc, const std::string& file, std::string& err) {
     if (!doc.is_object()) {
         err = file + ": expected an object with \"meshes\", \"textures\", \"materials\" or \"animators\"";
         return false;
@@ -60,7 +60,7 @@ bool ArtLibrary::addDescriptions(const nlohmann::json& doc, const std::string& f
                 err = file + ": " + key + "." + it.key() + " is described twice";
                 return false;
             }
-            (*into)[it.key()] = it.value();
+            (*into)[it.key()] = std::move(it.value());  // the document is ours: no copy
         }
     }
     return true;

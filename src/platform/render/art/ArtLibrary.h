@@ -44,7 +44,7 @@ public:
     // logged, one line each, and leave the other descriptions usable.
     void loadDescriptions();
     // Adds descriptions from a document (tests, tools); false on a clash or a bad shape.
-    bool addDescriptions(const nlohmann::json& doc, const std::string& file, std::string& err);
+    bool addDescriptions(nlohmann::json doc, const std::string& file, std::string& err);
 
     bool hasMesh(std::string_view name);
     bool hasTexture(std::string_view name);

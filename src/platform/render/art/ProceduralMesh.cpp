@@ -34,12 +34,26 @@ void tri(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, const Vec3&
     };
     Vec3 n = cross(pos(b) - pos(a), pos(c) - pos(a));
     if (dot(n, outward) < 0) std::swap(b, c);
-    m.indices.insert(m.indices.end(), {a, b, c});
+    m.indices.push_back(a);
+    m.indices.push_back(b);
+    m.indices.push_back(c);
 }
 
 // A grid of (nu+1) x (nv+1) vertices from f(u, v) -> position and normal, u, v in 0..1.
+// Makes room for `vertices` and `indices` more, growing as push_back would (a
+// shape built from several grids then still grows geometrically).
+void reserveMore(Mesh& m, std::size_t vertices, std::size_t indices) {
+    auto grow = [](auto& v, std::size_t more) {
+        if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+    };
+    grow(m.vertices, vertices);
+    grow(m.indices, indices);
+}
+
 template <class F>
 void grid(Mesh& m, int nu, int nv, F f) {
+    reserveMore(m, static_cast<std::size_t>(nu + 1) * static_cast<std::size_t>(nv + 1),
+                static_cast<std::size_t>(nu) * static_cast<std::size_t>(nv) * 6);
     auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (int j = 0; j <= nv; ++j)
         for (int i = 0; i <= nu; ++i) {
@@ -131,6 +145,7 @@ void cone(Mesh& m, double r, double h, int seg) {
     });
     // Drop the degenerate triangles at the apex ring.
     std::vector<std::uint32_t> kept;
+    kept.reserve(m.indices.size());
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
         auto p = [&](std::uint32_t k) {
             const Vertex& v = m.vertices[k];
@@ -154,7 +169,9 @@ void cone(Mesh& m, double r, double h, int seg) {
 
 // Pole cells collapse to slivers; drops the zero-area halves from `first` on.
 void dropSlivers(Mesh& m, double r, std::size_t first = 0) {
-    std::vector<std::uint32_t> kept(m.indices.begin(), m.indices.begin() + static_cast<std::ptrdiff_t>(first));
+    std::vector<std::uint32_t> kept;
+    kept.reserve(m.indices.size());
+    kept.assign(m.indices.begin(), m.indices.begin() + static_cast<std::ptrdiff_t>(first));
     for (std::size_t i = first; i < m.indices.size(); i += 3) {
         auto p = [&](std::uint32_t k) {
             const Vertex& vx = m.vertices[k];
@@ -363,6 +380,7 @@ bool buildCompound(Mesh& m, const nlohmann::json& parts, std::string& err) {
             }
             placePart(part, parts[i]);
             auto base = static_cast<std::uint32_t>(m.vertices.size());
+            reserveMore(m, part.vertices.size(), part.indices.size());
             m.vertices.insert(m.vertices.end(), part.vertices.begin(), part.vertices.end());
             for (std::uint32_t idx : part.indices) m.indices.push_back(base + idx);
         }

@@ -4,6 +4,11 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,17 +21,6 @@
 namespace zel {
 
 namespace {
-
-constexpr int kAtlasSize = 1024;
-constexpr float kBakeHeight = 64.0f;  // pixels for one size unit in the atlas
-
-// Code points baked into every atlas: Latin-1 and the symbols the game's texts use.
-const std::vector<std::pair<char32_t, char32_t>>& bakedRanges() {
-    static const std::vector<std::pair<char32_t, char32_t>> r = {
-        {0x20, 0x7E},     {0xA0, 0xFF},     {0x2013, 0x2014}, {0x2018, 0x201D}, {0x2022, 0x2022}, {0x2026, 0x2026},
-        {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x2605, 0x2606}, {0x25B6, 0x25B6}, {0x2715, 0x2716}, {0xD7, 0xD7}};
-    return r;
-}
 
 std::vector<std::string>& customPath() {
     static std::vector<std::string> p;
@@ -43,15 +37,35 @@ std::map<std::string, std::shared_ptr<Font>, std::less<>>& cache() {
     return c;
 }
 
+// The face's file, mapped read-only: only the pages the metrics, kerning and
+// painting read become resident, and nothing is copied.
+struct FontFile {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+        if (data) munmap(const_cast<unsigned char*>(data), size);
+    }
+};
+
 }  // namespace
 
 struct Font::Impl {
-    std::vector<unsigned char> file;
+    std::shared_ptr<const FontFile> file;
     stbtt_fontinfo info{};
     float scale = 1;  // font units to size units
 };
 
 Font::~Font() = default;
+
+const std::vector<std::pair<char32_t, char32_t>>& Font::bakedRanges() {
+    static const std::vector<std::pair<char32_t, char32_t>> r = {
+        {0x20, 0x7E},     {0xA0, 0xFF},     {0x2013, 0x2014}, {0x2018, 0x201D}, {0x2022, 0x2022}, {0x2026, 0x2026},
+        {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x2605, 0x2606}, {0x25B6, 0x25B6}, {0x2715, 0x2716}, {0xD7, 0xD7}};
+    return r;
+}
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
@@ -123,16 +137,21 @@ std::shared_ptr<Font> Font::get(std::string_view name, std::string& err) {
 
 bool Font::load(const std::string& path, std::string& err) {
     impl_ = std::make_unique<Impl>();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    auto size = static_cast<std::streamoff>(in.tellg());
-    if (size > 0) {
-        impl_->file.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(impl_->file.data()), size);
-        if (!in) impl_->file.clear();
+    auto file = std::make_shared<FontFile>();
+    if (int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                file->data = static_cast<const unsigned char*>(p);
+                file->size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
     }
-    const unsigned char* data = impl_->file.data();
-    if (impl_->file.empty() || !stbtt_InitFont(&impl_->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+    impl_->file = file;
+    const unsigned char* data = file->data;
+    if (!data || file->size < 12 || !stbtt_InitFont(&impl_->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
         err = "font file " + path + " cannot be read as TrueType";
         return false;
     }
@@ -145,58 +164,86 @@ bool Font::load(const std::string& path, std::string& err) {
     return true;
 }
 
+// Packing places every glyph's box in the atlas; it needs only the boxes, so
+// it runs at load. Rasterising the glyphs into the boxes (most of the cost) is
+// left to the atlas' painting, which a run that draws nothing never asks for.
+// The glyph figures are stb's own (stbtt_PackFontRangesRenderIntoRects with one
+// sample per pixel): a glyph's quad is its bitmap box, its atlas cell the packed
+// rectangle less the padding on the left and top.
 bool Font::bake(std::string& err) {
-    std::vector<unsigned char> alpha(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
+    struct Packing {
+        std::vector<std::vector<stbtt_packedchar>> chars;
+        std::vector<stbtt_pack_range> ranges;
+        std::vector<stbrp_rect> rects;
+    };
+    auto packing = std::make_shared<Packing>();
+    for (auto [lo, hi] : bakedRanges()) {
+        packing->chars.emplace_back(hi - lo + 1);
+        packing->ranges.push_back({kBakeHeight, static_cast<int>(lo), nullptr, static_cast<int>(hi - lo + 1),
+                                   packing->chars.back().data(), 0, 0});
+    }
+    std::size_t count = 0;
+    for (const stbtt_pack_range& r : packing->ranges) count += static_cast<std::size_t>(r.num_chars);
+    packing->rects.resize(count);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
+    if (!stbtt_PackBegin(&pc, nullptr, kAtlasSize, kAtlasSize, 0, kPadding, nullptr)) {
         err = "font atlas: cannot start packing";
         return false;
     }
-    std::vector<std::vector<stbtt_packedchar>> packed;
-    std::vector<stbtt_pack_range> ranges;
-    for (auto [lo, hi] : bakedRanges()) {
-        packed.emplace_back(hi - lo + 1);
-        ranges.push_back(
-            {kBakeHeight, static_cast<int>(lo), nullptr, static_cast<int>(hi - lo + 1), packed.back().data(), 0, 0});
-    }
-    bool ok = stbtt_PackFontRanges(&pc, impl_->file.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    int n = stbtt_PackFontRangesGatherRects(&pc, &impl_->info, packing->ranges.data(),
+                                            static_cast<int>(packing->ranges.size()), packing->rects.data());
+    stbtt_PackFontRangesPackRects(&pc, packing->rects.data(), n);
     stbtt_PackEnd(&pc);
-    if (!ok) {
+    if (std::any_of(packing->rects.begin(), packing->rects.end(), [](const stbrp_rect& r) { return !r.was_packed; })) {
         err = "font atlas of " + name_ + " is full";
         return false;
     }
     // The atlas keeps only as many rows as the glyphs fill, rounded up to a
     // power of two (a GPU keeps every row it is given, and its mipmaps).
     int rows = 1;
-    for (const auto& range : packed)
-        for (const stbtt_packedchar& p : range) rows = std::max(rows, static_cast<int>(p.y1));
+    for (const stbrp_rect& r : packing->rects)
+        if (r.w != 0 && r.h != 0) rows = std::max(rows, static_cast<int>(r.y + r.h));
     int atlasHeight = 1;
     while (atlasHeight < rows) atlasHeight *= 2;
     atlasHeight = std::min(atlasHeight, kAtlasSize);
-    alpha.resize(static_cast<std::size_t>(atlasHeight) * kAtlasSize);
-    alpha.shrink_to_fit();
-    for (std::size_t r = 0; r < ranges.size(); ++r)
-        for (int i = 0; i < ranges[r].num_chars; ++i) {
-            auto cp = static_cast<char32_t>(ranges[r].first_unicode_codepoint_in_range + i);
-            if (!stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp))) continue;
-            const stbtt_packedchar& p = packed[r][static_cast<std::size_t>(i)];
+    const float scale = stbtt_ScaleForPixelHeight(&impl_->info, kBakeHeight);
+    std::size_t k = 0;
+    for (const stbtt_pack_range& range : packing->ranges)
+        for (int i = 0; i < range.num_chars; ++i, ++k) {
+            const stbrp_rect& r = packing->rects[k];
+            auto cp = static_cast<char32_t>(range.first_unicode_codepoint_in_range + i);
+            int glyph = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+            if (!glyph || r.w == 0 || r.h == 0) continue;
+            int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &lsb);
+            stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+            int cx0 = r.x + kPadding, cy0 = r.y + kPadding, cw = r.w - kPadding, ch = r.h - kPadding;
             Glyph g;
-            g.advance = p.xadvance / kBakeHeight;
-            g.x0 = p.xoff / kBakeHeight;
-            g.x1 = p.xoff2 / kBakeHeight;
-            g.y0 = -p.yoff2 / kBakeHeight;  // stb's y runs down
-            g.y1 = -p.yoff / kBakeHeight;
-            g.u0 = static_cast<float>(p.x0) / kAtlasSize;
-            g.u1 = static_cast<float>(p.x1) / kAtlasSize;
-            g.v0 = 1.0f - static_cast<float>(p.y1) / static_cast<float>(atlasHeight);
-            g.v1 = 1.0f - static_cast<float>(p.y0) / static_cast<float>(atlasHeight);
-            g.visible = p.x1 > p.x0 && p.y1 > p.y0;
+            g.advance = scale * static_cast<float>(advance) / kBakeHeight;
+            g.x0 = static_cast<float>(x0) / kBakeHeight;
+            g.x1 = static_cast<float>(x0 + cw) / kBakeHeight;
+            g.y0 = -static_cast<float>(y0 + ch) / kBakeHeight;  // stb's y runs down
+            g.y1 = -static_cast<float>(y0) / kBakeHeight;
+            g.u0 = static_cast<float>(cx0) / kAtlasSize;
+            g.u1 = static_cast<float>(cx0 + cw) / kAtlasSize;
+            g.v0 = 1.0f - static_cast<float>(cy0 + ch) / static_cast<float>(atlasHeight);
+            g.v1 = 1.0f - static_cast<float>(cy0) / static_cast<float>(atlasHeight);
+            g.visible = cw > 0 && ch > 0;
             glyphs_[cp] = g;
         }
     fallback_ = glyphs_.count(U'?') ? glyphs_[U'?'] : Glyph{};
-    // The RGBA atlas is made when a device first uploads it: a run that draws
-    // nothing keeps only the coverage (a quarter of the size).
-    auto paint = [alpha = std::move(alpha), atlasHeight] {
+    // The glyphs are rasterised into their cells when a device first uploads
+    // the atlas, from the mapped file the painting keeps alive.
+    auto paint = [packing, file = impl_->file, info = impl_->info, atlasHeight] {
+        std::vector<unsigned char> alpha(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
+        Packing p = *packing;  // rendering moves the rectangles by the padding
+        for (std::size_t r = 0; r < p.ranges.size(); ++r) p.ranges[r].chardata_for_range = p.chars[r].data();
+        stbtt_pack_context render;
+        if (stbtt_PackBegin(&render, alpha.data(), kAtlasSize, kAtlasSize, 0, kPadding, nullptr)) {
+            stbtt_PackFontRangesRenderIntoRects(&render, &info, p.ranges.data(), static_cast<int>(p.ranges.size()),
+                                                p.rects.data());
+            stbtt_PackEnd(&render);
+        }
         Image img(kAtlasSize, atlasHeight, Color{1, 1, 1, 0});
         for (int y = 0; y < atlasHeight; ++y)
             for (int x = 0; x < kAtlasSize; ++x) img.at(x, y).a = alpha[static_cast<std::size_t>(y) * kAtlasSize + x];

@@ -1,7 +1,9 @@
 // Fonts for 3D text and for labels painted into textures. The DejaVu faces of
 // Debian's fonts-dejavu-core are found at run time (never bundled); a missing
-// file is a clear error and the text draws nothing. Each face is baked once
-// into an atlas (stb_truetype) shared by every text that uses it.
+// file is a clear error and the text draws nothing. Each face is packed once
+// into an atlas (stb_truetype) shared by every text that uses it; the glyphs
+// are rasterised into it only when a device first uploads it, so a run that
+// draws nothing keeps the metrics alone.
 //
 // Metrics are in "size" units: 1.0 is the face's ascender-to-descender height,
 // which is what a Text3D's size means in world units.
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -41,6 +44,13 @@ public:
     static std::shared_ptr<Font> get(std::string_view name, std::string& err);
     static constexpr const char* kDefault = "DejaVuSans";
     static constexpr const char* kBold = "DejaVuSans-Bold";
+    // The atlas: its width, the pixels of one size unit, the empty pixels
+    // between glyphs, and the code points it holds (Latin-1 and the symbols the
+    // game's texts use).
+    static constexpr int kAtlasSize = 1024;
+    static constexpr float kBakeHeight = 64.0f;
+    static constexpr int kPadding = 2;
+    static const std::vector<std::pair<char32_t, char32_t>>& bakedRanges();
     // Where faces are looked for, in order; $ZELVORIN_FONT_DIR comes first.
     static std::vector<std::string> searchPath();
     // Replaces the search path (tests); empty restores the default. Clears the cache.
