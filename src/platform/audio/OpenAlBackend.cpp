@@ -107,6 +107,8 @@ void OpenAlBackend::destroyVoice(VoiceId v) {
 
 unsigned OpenAlBackend::bufferFor(const AudioClip& clip) {
     if (auto it = buffers_.find(&clip); it != buffers_.end()) return it->second;
+    if (clip.samples.empty()) return 0;
+    makeCurrent();
     std::vector<std::int16_t> pcm(clip.samples.size());
     for (std::size_t i = 0; i < pcm.size(); ++i)
         pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
@@ -122,8 +124,7 @@ void OpenAlBackend::setClip(VoiceId v, const AudioClip* clip) {
     ALuint s = source(v);
     if (!s) return;
     alSourceStop(s);
-    bool playable = clip && !clip->samples.empty();
-    alSourcei(s, AL_BUFFER, playable ? static_cast<ALint>(bufferFor(*clip)) : 0);
+    alSourcei(s, AL_BUFFER, clip ? static_cast<ALint>(bufferFor(*clip)) : 0);
 }
 
 void OpenAlBackend::play(VoiceId v) {
