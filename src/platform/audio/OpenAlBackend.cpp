@@ -6,6 +6,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openDevice(const char* deviceName,
         return failOpen(nullptr, err,
                         std::string("cannot open the audio device") +
                             (deviceName ? std::string(" \"") + deviceName + "\"" : std::string()));
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // No effect sends: nothing here uses effects, and each of the context's
+    // 256 voices keeps mixing state for every send (~0.8 MB for the default two).
+    const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* context = alcCreateContext(device, attrs);
     if (!context) return failOpen(device, err, "cannot create an audio context on the device");
     return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context, false));
 }
