@@ -31,6 +31,7 @@ struct Program {
     GLint localCount = -1, localPosition = -1, localColor = -1, localDirection = -1, localRange = -1,
           localCosOuter = -1;
     std::uint64_t passSet = 0;  // the pass whose camera and lights are loaded
+    bool built = false;         // compiled (or failed to)
 };
 
 struct GlMesh {
@@ -183,6 +184,7 @@ void GlDevice::Impl::buildProgram(ShaderKind kind, bool localLights) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexShaderSource(kind, target, localLights), log);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShaderSource(kind, target, localLights), log);
     Program& p = programs[static_cast<int>(kind) + (localLights ? kShaderKinds : 0)];
+    p.built = true;
     if (vs && fs) {
         p.id = glCreateProgram();
         glAttachShader(p.id, vs);
@@ -287,12 +289,11 @@ GlDevice::GlDevice(bool es, const Window* window) : impl_(std::make_unique<Impl>
     // cheapest sample a software rasteriser takes.
     impl_->white.smooth = false;
     impl_->white.mipmaps = false;
-    // Every kind is compiled now, before any scene's first frame.
-    for (int k = 0; k < kShaderKinds; ++k) {
-        auto kind = static_cast<ShaderKind>(k);
-        impl_->buildProgram(kind, false);
-        if (shaderKindIsLit(kind)) impl_->buildProgram(kind, true);
-    }
+    // Every kind is compiled now, before any scene's first frame. The
+    // variants with local lights are built when a view first needs one (the
+    // warm-up of a scene's first frame), since most scenes have none: Mesa
+    // holds 1.5 MB or so for each program.
+    for (int k = 0; k < kShaderKinds; ++k) impl_->buildProgram(static_cast<ShaderKind>(k), false);
     if (!impl_->errors.empty()) Log::error("renderer: " + impl_->errors);
     glGenBuffers(1, &impl_->instanceVbo);
     glGenVertexArrays(1, &impl_->dynVao);
@@ -609,6 +610,11 @@ void GlDevice::drawBatch(const Frame&, const Batch& b, int& programInUse) {
     int k = static_cast<int>(b.material->shader);
     // A view with point or spot lights draws the lit kinds with the variant that adds them.
     if (shaderKindIsLit(b.material->shader) && d.current->lights.localCount > 0) k += kShaderKinds;
+    if (!d.programs[k].built) {
+        d.buildProgram(b.material->shader, true);
+        if (!d.programs[k].id) Log::error("renderer: " + d.errors);
+        programInUse = -1;
+    }
     if (!d.programs[k].id) return;
     if (programInUse != k) {
         glUseProgram(d.programs[k].id);
