@@ -97,7 +97,7 @@ bool Audio::synthesiseAhead(ClipEntry& e, std::string_view name) {
     if (e.clip || !e.parsed || !backend_ || !backend_->needsSamples()) return false;
     // The job holds copies of what it reads, so it outlives this module safely.
     e.ahead = Ahead<std::shared_ptr<AudioClip>>::start(
-        [desc = e.desc, n = std::string(name)] { return renderClip(desc, n); });
+        [desc = e.desc, n = std::string(name)] { return renderClip(desc, n); }, AheadWhen::Later);
     return true;
 }
 

@@ -20,12 +20,12 @@ public:
         static Workers w;
         return w;
     }
-    void push(std::shared_ptr<AheadJob> job) {
+    void push(std::shared_ptr<AheadJob> job, AheadWhen when) {
         {
             std::lock_guard<std::mutex> lock(m_);
             if (threads_.empty())
                 for (int i = aheadWorkers(); i > 0; --i) threads_.emplace_back([this] { work(); });
-            queue_.push_back(std::move(job));
+            (when == AheadWhen::Soon ? soon_ : later_).push_back(std::move(job));
         }
         wake_.notify_one();
     }
@@ -44,17 +44,18 @@ private:
             std::shared_ptr<AheadJob> job;
             {
                 std::unique_lock<std::mutex> lock(m_);
-                wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+                wake_.wait(lock, [&] { return stop_ || !soon_.empty() || !later_.empty(); });
                 if (stop_) return;
-                job = std::move(queue_.front());
-                queue_.pop_front();
+                auto& queue = soon_.empty() ? later_ : soon_;
+                job = std::move(queue.front());
+                queue.pop_front();
             }
             job->runIfUnclaimed();
         }
     }
     std::mutex m_;
     std::condition_variable wake_;
-    std::deque<std::shared_ptr<AheadJob>> queue_;
+    std::deque<std::shared_ptr<AheadJob>> soon_, later_;
     std::vector<std::thread> threads_;
     bool stop_ = false;
 };
@@ -70,6 +71,6 @@ int aheadWorkers() {
     return std::clamp(cores - 1, 1, 4);
 }
 
-void queueAhead(std::shared_ptr<AheadJob> job) { Workers::get().push(std::move(job)); }
+void queueAhead(std::shared_ptr<AheadJob> job, AheadWhen when) { Workers::get().push(std::move(job), when); }
 
 }  // namespace zel

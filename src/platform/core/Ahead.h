@@ -54,8 +54,13 @@ private:
     std::condition_variable done_;
 };
 
+// When a job's result is wanted: Soon jobs are taken by the workers before
+// any Later one (a scene's textures, uploaded before its first frame is
+// drawn, go before its sound clips, joined after it), each kind in order.
+enum class AheadWhen { Soon, Later };
+
 // Queues a job for the workers.
-void queueAhead(std::shared_ptr<AheadJob> job);
+void queueAhead(std::shared_ptr<AheadJob> job, AheadWhen when = AheadWhen::Soon);
 // How many workers there are: the cores this process may run on, less the one
 // the caller keeps busy, from 1 to 4.
 int aheadWorkers();
@@ -64,9 +69,9 @@ template <class T>
 class Ahead final : public AheadJob {
 public:
     explicit Ahead(std::function<T()> fn) : fn_(std::move(fn)) {}
-    static std::shared_ptr<Ahead> start(std::function<T()> fn) {
+    static std::shared_ptr<Ahead> start(std::function<T()> fn, AheadWhen when = AheadWhen::Soon) {
         auto job = std::make_shared<Ahead>(std::move(fn));
-        queueAhead(job);
+        queueAhead(job, when);
         return job;
     }
     // The result, once: computed here if no worker has started it.
