@@ -11,7 +11,8 @@
 //   Tweens        step 6, after onLateFrame and before visibility
 //   PhysicsWorld  step 2: the fixed step with its contacts and triggers
 //   Visibility    step 6, after the tweens moved things (onLeftView)
-//   Audio         step 1: voices follow their sources
+//   Audio         step 1: voices follow their sources; step 7, after render:
+//                 clips synthesised meanwhile on workers join their voices
 //   RenderModule  optional; added by setUpDisplay after all of these, so step
 //                 7's drawing comes last
 #include "platform/app/EngineModules.h"

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/OpenAlBackend.h"
+#include "platform/core/Ahead.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
@@ -79,10 +80,25 @@ const AudioClip* Audio::clip(std::string_view name) {
         Log::errorOnce("audio.clip." + std::string(name), "audio: " + e.error);
         return nullptr;
     }
-    if (!e.clip && e.parsed)
-        e.clip = backend_ && !backend_->needsSamples() ? describeClip(e.desc, std::string(name))
-                                                       : renderClip(e.desc, std::string(name));
+    if (e.clip || !e.parsed) return e.clip.get();
+    if (backend_ && !backend_->needsSamples()) {
+        e.clip = describeClip(e.desc, std::string(name));
+        return e.clip.get();
+    }
+    e.clip = e.ahead ? e.ahead->take() : renderClip(e.desc, std::string(name));
+    e.ahead.reset();
+    // The device buffer is the copy that plays; ours would only take room.
+    if (backend_ && backend_->keepCopy(*e.clip)) e.clip->dropSamples();
     return e.clip.get();
+}
+
+bool Audio::synthesiseAhead(ClipEntry& e, std::string_view name) {
+    if (e.ahead) return true;
+    if (e.clip || !e.parsed || !backend_ || !backend_->needsSamples()) return false;
+    // The job holds copies of what it reads, so it outlives this module safely.
+    e.ahead = Ahead<std::shared_ptr<AudioClip>>::start(
+        [desc = e.desc, n = std::string(name)] { return renderClip(desc, n); }, AheadWhen::Later);
+    return true;
 }
 
 const AudioClip* Audio::addClip(std::shared_ptr<AudioClip> clip) {
@@ -107,6 +123,8 @@ void Audio::attach(AudioSource& s) {
 
 void Audio::detach(AudioSource& s) {
     std::erase(sources_, &s);
+    std::erase(pending_, &s);
+    s.clipPending_ = s.playPending_ = false;
     if (backend_ && s.voice_) backend_->destroyVoice(s.voice_);
     s.voice_ = 0;
     s.audio_ = nullptr;
@@ -114,9 +132,37 @@ void Audio::detach(AudioSource& s) {
 }
 
 void Audio::bindClip(AudioSource& s) {
+    // A new clip stops the voice, also one that waited for its clip.
     s.boundClip_ = s.clip;
+    s.playPending_ = false;
+    if (s.clipPending_) std::erase(pending_, &s);
+    s.clipPending_ = false;
+    if (!s.clip.empty()) {
+        ClipEntry& e = entry(s.clip);
+        if (e.error.empty() && synthesiseAhead(e, s.clip)) {
+            s.clipPending_ = true;
+            pending_.push_back(&s);
+            s.clipData_ = nullptr;
+            backend_->setClip(s.voice_, nullptr);
+            return;
+        }
+    }
     s.clipData_ = s.clip.empty() ? nullptr : clip(s.clip);
     backend_->setClip(s.voice_, s.clipData_);
+}
+
+void Audio::joinPending() {
+    // clip() waits for a job still running (or runs one no worker reached);
+    // binding here adds nothing to the list, since every clip is made by now.
+    for (AudioSource* s : pending_) {
+        s->clipPending_ = false;
+        s->clipData_ = clip(s->boundClip_);
+        backend_->setClip(s->voice_, s->clipData_);
+        if (s->playPending_) backend_->play(s->voice_);
+        s->playPending_ = false;
+        s->playing = backend_->isPlaying(s->voice_);
+    }
+    pending_.clear();
 }
 
 void Audio::push(AudioSource& s) {
@@ -130,17 +176,21 @@ void Audio::push(AudioSource& s) {
 void Audio::start(AudioSource& s) {
     if (!s.voice_) return;
     push(s);
-    backend_->play(s.voice_);
-    s.playing = backend_->isPlaying(s.voice_);
+    if (s.clipPending_) s.playPending_ = true;
+    else backend_->play(s.voice_);
+    s.playing = voicePlaying(s);
 }
 
 void Audio::halt(AudioSource& s) {
     if (!s.voice_) return;
+    s.playPending_ = false;
     backend_->stop(s.voice_);
     s.playing = false;
 }
 
-bool Audio::voicePlaying(const AudioSource& s) const { return s.voice_ && backend_->isPlaying(s.voice_); }
+bool Audio::voicePlaying(const AudioSource& s) const {
+    return s.voice_ && (s.clipPending_ ? s.playPending_ : backend_->isPlaying(s.voice_));
+}
 
 void Audio::frameStart(World& world) {
     if (!backend_) return;
@@ -149,6 +199,10 @@ void Audio::frameStart(World& world) {
         push(*s);
         s->playing = voicePlaying(*s);
     }
+}
+
+void Audio::afterRender(World&) {
+    if (!pending_.empty()) joinPending();
 }
 
 // --- what is playing ------------------------------------------------------------

@@ -2,6 +2,15 @@
 // content/sounds/<name>.json on first use and kept by name) and the list of
 // audio sources. Audio sources talk to it; game code talks to the sources.
 //
+// A voice given a clip not synthesised yet (a scene load binds every source's
+// clip) does not wait for it: the clip is synthesised on a worker thread
+// (Ahead.h) while the load goes on and the first frame is drawn, and joins its
+// voice after that frame's drawing (step 7, after render). Until then the
+// voice plays nothing, but a play asked for meanwhile is kept and starts at
+// the join, and it counts as playing. The backend keeps its own copy of a
+// clip it was given (OpenAL's buffer), so a synthesised clip drops its
+// samples once they are handed over.
+//
 // Headless runs and tests use the recording null backend (record(),
 // isClipPlaying()); a windowed run opens OpenAL on the device, and a device
 // that cannot be opened means sound off: one log line, then every call is a
@@ -26,6 +35,8 @@
 
 namespace zel {
 
+template <class T>
+class Ahead;
 class AudioSource;
 class OpenAlBackend;
 
@@ -62,6 +73,8 @@ public:
     bool checkClip(std::string_view name, std::string* err = nullptr);
     // The clip, rendered on first ask (only described, without samples, for a
     // backend that makes no sound); null (and one log line) when it cannot be made.
+    // Waits for it when it is being synthesised on a worker. Its samples are
+    // dropped (its length kept) once a backend that copies them has them.
     const AudioClip* clip(std::string_view name);
     // A clip made in code under its own name (tests, tools). A clip it replaces
     // stays alive for the sources that hold it.
@@ -79,6 +92,7 @@ public:
     void writeReport(nlohmann::json& out) const;
 
     void frameStart(World& world) override;
+    void afterRender(World& world) override;
 
 private:
     friend class AudioSource;
@@ -87,8 +101,13 @@ private:
         ClipDesc desc;
         bool parsed = false;
         std::shared_ptr<AudioClip> clip;
+        std::shared_ptr<Ahead<std::shared_ptr<AudioClip>>> ahead;  // being synthesised
     };
     ClipEntry& entry(std::string_view name);
+    // Starts synthesising the clip on a worker (when it has to be and is not yet).
+    bool synthesiseAhead(ClipEntry& e, std::string_view name);
+    // Voices waiting for their clip get it (and a play asked for meanwhile).
+    void joinPending();
 
     void attach(AudioSource& s);
     void detach(AudioSource& s);
@@ -104,6 +123,7 @@ private:
     std::map<std::string, ClipEntry, std::less<>> clips_;
     std::vector<std::shared_ptr<AudioClip>> retired_;
     std::vector<AudioSource*> sources_;
+    std::vector<AudioSource*> pending_;  // voices whose clip is being synthesised
 };
 
 }  // namespace zel

@@ -26,6 +26,10 @@ public:
     // False for a backend that makes no sound: its clips are described, never
     // synthesised (a headless run spends no time rendering samples).
     virtual bool needsSamples() const { return true; }
+    // Takes a copy of the clip's samples where it keeps one of its own (a
+    // device buffer): true then, and the caller may drop the samples; a later
+    // setClip with the same clip plays that copy.
+    virtual bool keepCopy(const AudioClip& /*clip*/) { return false; }
 
     // `label` names the voice in records and log lines (the source's object path).
     virtual VoiceId createVoice(const std::string& label, const VoiceSettings& settings) = 0;

@@ -24,6 +24,11 @@ struct AudioClip {
     std::size_t describedFrames = 0;
 
     std::size_t frames() const { return samples.empty() ? describedFrames : samples.size(); }
+    // Frees the samples (a device holds its own copy), keeping the length.
+    void dropSamples() {
+        describedFrames = samples.size();
+        std::vector<float>().swap(samples);
+    }
     double seconds() const { return static_cast<double>(frames()) / sampleRate; }
 };
 

@@ -35,7 +35,8 @@ public:
     void setVolume(float v);
     void setPitch(float p);
     void setLoop(bool on);
-    // The clip's samples, or null (no clip, sound off, or a clip that cannot be made).
+    // The clip, or null (no clip, sound off, a clip that cannot be made, or one
+    // still being synthesised: it joins after the frame's drawing).
     const AudioClip* clipData() const { return clipData_; }
 
     void onWake() override;
@@ -51,8 +52,10 @@ private:
     std::string label_;      // object path when attached
     std::string boundClip_;  // the clip name the voice holds
     const AudioClip* clipData_ = nullptr;
-    VoiceSettings applied_;  // what the voice was last given
-    bool playing = false;    // as of the last frame start, play or stop
+    VoiceSettings applied_;     // what the voice was last given
+    bool clipPending_ = false;  // its clip is being synthesised; the voice holds none yet
+    bool playPending_ = false;  // play() came meanwhile: it starts when the clip joins
+    bool playing = false;       // as of the last frame start, play or stop
 };
 
 // Registers the audio behaviours under the names scene files use.

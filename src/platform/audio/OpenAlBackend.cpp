@@ -6,6 +6,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openDevice(const char* deviceName,
         return failOpen(nullptr, err,
                         std::string("cannot open the audio device") +
                             (deviceName ? std::string(" \"") + deviceName + "\"" : std::string()));
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // No effect sends: nothing here uses effects, and each of the context's
+    // 256 voices keeps mixing state for every send (~0.8 MB for the default two).
+    const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* context = alcCreateContext(device, attrs);
     if (!context) return failOpen(device, err, "cannot create an audio context on the device");
     return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context, false));
 }
@@ -107,6 +111,8 @@ void OpenAlBackend::destroyVoice(VoiceId v) {
 
 unsigned OpenAlBackend::bufferFor(const AudioClip& clip) {
     if (auto it = buffers_.find(&clip); it != buffers_.end()) return it->second;
+    if (clip.samples.empty()) return 0;
+    makeCurrent();
     std::vector<std::int16_t> pcm(clip.samples.size());
     for (std::size_t i = 0; i < pcm.size(); ++i)
         pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
@@ -122,8 +128,7 @@ void OpenAlBackend::setClip(VoiceId v, const AudioClip* clip) {
     ALuint s = source(v);
     if (!s) return;
     alSourceStop(s);
-    bool playable = clip && !clip->samples.empty();
-    alSourcei(s, AL_BUFFER, playable ? static_cast<ALint>(bufferFor(*clip)) : 0);
+    alSourcei(s, AL_BUFFER, clip ? static_cast<ALint>(bufferFor(*clip)) : 0);
 }
 
 void OpenAlBackend::play(VoiceId v) {

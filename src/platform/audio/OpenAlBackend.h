@@ -30,6 +30,7 @@ public:
     const char* name() const override { return loopback_ ? "openal-loopback" : "openal"; }
     VoiceId createVoice(const std::string& label, const VoiceSettings& settings) override;
     void destroyVoice(VoiceId v) override;
+    bool keepCopy(const AudioClip& clip) override { return bufferFor(clip) != 0; }
     void setClip(VoiceId v, const AudioClip* clip) override;
     void play(VoiceId v) override;
     void stop(VoiceId v) override;
@@ -46,6 +47,7 @@ private:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, bool loopback);
     void makeCurrent() const;
     unsigned source(VoiceId v) const;
+    // The clip's buffer, made on first use; 0 for a clip without samples.
     unsigned bufferFor(const AudioClip& clip);
 
     ALCdevice* device_;

@@ -49,7 +49,7 @@ World::~World() {
 //  4. onFrame for every enabled behaviour (behaviours added meanwhile start next frame).
 //  5. routines due (waitSeconds in scaled time, nextFrame always).
 //  6. onLateFrame; tweens and visibility (modules).
-//  7. GUI input events (onGuiEvent), then onGui drawing; render.
+//  7. GUI input events (onGuiEvent), then onGui drawing; render; after render.
 //  8. finish a requested scene load; removals, last.
 void World::tick(double dt) {
     // 0: between frames, still.
@@ -98,6 +98,7 @@ void World::tick(double dt) {
     for (auto& m : modules_) m->guiEvents(*this);
     runHook(kHookGui);
     for (auto& m : modules_) m->render(*this);
+    for (auto& m : modules_) m->afterRender(*this);
 
     // 8
     scenes_->finishPending();

@@ -29,6 +29,9 @@ public:
     // Step 7: GUI input events before onGui, then drawing after it.
     virtual void guiEvents(World&) {}
     virtual void render(World&) {}
+    // Step 7, last: after every module's render (work that waited for the
+    // frame's drawing to be done joins here).
+    virtual void afterRender(World&) {}
     // destroy() was called on this object (it leaves physics at once).
     virtual void objectRemoved(GameObject&) {}
     // The object left the hierarchy's active set (deactivated or removed).

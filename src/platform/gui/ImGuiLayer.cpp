@@ -46,6 +46,10 @@ void ImGuiLayer::processEvent(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(
 void ImGuiLayer::newFrame() {
     if (frameOpen_) ImGui::EndFrame();
     ImGui_ImplOpenGL3_NewFrame();
+    // The first one uploads the font texture. Its pixels go then (before the
+    // frame locks the atlas); the font data stays, so a new context's upload
+    // builds them again.
+    if (ImFontAtlas* atlas = ImGui::GetIO().Fonts; atlas->TexPixelsRGBA32) atlas->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     frameOpen_ = true;

@@ -17,6 +17,9 @@
 
 namespace zel {
 
+template <class T>
+class Ahead;
+
 class Texture {
 public:
     explicit Texture(Image image, std::string name = {});
@@ -42,8 +45,6 @@ public:
     bool smooth = true;  // linear filtering, else nearest
     bool mipmaps = true;
 
-    struct Job;  // a painting handed to the workers (Texture.cpp)
-
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
     GpuSlot& gpu() const { return gpu_; }
@@ -51,8 +52,8 @@ public:
 private:
     std::string name_;
     mutable Image image_;
-    std::function<Image()> paint_;        // kept: the pixels can be dropped and painted again
-    mutable std::shared_ptr<Job> ahead_;  // painting on a worker
+    std::function<Image()> paint_;                 // kept: the pixels can be dropped and painted again
+    mutable std::shared_ptr<Ahead<Image>> ahead_;  // painting on a worker
     int width_ = 0;
     int height_ = 0;
     std::uint64_t id_;

@@ -5,6 +5,7 @@
 #include "AudioTestUtil.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -115,6 +116,44 @@ TEST_F(LoopbackTest, StopSilencesAndVolumeScales) {
     EXPECT_TRUE(loop.isPlaying());
     loop.setEnabled(false);
     EXPECT_FALSE(loop.isPlaying());
+}
+
+// A clip a voice asks for first is synthesised on a worker: until the frame's
+// drawing is done the voice holds nothing, and a play waits (counting as
+// playing) while a stop cancels it. Then it sounds; the device keeps the
+// samples, so the clip drops its own, and later voices play the device's copy.
+TEST_F(LoopbackTest, AClipSynthesisedAheadJoinsItsVoicesAfterTheFrame) {
+    const std::string dir = std::string(ZEL_CONTENT_DIR) + "/sounds";
+    audio->setSoundsDir(dir);
+    std::string err;
+    auto reference = loadClipFile(dir, "engine", err);
+    ASSERT_TRUE(reference) << err;
+    AudioSource& engine = makeSource("engine", true);
+    AudioSource& quiet = makeSource("engine", true);
+    engine.play();
+    quiet.play();
+    quiet.stop();
+    EXPECT_TRUE(engine.isPlaying());
+    EXPECT_FALSE(quiet.isPlaying());
+    EXPECT_EQ(engine.clipData(), nullptr);
+    EXPECT_EQ(audiotest::peak(render(0.05)), 0.0f);
+
+    world.tick(1.0 / 60.0);
+    const AudioClip* clip = engine.clipData();
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(quiet.clipData(), clip);
+    EXPECT_TRUE(clip->samples.empty());
+    EXPECT_EQ(clip->frames(), reference->frames());
+    EXPECT_TRUE(engine.isPlaying());
+    EXPECT_FALSE(quiet.isPlaying());
+    EXPECT_GT(audiotest::peak(render(0.2)), 0.01f);
+
+    engine.stop();
+    AudioSource& later = makeSource("engine", true);
+    later.play();
+    EXPECT_EQ(later.clipData(), clip);
+    EXPECT_TRUE(later.isPlaying());
+    EXPECT_GT(audiotest::peak(render(0.2)), 0.01f);
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
@@ -50,6 +54,18 @@ DisplaySetup setUpDisplay(World& world, const DisplayRequest& req) {
         out.ok = true;
         return out;
     }
+#ifdef __GLIBC__
+    // Drawing makes big blocks that live a short while (painted images, their
+    // mipmap levels, the driver's staging copies). glibc raises its mmap
+    // threshold to the size of the first such block freed and serves the
+    // later ones from the heap, where their pages stay resident once freed;
+    // a fixed threshold hands each back to the system (~7 MB off SeaCity's
+    // peak in a window). Fixing it also fixes the trim threshold at 128 KB,
+    // which would give the heap's top back and fault it in again every
+    // frame: that one is raised instead.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+#endif
     WindowOptions wo;
     wo.width = req.width;
     wo.height = req.height;

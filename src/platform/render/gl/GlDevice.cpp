@@ -1,12 +1,14 @@
 // OpenGL 3.3 core / GLES 3.0 drawing of built frames.
 #include "platform/render/gl/GlDevice.h"
 
+#include <SDL.h>
 #include <glad/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/Log.h"
@@ -29,6 +31,7 @@ struct Program {
     GLint localCount = -1, localPosition = -1, localColor = -1, localDirection = -1, localRange = -1,
           localCosOuter = -1;
     std::uint64_t passSet = 0;  // the pass whose camera and lights are loaded
+    bool built = false;         // compiled (or failed to)
 };
 
 struct GlMesh {
@@ -164,10 +167,11 @@ struct GlDevice::Impl {
     };
     std::vector<Ordered> order;  // this pass's batches as drawn
     const Window* window = nullptr;
-    bool warming = false;       // inside warmUp
-    GLuint standIns[32] = {};   // warmUp's textures, by standInKey
-    bool windowServes = false;  // the window's framebuffer may be drawn into (see the header)
-    bool drewDirect = false;    // the last frame went straight into it
+    bool warming = false;                        // inside warmUp
+    GLuint standIns[32] = {};                    // warmUp's textures, by standInKey
+    bool windowServes = false;                   // the window's framebuffer may be drawn into (see the header)
+    PFNGLTEXSTORAGE2DPROC texStorage = nullptr;  // where the driver has texture storage
+    bool drewDirect = false;                     // the last frame went straight into it
     int directWidth = 0, directHeight = 0;
 
     void buildProgram(ShaderKind kind, bool localLights);
@@ -180,6 +184,7 @@ void GlDevice::Impl::buildProgram(ShaderKind kind, bool localLights) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexShaderSource(kind, target, localLights), log);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShaderSource(kind, target, localLights), log);
     Program& p = programs[static_cast<int>(kind) + (localLights ? kShaderKinds : 0)];
+    p.built = true;
     if (vs && fs) {
         p.id = glCreateProgram();
         glAttachShader(p.id, vs);
@@ -243,6 +248,19 @@ void GlDevice::Impl::ensureTarget(int w, int h) {
 }
 
 namespace {
+// Core in ES 3.0; an extension to a 3.3 core context (every Mesa driver has it).
+PFNGLTEXSTORAGE2DPROC textureStorage(bool es) {
+    if (es) return glad_glTexStorage2D;
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && std::strcmp(name, "GL_ARB_texture_storage") == 0)
+            return reinterpret_cast<PFNGLTEXSTORAGE2DPROC>(SDL_GL_GetProcAddress("glTexStorage2D"));
+    }
+    return nullptr;
+}
+
 bool windowFramebufferServes(bool es) {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string r = renderer ? renderer : "";
@@ -263,6 +281,7 @@ GlDevice::GlDevice(bool es, const Window* window) : impl_(std::make_unique<Impl>
     impl_->es = es;
     impl_->window = window;
     impl_->windowServes = window && windowFramebufferServes(es);
+    impl_->texStorage = textureStorage(es);
     if (window)
         Log::debug(impl_->windowServes ? "renderer: frames go straight into the window's framebuffer"
                                        : "renderer: frames are drawn off-screen, then blitted to the window");
@@ -270,12 +289,11 @@ GlDevice::GlDevice(bool es, const Window* window) : impl_(std::make_unique<Impl>
     // cheapest sample a software rasteriser takes.
     impl_->white.smooth = false;
     impl_->white.mipmaps = false;
-    // Every kind is compiled now, before any scene's first frame.
-    for (int k = 0; k < kShaderKinds; ++k) {
-        auto kind = static_cast<ShaderKind>(k);
-        impl_->buildProgram(kind, false);
-        if (shaderKindIsLit(kind)) impl_->buildProgram(kind, true);
-    }
+    // Every kind is compiled now, before any scene's first frame. The
+    // variants with local lights are built when a view first needs one (the
+    // warm-up of a scene's first frame), since most scenes have none: Mesa
+    // holds 1.5 MB or so for each program.
+    for (int k = 0; k < kShaderKinds; ++k) impl_->buildProgram(static_cast<ShaderKind>(k), false);
     if (!impl_->errors.empty()) Log::error("renderer: " + impl_->errors);
     glGenBuffers(1, &impl_->instanceVbo);
     glGenVertexArrays(1, &impl_->dynVao);
@@ -350,12 +368,34 @@ void GlDevice::prepare(const Mesh& mesh) {
 }
 
 namespace {
-// Uploads `level0` (bottom row first) and its mipmaps with the texture's sampling settings.
-void uploadTexture(GLuint id, Image level0, bool repeat, bool smooth, bool mipmaps) {
+int mipLevels(int w, int h) {
+    int levels = 1;
+    for (; w > 1 || h > 1; ++levels) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    return levels;
+}
+
+// Uploads `level0` (bottom row first) and its mipmaps with the texture's
+// sampling settings. With texture storage the driver allocates the whole
+// chain once. Level by level, Mesa first makes a level 0 of its own and then
+// the chain at the first mip level (SeaCity's uploads then held ~6 MB more
+// while they ran, and ~2 MB more after).
+void uploadTexture(GLuint id, Image level0, bool repeat, bool smooth, bool mipmaps, PFNGLTEXSTORAGE2DPROC storage) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level0.width(), level0.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 level0.data());
+    auto level = [&](GLint l, const Image& img) {
+        if (storage)
+            glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, img.width(), img.height(), GL_RGBA, GL_UNSIGNED_BYTE, img.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         img.data());
+    };
+    if (storage)
+        storage(GL_TEXTURE_2D, mipmaps ? mipLevels(level0.width(), level0.height()) : 1, GL_RGBA8, level0.width(),
+                level0.height());
+    level(0, level0);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -364,11 +404,10 @@ void uploadTexture(GLuint id, Image level0, bool repeat, bool smooth, bool mipma
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     if (mipmaps) {
-        Image level = std::move(level0);
-        for (GLint l = 1; level.width() > 1 || level.height() > 1; ++l) {
-            level = mipLevelBelow(level);
-            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         level.data());
+        Image below = std::move(level0);
+        for (GLint l = 1; below.width() > 1 || below.height() > 1; ++l) {
+            below = mipLevelBelow(below);
+            level(l, below);
         }
     }
 }
@@ -399,7 +438,7 @@ void GlDevice::prepare(const Texture& tex) {
     Image flipped = tex.takeImage();
     flipped.flipVertically();
     glGenTextures(1, id);
-    uploadTexture(*id, std::move(flipped), tex.repeat, tex.smooth, tex.mipmaps);
+    uploadTexture(*id, std::move(flipped), tex.repeat, tex.smooth, tex.mipmaps, impl_->texStorage);
 }
 
 void GlDevice::warmUp(const Frame& frame) {
@@ -547,7 +586,7 @@ void GlDevice::bindMaterial(const Material& m, int k) {
         if (!standIn) {
             glGenTextures(1, &standIn);
             int w = powerOfTwo(tex.width()) ? 2 : 3, h = powerOfTwo(tex.height()) ? 2 : 3;
-            uploadTexture(standIn, Image(w, h, Color::white()), tex.repeat, tex.smooth, tex.mipmaps);
+            uploadTexture(standIn, Image(w, h, Color::white()), tex.repeat, tex.smooth, tex.mipmaps, d.texStorage);
         }
         glBindTexture(GL_TEXTURE_2D, standIn);
     } else {
@@ -571,6 +610,11 @@ void GlDevice::drawBatch(const Frame&, const Batch& b, int& programInUse) {
     int k = static_cast<int>(b.material->shader);
     // A view with point or spot lights draws the lit kinds with the variant that adds them.
     if (shaderKindIsLit(b.material->shader) && d.current->lights.localCount > 0) k += kShaderKinds;
+    if (!d.programs[k].built) {
+        d.buildProgram(b.material->shader, true);
+        if (!d.programs[k].id) Log::error("renderer: " + d.errors);
+        programInUse = -1;
+    }
     if (!d.programs[k].id) return;
     if (programInUse != k) {
         glUseProgram(d.programs[k].id);
