@@ -5,6 +5,7 @@
 // riding frame in which nothing is created or removed, with its allocations.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -57,7 +58,7 @@ BENCHMARK(BM_SeaCityLoad)->Unit(benchmark::kMillisecond);
 // restarted by the game itself, as the bot presses through the results).
 // ZEL_FRAME_LOG=path writes each frame's time and allocations;
 // ZEL_TRACE_FRAME=N prints the stack of every allocation in frames N to N+299
-// (ZEL_TRACE_COUNT=K: N to N+K-1).
+// (ZEL_TRACE_COUNT=K: N to N+K-1), each frame after a line "=== frame F".
 void BM_SeaCityAutoplay(benchmark::State& state) {
     zel::bench::FrameStats stats;
     stats.setFramesPerRun(3000);
@@ -74,8 +75,10 @@ void BM_SeaCityAutoplay(benchmark::State& state) {
             static const int traceFrames =
                 std::getenv("ZEL_TRACE_COUNT") ? std::atoi(std::getenv("ZEL_TRACE_COUNT")) : 300;
             if (traced && f >= std::atoi(std::getenv("ZEL_TRACE_FRAME")) &&
-                f < std::atoi(std::getenv("ZEL_TRACE_FRAME")) + traceFrames)
+                f < std::atoi(std::getenv("ZEL_TRACE_FRAME")) + traceFrames) {
+                std::fprintf(stderr, "=== frame %d\n", f);
                 zel::bench::traceAllocations(true);
+            }
             stats.frame([&] { zel::runMainLoopFrame(*world, kFrame); });
             zel::bench::traceAllocations(false);
         }

@@ -136,6 +136,7 @@ private:
     Quat drawRotation(const Transform& t) const;
 
     std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> spare_;  // ended, made fresh again at the next start
     std::vector<Offset> offsets_;
     std::vector<Offset> frameOffsets_;
     SeededRandom shakeRandom_;  // its own stream: a shake never shifts the game's draws

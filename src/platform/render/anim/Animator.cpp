@@ -34,8 +34,10 @@ bool Animator::load(std::string& err) {
     if (!controller_) return false;
     const AnimatorController& c = *controller_;
     values_.clear();
+    values_.reserve(c.parameters.size());
     for (const AnimParameter& p : c.parameters) values_.push_back(p.value);
     targets_.clear();
+    targets_.reserve(c.targets.size());
     for (const std::string& path : c.targets) {
         Transform* t = path.empty() ? &transform() : transform().find(path);
         Target tg;
@@ -55,6 +57,7 @@ bool Animator::load(std::string& err) {
                 targets_[static_cast<std::size_t>(v.property.target)].animates[v.property.kind] = true;
     accumulated_.assign(c.channels.size(), 0.0f);
     layers_.clear();
+    layers_.reserve(c.layers.size());
     for (const AnimLayer& l : c.layers) layers_.push_back({l.defaultState, -1, 0, 0});
     return true;
 }
