@@ -74,8 +74,9 @@ Tweens& Tweens::of(World& world) { return world.requireModule<Tweens>(); }
 Tweens::Tweens() : shakeRandom_(0x5eed7ee5) {
     tweens_.reserve(64);
     spare_.reserve(64);
-    offsets_.reserve(8);
-    frameOffsets_.reserve(8);
+    // The physics' in-between poses give one offset per moving body.
+    offsets_.reserve(64);
+    frameOffsets_.reserve(64);
 }
 
 Tweens::~Tweens() = default;
