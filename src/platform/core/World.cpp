@@ -17,6 +17,12 @@ namespace zel {
 World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
     objects_.reserve(256);
     behaviours_.reserve(512);
+    // Queues a run fills and empties every frame, sized so that it seldom grows them.
+    firstActive_.reserve(256);
+    firstActiveScratch_.reserve(256);
+    pendingRemoval_.reserve(64);
+    removalBatch_.reserve(64);
+    delayedRemovals_.reserve(32);
 }
 
 World::~World() {
