@@ -18,12 +18,13 @@ void Animator::describe(ClassInfo<Animator>& info) {
 }
 
 std::string Animator::contentFault() const {
-    const nlohmann::json* d = ArtLibrary::of(world()).animator(controller);
-    if (!d) return "controller naming an animator of content/art (no \"" + controller + "\")";
-    AnimatorController c;
+    ArtLibrary& art = ArtLibrary::of(world());
+    if (!art.animator(controller)) return "controller naming an animator of content/art (no \"" + controller + "\")";
+    // Read through the library, so a template copied later finds it read.
     std::string err;
-    if (!AnimatorController::parse(*d, c, err)) return "a controller that reads (" + controller + ": " + err + ")";
-    for (const std::string& path : c.targets)
+    std::shared_ptr<const AnimatorController> c = art.animatorController(controller, err);
+    if (!c) return "a controller that reads (" + controller + ": " + err + ")";
+    for (const std::string& path : c->targets)
         if (!path.empty() && !transform().find(path))
             return "child \"" + path + "\" that controller " + controller + " animates";
     return {};
