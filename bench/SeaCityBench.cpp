@@ -63,6 +63,9 @@ void BM_SeaCityAutoplay(benchmark::State& state) {
     zel::bench::FrameStats stats;
     stats.setFramesPerRun(3000);
     stats.reserve(3 * 3000);
+    // The last run's allocations: by then the block pool holds what a run makes
+    // and frees, so this is what steady play still allocates.
+    long long lastRun = 0;
     for (auto _ : state) {
         state.PauseTiming();
         zel::Random::seed(12345);
@@ -71,6 +74,7 @@ void BM_SeaCityAutoplay(benchmark::State& state) {
         world->scenes().loadNow("SeaCity");
         state.ResumeTiming();
         static const bool traced = std::getenv("ZEL_TRACE_FRAME") != nullptr;
+        const long long runStart = zel::bench::allocationCount();
         for (int f = 0; f < 3000; ++f) {
             static const int traceFrames =
                 std::getenv("ZEL_TRACE_COUNT") ? std::atoi(std::getenv("ZEL_TRACE_COUNT")) : 300;
@@ -82,12 +86,14 @@ void BM_SeaCityAutoplay(benchmark::State& state) {
             stats.frame([&] { zel::runMainLoopFrame(*world, kFrame); });
             zel::bench::traceAllocations(false);
         }
+        lastRun = zel::bench::allocationCount() - runStart;
         state.PauseTiming();
         world.reset();
         AutoRider::enabled = false;
         state.ResumeTiming();
     }
     stats.report(state);
+    state.counters["allocs_per_frame_last_run"] = static_cast<double>(lastRun) / 3000.0;
     if (const char* log = std::getenv("ZEL_FRAME_LOG")) stats.writeLog(log);
 }
 BENCHMARK(BM_SeaCityAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
