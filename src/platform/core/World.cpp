@@ -22,6 +22,9 @@ World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
     firstActiveScratch_.reserve(256);
     pendingRemoval_.reserve(64);
     removalBatch_.reserve(64);
+    behaviourRemovalBatch_.reserve(16);
+    removalDoomed_.reserve(64);
+    removalSubtree_.reserve(64);
     delayedRemovals_.reserve(32);
 }
 
