@@ -84,7 +84,7 @@ struct Bench {
             o.transform().setPosition({(i % 10) * 1.6 - 7.2, 0.5, (i / 10) * 3.0});
             auto* r = o.add<MeshRenderer>();
             r->mesh = meshes[i % 5];
-            r->materials = {std::string(1, 'B') + static_cast<char>('0' + i % 6)};
+            r->materials = {zel::PooledString(1, 'B') + static_cast<char>('0' + i % 6)};
             if (ownCopies) r->material(0).color.g = 0.5f;
             movers.push_back(&o.transform());
         }

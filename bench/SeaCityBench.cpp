@@ -5,6 +5,7 @@
 // riding frame in which nothing is created or removed, with its allocations.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -57,11 +58,14 @@ BENCHMARK(BM_SeaCityLoad)->Unit(benchmark::kMillisecond);
 // restarted by the game itself, as the bot presses through the results).
 // ZEL_FRAME_LOG=path writes each frame's time and allocations;
 // ZEL_TRACE_FRAME=N prints the stack of every allocation in frames N to N+299
-// (ZEL_TRACE_COUNT=K: N to N+K-1).
+// (ZEL_TRACE_COUNT=K: N to N+K-1), each frame after a line "=== frame F".
 void BM_SeaCityAutoplay(benchmark::State& state) {
     zel::bench::FrameStats stats;
     stats.setFramesPerRun(3000);
     stats.reserve(3 * 3000);
+    // The last run's allocations: by then the block pool holds what a run makes
+    // and frees, so this is what steady play still allocates.
+    long long lastRun = 0;
     for (auto _ : state) {
         state.PauseTiming();
         zel::Random::seed(12345);
@@ -70,21 +74,26 @@ void BM_SeaCityAutoplay(benchmark::State& state) {
         world->scenes().loadNow("SeaCity");
         state.ResumeTiming();
         static const bool traced = std::getenv("ZEL_TRACE_FRAME") != nullptr;
+        const long long runStart = zel::bench::allocationCount();
         for (int f = 0; f < 3000; ++f) {
             static const int traceFrames =
                 std::getenv("ZEL_TRACE_COUNT") ? std::atoi(std::getenv("ZEL_TRACE_COUNT")) : 300;
             if (traced && f >= std::atoi(std::getenv("ZEL_TRACE_FRAME")) &&
-                f < std::atoi(std::getenv("ZEL_TRACE_FRAME")) + traceFrames)
+                f < std::atoi(std::getenv("ZEL_TRACE_FRAME")) + traceFrames) {
+                std::fprintf(stderr, "=== frame %d\n", f);
                 zel::bench::traceAllocations(true);
+            }
             stats.frame([&] { zel::runMainLoopFrame(*world, kFrame); });
             zel::bench::traceAllocations(false);
         }
+        lastRun = zel::bench::allocationCount() - runStart;
         state.PauseTiming();
         world.reset();
         AutoRider::enabled = false;
         state.ResumeTiming();
     }
     stats.report(state);
+    state.counters["allocs_per_frame_last_run"] = static_cast<double>(lastRun) / 3000.0;
     if (const char* log = std::getenv("ZEL_FRAME_LOG")) stats.writeLog(log);
 }
 BENCHMARK(BM_SeaCityAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -145,6 +145,8 @@ def main():
          windowed_first_frame(game) or "no display here", "300 / 500", None),
         ("SeaCity windowed 540×960 llvmpipe p90 (ms)", "not measured here", 16.7, None),
         ("Instructions, headless SeaCity start to exit after one frame", instr.get("SeaCityStart"), None, None),
+        # The last of the three runs: objects, behaviours and their lists come from recycled memory by then.
+        ("Allocations per frame, SeaCity autoplay, last run", auto.get("allocs_per_frame_last_run"), 0, None),
     ]
     w = max(len(r[0]) for r in rows)
     print()

@@ -59,9 +59,10 @@ private:
     float nitroShown() const;
     void letGo(zel::ScriptedInput& in);
 
-    std::vector<Seen> vehicles_;
-    std::vector<Track> tracks_, tracksNext_;
-    std::vector<zel::Vec3> prizes_;  // coins and pickups ahead
+    // Pooled (see BlockPool.h): they grow with the traffic, and every run's bot is new.
+    zel::PooledList<Seen> vehicles_;
+    zel::PooledList<Track> tracks_, tracksNext_;
+    zel::PooledList<zel::Vec3> prizes_;  // coins and pickups ahead
     Steer held_ = Steer::None;
     bool nitroHeld_ = false;
     bool brakeHeld_ = false;

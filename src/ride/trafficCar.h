@@ -10,9 +10,9 @@
 
 class trafficCar final : public zel::Behaviour {
 public:
-    float speed = 0.0f;  // units per second along its own forward axis
-    std::vector<zel::Ref<zel::GameObject>> wheelObjs;
-    float wheelTurnSpeed = 0.0f;  // the wheels turn by twice this, degrees per second
+    float speed = 0.0f;                                    // units per second along its own forward axis
+    zel::PooledList<zel::Ref<zel::GameObject>> wheelObjs;  // copied with every car
+    float wheelTurnSpeed = 0.0f;                           // the wheels turn by twice this, degrees per second
 
     static void describe(zel::ClassInfo<trafficCar>& info);
 

@@ -1,7 +1,7 @@
 // A frame of the real SeaCity run that makes and removes no object or behaviour allocates nothing: finds, poses,
-// physics, visibility and drawing reuse what they have. Frames in which the null sound backend logs an event are left
-// out: its log (what tests read) copies the source's path. Allocations are counted by a replacement of operator new in
-// this test program (it only counts).
+// physics, visibility, sounds and drawing reuse what they have. Copying and removing the templates the run spawns
+// allocates nothing either once the game has done it before: objects, behaviours and their lists come back from the
+// block pool. Allocations are counted by a replacement of operator new in this test program (it only counts).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -49,19 +49,53 @@ TEST(SteadyFrame, ARidingFrameThatMakesAndRemovesNothingAllocatesNothing) {
     for (zel::GameObject* v : tw->findAllByTag("trafficCar")) tw->destroy(*v);
     tw.frames(120);
     const zel::NullAudioBackend* log = zel::Audio::of(tw.world()).recorder();
+    ASSERT_NE(log, nullptr);
     int steady = 0;
+    std::size_t soundsBefore = log->events().size();
     for (int i = 0; i < 300 && !GamePlayController::isGameEnded; ++i) {
-        std::size_t sounds = log ? log->events().size() : 0;
         std::uint64_t changes = tw->madeOrRemoved();
         long long before = gAllocations.load();
         tw.frame();
         long long made = gAllocations.load() - before;
-        if (tw->madeOrRemoved() != changes) continue;         // it made or removed something
-        if (log && log->events().size() != sounds) continue;  // a sound changed
+        if (tw->madeOrRemoved() != changes) continue;  // it made or removed something
         ++steady;
         EXPECT_EQ(made, 0) << "frame " << i;
     }
     EXPECT_GT(steady, 200);
+    EXPECT_GT(log->events().size(), soundsBefore);  // the engine's pitch follows the ride: sounds were recorded
+}
+
+// What the run copies while it plays (traffic, coin groups, pickups, palms), each copied and removed as the
+// spawners and the bike do; after a few rounds a round allocates nothing. No frame runs in between, so no body
+// reaches the physics (its own allocations are not counted here).
+TEST(SteadyFrame, CopyingAndRemovingTheRunsTemplatesAllocatesNothingOnceWarm) {
+    zel::Random::seed(7);
+    TestWorld tw;
+    zel::Prefs::setInt("tiltPlayTimes", 3);
+    ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
+    tw.frames(60);
+    const char* names[] = {"CarRed",   "VanWhite",       "Bus",        "CarOncoming", "CarYellow",
+                           "CarGreen", "CoinLine",       "CoinZigzag", "CoinArc",     "CoinDiagonal",
+                           "Magnet",   "InstantNitrous", "PalmTall",   "PalmShort"};
+    const zel::Vec3 away{0, -50, -2000};
+    const zel::Quat still = zel::Quat::identity();
+    for (const char* name : names) {
+        zel::GameObject* original = tw.find(std::string("/Templates/") + name);
+        ASSERT_NE(original, nullptr) << name;
+        long long made = 0;
+        for (int round = 0; round < 4; ++round) {
+            long long before = gAllocations.load();
+            // Two at once, as a run holds several of a kind.
+            zel::GameObject* a = tw->instantiate(*original, &away, &still);
+            zel::GameObject* b = tw->instantiate(*original, &away, &still);
+            ASSERT_TRUE(a && b && a->activeInHierarchy()) << name;
+            tw->destroy(*a);
+            tw->destroy(*b);
+            tw->processRemovals();
+            made = gAllocations.load() - before;
+        }
+        EXPECT_EQ(made, 0) << name;
+    }
 }
 
 }  // namespace

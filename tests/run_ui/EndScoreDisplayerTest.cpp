@@ -227,8 +227,8 @@ Heard heardSince(World& world, std::size_t from) {
     Heard h;
     const auto& rec = Audio::of(world).record();
     for (std::size_t i = from; i < rec.size(); ++i) {
-        if (rec[i].kind == AudioEventKind::Play) h.played.insert(rec[i].clip);
-        if (rec[i].kind == AudioEventKind::Stop) h.stopped.insert(rec[i].clip);
+        if (rec[i].kind == AudioEventKind::Play) h.played.insert(std::string(rec[i].clip));
+        if (rec[i].kind == AudioEventKind::Stop) h.stopped.insert(std::string(rec[i].clip));
     }
     return h;
 }

@@ -236,7 +236,10 @@ void Audio::writeReport(nlohmann::json& out) const {
     out["backend"] = backendName();
     nlohmann::json plays = nlohmann::json::object();
     for (const AudioEvent& e : record())
-        if (e.kind == AudioEventKind::Play && !e.clip.empty()) plays[e.clip] = plays.value(e.clip, 0) + 1;
+        if (e.kind == AudioEventKind::Play && !e.clip.empty()) {
+            std::string clip(e.clip);
+            plays[clip] = plays.value(clip, 0) + 1;
+        }
     out["plays"] = plays;
 }
 

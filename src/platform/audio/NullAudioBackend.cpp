@@ -26,10 +26,12 @@ const NullAudioBackend::Voice* NullAudioBackend::find(VoiceId v) const {
 }
 
 VoiceId NullAudioBackend::createVoice(const std::string& label, const VoiceSettings& settings) {
+    // Room for a good stretch of play taken at once, so the record seldom grows in a frame.
+    if (events_.capacity() == 0) events_.reserve(4096);
     std::size_t slot = 0;
     while (slot < voices_.size() && voices_[slot].used) ++slot;
     if (slot == voices_.size()) voices_.emplace_back();
-    voices_[slot] = Voice{true, label, nullptr, settings, false, 0};
+    voices_[slot] = Voice{true, intern(label), nullptr, {}, settings, false, 0};
     return static_cast<VoiceId>(slot + 1);
 }
 
@@ -40,6 +42,7 @@ void NullAudioBackend::destroyVoice(VoiceId v) {
 void NullAudioBackend::setClip(VoiceId v, const AudioClip* clip) {
     if (Voice* voice = find(v)) {
         voice->clip = clip;
+        voice->clipName = clip ? intern(clip->name) : std::string_view();
         voice->playing = false;
     }
 }
@@ -102,7 +105,13 @@ void NullAudioBackend::update(double realTime) {
 void NullAudioBackend::record(AudioEventKind kind, const Voice& voice, float value) {
     if (events_.size() >= kMaxEvents)
         events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kMaxEvents / 2));
-    events_.push_back({kind, voice.label, voice.clip ? voice.clip->name : std::string(), value, now_});
+    events_.push_back({kind, voice.label, voice.clipName, value, now_});
+}
+
+std::string_view NullAudioBackend::intern(std::string_view text) {
+    auto it = names_.find(text);
+    if (it == names_.end()) it = names_.emplace(text).first;
+    return *it;
 }
 
 }  // namespace zel

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,13 @@ namespace zel {
 enum class AudioEventKind { Play, Stop, Volume, Pitch, Loop };
 const char* audioEventName(AudioEventKind k);
 
+// The texts are the backend's own copies, kept as long as the backend.
 struct AudioEvent {
     AudioEventKind kind;
-    std::string source;  // the source's object path
-    std::string clip;    // empty when the source has no clip
-    float value = 0;     // volume, pitch, or 1/0 for loop; 0 for play and stop
-    double time = 0;     // the World's real time
+    std::string_view source;  // the source's object path
+    std::string_view clip;    // empty when the source has no clip
+    float value = 0;          // volume, pitch, or 1/0 for loop; 0 for play and stop
+    double time = 0;          // the World's real time
 };
 
 class NullAudioBackend final : public AudioBackend {
@@ -47,8 +49,9 @@ public:
 private:
     struct Voice {
         bool used = false;
-        std::string label;
+        std::string_view label;  // in names_
         const AudioClip* clip = nullptr;
+        std::string_view clipName;  // in names_
         VoiceSettings settings;
         bool playing = false;
         double position = 0;  // frames into the clip
@@ -56,9 +59,13 @@ private:
     Voice* find(VoiceId v);
     const Voice* find(VoiceId v) const;
     void record(AudioEventKind kind, const Voice& voice, float value);
+    // One copy of each source path and clip name the record has named, so
+    // recording an event copies no text: a run names the same few over and over.
+    std::string_view intern(std::string_view text);
 
     std::vector<Voice> voices_;
     std::vector<AudioEvent> events_;
+    std::set<std::string, std::less<>> names_;
     double now_ = 0;
 };
 

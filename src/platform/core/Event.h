@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace zel {
 
@@ -60,7 +61,10 @@ public:
     [[nodiscard]] Subscription subscribe(Handler h) {
         State& s = *state_;
         std::uint64_t id = ++s.nextId;
-        s.entries.push_back({id, std::move(h), 0});
+        // While raising, the list being called must not move: a new handler waits
+        // in `added` and joins the list when the outermost raise ends.
+        if (s.depth > 0) s.added.push_back({id, std::move(h), 0});
+        else s.entries.push_back({id, std::move(h), 0});
         return Subscription(std::weak_ptr<void>(state_), &State::drop, id);
     }
 
@@ -69,21 +73,25 @@ public:
         std::shared_ptr<State> keep = state_;
         State& s = *keep;
         std::uint64_t serial = ++s.serial;
-        std::size_t count = s.entries.size();
+        std::size_t count = s.entries.size(), addedCount = s.added.size();
         ++s.depth;
-        for (std::size_t i = 0; i < count && i < s.entries.size(); ++i) {
-            auto& e = s.entries[i];
+        // Slots stay put while raising: subscribes wait in `added` (a deque, so
+        // its slots stay put too), drops only mark. A raise inside a raise also
+        // calls what was added before it began.
+        auto call = [&](Entry& e) {
             // Removed before this raise began: skip. Removed during it: still called.
-            if (e.removedAt != 0 && e.removedAt < serial) continue;
-            // Deque slots stay put while raising: subscribes append, drops only mark.
+            if (e.removedAt != 0 && e.removedAt < serial) return;
             e.handler(args...);
-        }
+        };
+        for (std::size_t i = 0; i < count; ++i) call(s.entries[i]);
+        for (std::size_t i = 0; i < addedCount; ++i) call(s.added[i]);
         if (--s.depth == 0) s.compact();
     }
 
     std::size_t handlerCount() const {
         std::size_t n = 0;
         for (auto& e : state_->entries) n += e.removedAt == 0;
+        for (auto& e : state_->added) n += e.removedAt == 0;
         return n;
     }
 
@@ -93,21 +101,29 @@ private:
         Handler handler;
         std::uint64_t removedAt;  // serial of the latest raise when removed; 0 = live
     };
+    // Vectors kept with their capacity: a handler that subscribes and drops
+    // again and again (a coin made and removed) allocates nothing once grown.
     struct State {
-        std::deque<Entry> entries;
+        std::vector<Entry> entries;
+        std::deque<Entry> added;  // subscribed during a raise
         std::uint64_t nextId = 0;
         std::uint64_t serial = 0;
         int depth = 0;
 
         static void drop(void* p, std::uint64_t id) {
             auto* s = static_cast<State*>(p);
-            for (auto& e : s->entries) {
+            auto mark = [&](Entry& e) {
                 if (e.id == id && e.removedAt == 0) e.removedAt = s->serial == 0 ? 1 : s->serial;
-            }
+            };
+            for (Entry& e : s->entries) mark(e);
+            for (Entry& e : s->added) mark(e);
             if (s->depth == 0) s->compact();
         }
         void compact() {
             std::erase_if(entries, [](const Entry& e) { return e.removedAt != 0; });
+            for (Entry& e : added)
+                if (e.removedAt == 0) entries.push_back(std::move(e));
+            added.clear();
         }
     };
     std::shared_ptr<State> state_;

@@ -182,6 +182,25 @@ const FieldOps& FieldTraits<std::string>::ops() {
     return o;
 }
 
+// The same as a string in content, scripts and reports.
+const FieldOps& FieldTraits<PooledString>::ops() {
+    static const FieldOps o{"string",
+                            [](void* f, const Json& j, DecodeContext&, std::string& err) {
+                                if (!j.is_string()) {
+                                    err = "a string, got " + jsonDescribe(j);
+                                    return false;
+                                }
+                                *static_cast<PooledString*>(f) = j.get_ref<const std::string&>();
+                                return true;
+                            },
+                            [](const void* f, Json& out) {
+                                const auto& s = *static_cast<const PooledString*>(f);
+                                out = std::string(s.data(), s.size());
+                            },
+                            copyPlain<PooledString>, FieldTraits<std::string>::ops().normalize};
+    return o;
+}
+
 const FieldOps& FieldTraits<Vec3>::ops() {
     static const FieldOps o{"vector [x, y, z]",
                             [](void* f, const Json& j, DecodeContext&, std::string& err) {

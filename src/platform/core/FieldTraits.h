@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Color.h"
 
 namespace zel {
@@ -40,6 +41,7 @@ ZEL_PLAIN_FIELD(int)
 ZEL_PLAIN_FIELD(float)
 ZEL_PLAIN_FIELD(double)
 ZEL_PLAIN_FIELD(std::string)
+ZEL_PLAIN_FIELD(PooledString)
 ZEL_PLAIN_FIELD(Vec3)
 ZEL_PLAIN_FIELD(Quat)
 ZEL_PLAIN_FIELD(Color)
@@ -70,8 +72,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
-template <class E>
-struct FieldTraits<std::vector<E>> {
+template <class E, class A>
+struct FieldTraits<std::vector<E, A>> {
     static const FieldOps& ops() {
         static const std::string name = std::string("list of ") + FieldTraits<E>::ops().typeName;
         static const FieldOps o{name.c_str(),
@@ -80,7 +82,7 @@ struct FieldTraits<std::vector<E>> {
                                         err = "a list, got " + jsonDescribe(j);
                                         return false;
                                     }
-                                    auto& v = *static_cast<std::vector<E>*>(f);
+                                    auto& v = *static_cast<std::vector<E, A>*>(f);
                                     v.clear();
                                     v.resize(jsonSize(j));  // sized once: reference slots stay put
                                     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -93,12 +95,12 @@ struct FieldTraits<std::vector<E>> {
                                 },
                                 [](const void* f, Json& out) {
                                     jsonSetArray(out);
-                                    for (const E& e : *static_cast<const std::vector<E>*>(f))
+                                    for (const E& e : *static_cast<const std::vector<E, A>*>(f))
                                         FieldTraits<E>::ops().encode(&e, jsonAppend(out));
                                 },
                                 [](void* d, const void* s, const RemapContext& r) {
-                                    auto& dv = *static_cast<std::vector<E>*>(d);
-                                    const auto& sv = *static_cast<const std::vector<E>*>(s);
+                                    auto& dv = *static_cast<std::vector<E, A>*>(d);
+                                    const auto& sv = *static_cast<const std::vector<E, A>*>(s);
                                     dv.resize(sv.size());
                                     for (std::size_t i = 0; i < sv.size(); ++i)
                                         FieldTraits<E>::ops().copy(&dv[i], &sv[i], r);

@@ -19,6 +19,9 @@ class ClassInfoBase;
 
 class GameObject final : public Object {
 public:
+    // Pooled, as the objects themselves are (see BlockPool.h).
+    using BehaviourList = std::vector<std::unique_ptr<Behaviour>, PoolAllocator<std::unique_ptr<Behaviour>>>;
+
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -42,7 +45,7 @@ public:
     const Transform& transform() const { return transform_; }
     World& world() const { return world_; }
 
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const BehaviourList& behaviours() const { return behaviours_; }
     // First behaviour of type T (or derived), not yet removed.
     template <class T>
     T* get() const;
@@ -72,7 +75,7 @@ private:
     bool doomed_ = false;    // in the list of a removal pass being freed (that pass frees it)
     bool attached_ = false;  // part of the world's scene (not a staged load)
     Transform transform_{*this};
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    BehaviourList behaviours_;
 };
 
 }  // namespace zel

@@ -7,7 +7,10 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
+
+#include "platform/core/BlockPool.h"
 
 namespace zel {
 
@@ -17,6 +20,13 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects and behaviours are made and freed all through a run (every copy
+    // of a template): their memory comes from the block pool.
+    static void* operator new(std::size_t n) { return blockpool::allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { blockpool::release(p, n); }
+    static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
+    static void operator delete(void* p, std::size_t n, std::align_val_t a) noexcept { ::operator delete(p, n, a); }
 
     std::uint32_t handleIndex() const { return index_; }
     std::uint32_t handleGeneration() const { return generation_; }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Math.h"
 #include "platform/core/Matrix.h"
 
@@ -23,6 +24,9 @@ class GameObject;
 
 class Transform {
 public:
+    // Pooled, as the objects are (see BlockPool.h).
+    using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;
+
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -78,7 +82,7 @@ public:
     void setParent(Transform* parent, bool keepWorldPose = true);
     std::size_t childCount() const { return children_.size(); }
     Transform& child(std::size_t i) const { return *children_[i]; }
-    const std::vector<Transform*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     // A direct child by name, or a path below this object ("a/b"); includes inactive ones.
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;
@@ -95,7 +99,7 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
     mutable unsigned char dirty_ = kAll;
     std::uint32_t poseVersion_ = 0;
     mutable Vec3 worldPosition_{};

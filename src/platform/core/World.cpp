@@ -18,6 +18,15 @@ World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
     objects_.reserve(256);
     behaviours_.reserve(512);
     for (auto& list : hooked_) list.reserve(512);
+    // Queues a run fills and empties every frame, sized so that it seldom grows them.
+    firstActive_.reserve(256);
+    firstActiveScratch_.reserve(256);
+    pendingRemoval_.reserve(64);
+    removalBatch_.reserve(64);
+    behaviourRemovalBatch_.reserve(16);
+    removalDoomed_.reserve(64);
+    removalSubtree_.reserve(64);
+    delayedRemovals_.reserve(32);
 }
 
 World::~World() {
@@ -310,7 +319,7 @@ GameObject* World::instantiate(GameObject& original, const Vec3* position, const
     copy->transform_.localRotation_ = rotation ? rotation->normalized() : original.transform_.rotation();
     copy->transform_.localScale_ = original.transform_.lossyScale();
     copy->transform_.markDirty();
-    attachLoaded({copy});
+    attachLoaded(std::span(&copy, 1));
     return copy;
 }
 
@@ -333,15 +342,28 @@ std::size_t subtreeSize(const Transform& t) {
     for (const Transform* c : t.children()) n += subtreeSize(*c);
     return n;
 }
-std::size_t subtreesSize(const std::vector<GameObject*>& roots) {
+std::size_t subtreesSize(std::span<GameObject* const> roots) {
     std::size_t n = 0;
     for (const GameObject* r : roots) n += subtreeSize(r->transform());
     return n;
 }
 }  // namespace
 
-void World::activate(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> order;
+World::ObjectList::ObjectList(World& w)
+    : world_(w),
+      list_(w.objectListsInUse_ < w.objectLists_.size() ? w.objectLists_[w.objectListsInUse_]
+                                                        : w.objectLists_.emplace_back()) {
+    ++world_.objectListsInUse_;
+}
+
+World::ObjectList::~ObjectList() {
+    list_.clear();
+    --world_.objectListsInUse_;
+}
+
+void World::activate(std::span<GameObject* const> roots) {
+    ObjectList list(*this);
+    std::vector<GameObject*>& order = *list;
     order.reserve(subtreesSize(roots));
     for (GameObject* r : roots) collectSubtree(*r, order);
     // Every wake before any enable.
@@ -373,9 +395,10 @@ void World::activate(const std::vector<GameObject*>& roots) {
     }
 }
 
-void World::attachLoaded(const std::vector<GameObject*>& roots) {
+void World::attachLoaded(std::span<GameObject* const> roots) {
     ++hierarchyChanges_;
-    std::vector<GameObject*> all;
+    ObjectList list(*this);
+    std::vector<GameObject*>& all = *list;
     all.reserve(subtreesSize(roots));
     for (GameObject* r : roots) {
         collectSubtree(*r, all);
@@ -395,18 +418,20 @@ void World::setActive(GameObject& obj, bool active) {
     if (!parentActive) return;
     if (active) {
         setHierarchyFlags(obj, true);
-        activate({&obj});
+        GameObject* root = &obj;
+        activate(std::span(&root, 1));
     } else {
         deactivateSubtree(obj);
     }
 }
 
 void World::deactivateSubtree(GameObject& obj) {
-    std::vector<GameObject*> order;
+    ObjectList orderList(*this), leavingList(*this);
+    std::vector<GameObject*>& order = *orderList;
     order.reserve(subtreeSize(obj.transform()));
     collectSubtree(obj, order);
     // Only those that were active change; flags first, then hooks in hierarchy order.
-    std::vector<GameObject*> leaving;
+    std::vector<GameObject*>& leaving = *leavingList;
     for (GameObject* o : order)
         if (o->activeInHierarchy_) leaving.push_back(o);
     setHierarchyFlags(obj, false);
@@ -461,7 +486,8 @@ void World::reparent(GameObject& obj, GameObject* parent) {
     if (wasActive && !nowActive) deactivateSubtree(obj);
     else if (!wasActive && nowActive) {
         setHierarchyFlags(obj, true);
-        activate({&obj});
+        GameObject* root = &obj;
+        activate(std::span(&root, 1));
     }
 }
 

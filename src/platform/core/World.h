@@ -31,9 +31,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -177,7 +179,7 @@ public:
     // Unloads every object not kept across loads (disable, then destroy hooks).
     void unloadScene();
     // Makes staged roots part of the scene and runs wake, then enable.
-    void attachLoaded(const std::vector<GameObject*>& roots);
+    void attachLoaded(std::span<GameObject* const> roots);
     // Tells every module a scene finished loading (after its wake and enable passes).
     void notifySceneLoaded();
     // Step 8's removals; also run by tests and at shutdown.
@@ -188,7 +190,7 @@ private:
     [[noreturn]] static void missingModule(const std::type_info& type);
     void flushFirstActive();
     void queueFirstActive(Behaviour& b);
-    void activate(const std::vector<GameObject*>& roots);
+    void activate(std::span<GameObject* const> roots);
     void setHierarchyFlags(GameObject& obj, bool parentActive);
     void deactivateSubtree(GameObject& obj);
     void markRemoved(GameObject& obj);
@@ -237,6 +239,25 @@ private:
     // attach finds them free.
     std::vector<std::pair<GameObject*, GameObject*>> copyObjects_, copyObjectIndex_;
     std::vector<std::pair<Behaviour*, Behaviour*>> copyBehaviourIndex_;
+    // Lists of objects for activation, deactivation and attach passes, kept
+    // with their capacity. Those passes nest (an enable may activate another
+    // subtree), so each level borrows its own; a deque, so a list stays put
+    // while a deeper level adds one.
+    class ObjectList {
+    public:
+        explicit ObjectList(World& w);
+        ~ObjectList();
+        ObjectList(const ObjectList&) = delete;
+        ObjectList& operator=(const ObjectList&) = delete;
+        std::vector<GameObject*>& operator*() const { return list_; }
+        std::vector<GameObject*>* operator->() const { return &list_; }
+
+    private:
+        World& world_;
+        std::vector<GameObject*>& list_;
+    };
+    std::deque<std::vector<GameObject*>> objectLists_;
+    std::size_t objectListsInUse_ = 0;
     struct DelayedRemoval {
         Ref<GameObject> target;
         double due;

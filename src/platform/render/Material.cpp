@@ -23,7 +23,7 @@ bool shaderKindFromName(std::string_view name, ShaderKind& out) {
     return false;
 }
 
-Material::Material(std::string name, ShaderKind kind) : shader(kind), name_(std::move(name)), id_(nextResourceId()) {}
+Material::Material(std::string name, ShaderKind kind) : shader(kind), name_(name), id_(nextResourceId()) {}
 
 Material::Material(const Material& o)
     : shader(o.shader),
@@ -37,13 +37,13 @@ Material::Material(const Material& o)
       scales_(o.scales_),
       floats_(o.floats_) {}
 
-Material::Entry* Material::find(std::vector<Entry>& v, std::string_view n) {
+Material::Entry* Material::find(PooledList<Entry>& v, std::string_view n) {
     for (Entry& e : v)
         if (e.name == n) return &e;
     return nullptr;
 }
 
-const Material::Entry* Material::find(const std::vector<Entry>& v, std::string_view n) {
+const Material::Entry* Material::find(const PooledList<Entry>& v, std::string_view n) {
     for (const Entry& e : v)
         if (e.name == n) return &e;
     return nullptr;

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Color.h"
 
 namespace zel {
@@ -45,7 +46,12 @@ public:
     Material(const Material& other);
     Material& operator=(const Material&) = delete;
 
-    const std::string& name() const { return name_; }
+    std::string_view name() const { return name_; }
+
+    // A renderer's own copies come and go with the objects (a button's pressed
+    // look): from the block pool, as the objects are.
+    static void* operator new(std::size_t n) { return blockpool::allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { blockpool::release(p, n); }
     std::uint64_t id() const { return id_; }
 
     ShaderKind shader = ShaderKind::Lit;
@@ -69,14 +75,14 @@ private:
         std::string name;
         float a = 0, b = 0;
     };
-    static Entry* find(std::vector<Entry>& v, std::string_view n);
-    static const Entry* find(const std::vector<Entry>& v, std::string_view n);
+    static Entry* find(PooledList<Entry>& v, std::string_view n);
+    static const Entry* find(const PooledList<Entry>& v, std::string_view n);
 
-    std::string name_;
+    PooledString name_;
     std::uint64_t id_;
-    std::vector<Entry> offsets_;
-    std::vector<Entry> scales_;
-    std::vector<Entry> floats_;
+    PooledList<Entry> offsets_;
+    PooledList<Entry> scales_;
+    PooledList<Entry> floats_;
 };
 
 // Reads {"shader", "color", "texture", "offset", "scale", "floats", "doubleSided",

@@ -1,6 +1,8 @@
 // Mesh renderer: art lookup, material copies and submission.
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -22,10 +24,11 @@ void MeshRenderer::describe(ClassInfo<MeshRenderer>& info) {
 
 std::string MeshRenderer::contentFault() const {
     ArtLibrary& art = ArtLibrary::of(world());
-    if (!art.hasMesh(mesh)) return "mesh naming a built-in shape or a mesh of content/art (no \"" + mesh + "\")";
+    if (!art.hasMesh(mesh))
+        return "mesh naming a built-in shape or a mesh of content/art (no \"" + std::string(mesh) + "\")";
     if (materials.empty()) return "materials listing at least one material";
-    for (const std::string& m : materials)
-        if (!art.hasMaterial(m)) return "materials naming materials of content/art (no \"" + m + "\")";
+    for (std::string_view m : materials)
+        if (!art.hasMaterial(m)) return "materials naming materials of content/art (no \"" + std::string(m) + "\")";
     return {};
 }
 
@@ -35,57 +38,69 @@ void MeshRenderer::prepare(RenderDevice* device) {
     resolve();
     if (!device) return;
     if (mesh_) device->prepare(*mesh_);
-    for (std::size_t i = 0; i < shared_.size(); ++i)
+    for (std::size_t i = 0; i < slotCount(); ++i)
         if (const Material* m = drawnMaterial(i); m && m->mainTexture) device->prepare(*m->mainTexture);
 }
 
+bool MeshRenderer::meshResolved() const {
+    return std::string_view(mesh) == (mesh_ ? std::string_view(mesh_->name()) : std::string_view(missingMesh_));
+}
+
+// Compares names only (no copy is kept): a renderer copied from a template takes
+// the library's mesh and shared list, and allocates nothing of its own.
 void MeshRenderer::resolve() {
-    if (resolved_ && (customMesh_ || resolvedMesh_ == mesh) && resolvedMaterials_ == materials) return;
+    if (resolved_ && (customMesh_ || meshResolved()) && list_->names == materials) return;
     ArtLibrary& art = ArtLibrary::of(world());
-    if (!customMesh_ && (!resolved_ || resolvedMesh_ != mesh)) {
+    if (!customMesh_ && (!resolved_ || !meshResolved())) {
         mesh_ = art.mesh(mesh);
-        resolvedMesh_ = mesh;
+        if (!mesh_) missingMesh_.assign(mesh.data(), mesh.size());
     }
-    if (!resolved_ || resolvedMaterials_ != materials) {
-        shared_.clear();
+    if (!resolved_ || list_->names != materials) {
+        list_ = art.materialList(materials);
+        replaced_.clear();
         own_.clear();
-        for (const std::string& name : materials) {
-            auto m = art.material(name);
-            shared_.push_back(m ? m : art.material("Default"));
-        }
-        if (shared_.empty()) shared_.push_back(art.material("Default"));
-        own_.resize(shared_.size());
-        resolvedMaterials_ = materials;
     }
     resolved_ = true;
 }
 
+std::size_t MeshRenderer::slotCount() const { return std::max(list_->materials.size(), replaced_.size()); }
+
+Material* MeshRenderer::sharedAt(std::size_t i) const {
+    if (i < replaced_.size() && replaced_[i]) return replaced_[i].get();
+    return list_->materials[i].get();
+}
+
 std::size_t MeshRenderer::materialCount() {
     resolve();
-    return shared_.size();
+    return slotCount();
 }
 
 Material& MeshRenderer::material(std::size_t i) {
     resolve();
-    if (i >= shared_.size()) i = shared_.size() - 1;
-    if (!own_[i]) own_[i] = std::make_unique<Material>(*shared_[i]);
+    const std::size_t n = slotCount();
+    if (i >= n) i = n - 1;
+    if (own_.size() < n) own_.resize(n);
+    if (!own_[i]) own_[i] = std::make_unique<Material>(*sharedAt(i));
     return *own_[i];
 }
 
 Material* MeshRenderer::sharedMaterial(std::size_t i) {
     resolve();
-    return i < shared_.size() ? shared_[i].get() : nullptr;
+    return i < slotCount() ? sharedAt(i) : nullptr;
 }
 
 void MeshRenderer::setSharedMaterial(std::size_t i, std::shared_ptr<Material> m) {
     resolve();
     if (!m) return;
-    if (i >= shared_.size()) {
-        shared_.resize(i + 1, m);
-        own_.resize(i + 1);
+    // Slots added beyond the list all take this material.
+    if (i >= slotCount()) {
+        replaced_.resize(slotCount());
+        replaced_.resize(i + 1, m);
+    } else if (i >= replaced_.size()) {
+        replaced_.resize(i + 1);
     }
-    shared_[i] = std::move(m);
-    own_[i].reset();
+    replaced_[i] = std::move(m);
+    if (i < own_.size()) own_[i].reset();
 }
 
 const Material* MeshRenderer::drawnMaterial(std::size_t i) {
@@ -94,20 +109,21 @@ const Material* MeshRenderer::drawnMaterial(std::size_t i) {
 }
 
 const Material* MeshRenderer::drawnResolved(std::size_t i) const {
-    if (shared_.empty()) return nullptr;
-    if (i >= shared_.size()) i = shared_.size() - 1;
-    return own_[i] ? own_[i].get() : shared_[i].get();
+    if (!list_) return nullptr;
+    const std::size_t n = slotCount();
+    if (i >= n) i = n - 1;
+    return i < own_.size() && own_[i] ? own_[i].get() : sharedAt(i);
 }
 
 Color MeshRenderer::tweenColor() const {
-    if (shared_.empty()) return Color::white();
-    return own_[0] ? own_[0]->color : shared_[0]->color;
+    const Material* m = drawnResolved(0);
+    return m ? m->color : Color::white();
 }
 
 void MeshRenderer::setTweenColor(const Color& c) {
     resolve();
     material(0).color = c;
-    for (std::size_t i = 1; i < shared_.size(); ++i) material(i).color.a = c.a;
+    for (std::size_t i = 1; i < slotCount(); ++i) material(i).color.a = c.a;
 }
 
 const std::shared_ptr<Mesh>& MeshRenderer::meshData() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/art/ArtLibrary.h"
 #include "platform/render/frame/Drawable.h"
 #include "platform/tween/ColorTarget.h"
 
@@ -23,8 +24,9 @@ class Mesh;
 
 class MeshRenderer final : public Drawable, public ColorTarget {
 public:
-    std::string mesh = "box";
-    std::vector<std::string> materials{"Default"};
+    // Pooled: copied with every copy of a template.
+    PooledString mesh = "box";
+    ArtLibrary::MaterialNames materials{"Default"};
 
     MeshRenderer();
     ~MeshRenderer() override;
@@ -55,13 +57,20 @@ public:
 
 private:
     void resolve();
+    bool meshResolved() const;
     // drawnMaterial once resolve() has run (submit resolves once for every sub-mesh).
     const Material* drawnResolved(std::size_t i) const;
     std::shared_ptr<Mesh> mesh_;
-    std::vector<std::shared_ptr<Material>> shared_;
-    std::vector<std::unique_ptr<Material>> own_;
-    std::string resolvedMesh_;
-    std::vector<std::string> resolvedMaterials_;
+    std::size_t slotCount() const;
+    Material* sharedAt(std::size_t i) const;
+    // The shared materials with the names they were resolved from (the art
+    // library's list for these names), the slots replaced since
+    // (setSharedMaterial; null: not replaced) and this renderer's copies, the
+    // last two sized at first use. Pooled, as renderers come and go.
+    std::shared_ptr<const ArtLibrary::MaterialList> list_;
+    PooledList<std::shared_ptr<Material>> replaced_;
+    PooledList<std::unique_ptr<Material>> own_;
+    std::string missingMesh_;  // a mesh name that did not resolve
     bool resolved_ = false;
     bool customMesh_ = false;
     std::uint64_t resolvedBuild_ = 0;  // the frame build submit last resolved in

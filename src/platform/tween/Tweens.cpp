@@ -74,7 +74,10 @@ Tweens& Tweens::of(World& world) { return world.requireModule<Tweens>(); }
 
 Tweens::Tweens() : shakeRandom_(0x5eed7ee5) {
     tweens_.reserve(64);
-    offsets_.reserve(8);
+    spare_.reserve(64);
+    // The physics' in-between poses give one offset per moving body.
+    offsets_.reserve(64);
+    frameOffsets_.reserve(64);
 }
 
 Tweens::~Tweens() = default;
@@ -86,7 +89,21 @@ Tweens::Tween* Tweens::start(GameObject& obj, TweenKind kind, const TweenOptions
     for (auto& t : tweens_)
         if (!t->dead && t->kind == kind && t->object == &obj) t->dead = true;  // replaced: silent
     if (kind == TweenKind::Shake || kind == TweenKind::Punch) rebuildOffsets();
-    auto t = std::make_unique<Tween>();
+    std::unique_ptr<Tween> t;
+    if (spare_.empty()) {
+        t = std::make_unique<Tween>();
+    } else {
+        // A tween that ended: fresh again, its texts and list keeping their room.
+        t = std::move(spare_.back());
+        spare_.pop_back();
+        std::string update = std::move(t->onUpdate), complete = std::move(t->onComplete);
+        std::vector<ColorTrack> tracks = std::move(t->tracks);
+        *t = Tween{};
+        t->onUpdate = std::move(update);
+        t->onComplete = std::move(complete);
+        t->tracks = std::move(tracks);
+        t->tracks.clear();
+    }
     t->kind = kind;
     t->object = &obj;
     t->target = o.target ? o.target : Ref<GameObject>(&obj);
@@ -221,7 +238,13 @@ void Tweens::afterLateFrame(World& world) {
         const std::size_t n = tweens_.size();
         for (std::size_t i = 0; i < n; ++i) advance(*tweens_[i], dt, frame);
     }
-    std::erase_if(tweens_, [](const auto& t) { return t->dead; });
+    // Ended tweens are kept for the next starts, in order for the live ones.
+    std::size_t live = 0;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        if (tweens_[i]->dead) spare_.push_back(std::move(tweens_[i]));
+        else if (live++ != i) tweens_[live - 1] = std::move(tweens_[i]);
+    }
+    tweens_.resize(live);
     rebuildOffsets();
 }
 

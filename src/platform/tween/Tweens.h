@@ -139,6 +139,7 @@ private:
     Quat drawRotation(const Transform& t) const;
 
     std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> spare_;  // ended, made fresh again at the next start
     std::vector<Offset> offsets_;
     struct Slot {
         const GameObject* object;  // nullptr: empty

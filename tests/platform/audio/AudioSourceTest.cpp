@@ -48,7 +48,8 @@ protected:
     std::vector<std::string> events() const {
         std::vector<std::string> out;
         for (const AudioEvent& e : audio->record()) {
-            std::string line = std::string(audioEventName(e.kind)) + " " + e.clip + "@" + e.source;
+            std::string line =
+                std::string(audioEventName(e.kind)) + " " + std::string(e.clip) + "@" + std::string(e.source);
             if (e.kind != AudioEventKind::Play && e.kind != AudioEventKind::Stop) {
                 char v[16];
                 std::snprintf(v, sizeof v, " %g", e.value);

@@ -64,3 +64,28 @@ TEST(Event, NestedRaiseSeesARemovalMadeBeforeItBegan) {
     // The nested raise began after the removal: it skips the victim; the outer still calls it.
     EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "v0"}));
 }
+
+// Handlers added while raising wait aside until the raise ends; a raise that
+// begins after one was added (nested) calls it, and the order of subscription holds.
+TEST(Event, AHandlerAddedDuringARaiseIsCalledByARaiseNestedAfterIt) {
+    Event<int> ev;
+    std::vector<std::string> calls;
+    std::optional<Subscription> late, dropped;
+    Subscription a = ev.subscribe([&](int depth) {
+        calls.push_back("a" + std::to_string(depth));
+        if (depth == 0 && !late) {
+            late = ev.subscribe([&](int d) { calls.push_back("late" + std::to_string(d)); });
+            dropped = ev.subscribe([&](int d) { calls.push_back("dropped" + std::to_string(d)); });
+            dropped.reset();                   // gone before the nested raise began
+            EXPECT_EQ(ev.handlerCount(), 3u);  // a, b and late
+            ev.raise(1);
+        }
+    });
+    Subscription b = ev.subscribe([&](int depth) { calls.push_back("b" + std::to_string(depth)); });
+    ev.raise(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "b1", "late1", "b0"}));
+    calls.clear();
+    ev.raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2", "late2"}));
+    EXPECT_EQ(ev.handlerCount(), 3u);
+}

@@ -18,12 +18,13 @@ void Animator::describe(ClassInfo<Animator>& info) {
 }
 
 std::string Animator::contentFault() const {
-    const nlohmann::json* d = ArtLibrary::of(world()).animator(controller);
-    if (!d) return "controller naming an animator of content/art (no \"" + controller + "\")";
-    AnimatorController c;
+    ArtLibrary& art = ArtLibrary::of(world());
+    if (!art.animator(controller)) return "controller naming an animator of content/art (no \"" + controller + "\")";
+    // Read through the library, so a template copied later finds it read.
     std::string err;
-    if (!AnimatorController::parse(*d, c, err)) return "a controller that reads (" + controller + ": " + err + ")";
-    for (const std::string& path : c.targets)
+    std::shared_ptr<const AnimatorController> c = art.animatorController(controller, err);
+    if (!c) return "a controller that reads (" + controller + ": " + err + ")";
+    for (const std::string& path : c->targets)
         if (!path.empty() && !transform().find(path))
             return "child \"" + path + "\" that controller " + controller + " animates";
     return {};
@@ -34,8 +35,10 @@ bool Animator::load(std::string& err) {
     if (!controller_) return false;
     const AnimatorController& c = *controller_;
     values_.clear();
+    values_.reserve(c.parameters.size());
     for (const AnimParameter& p : c.parameters) values_.push_back(p.value);
     targets_.clear();
+    targets_.reserve(c.targets.size());
     for (const std::string& path : c.targets) {
         Transform* t = path.empty() ? &transform() : transform().find(path);
         Target tg;
@@ -55,6 +58,7 @@ bool Animator::load(std::string& err) {
                 targets_[static_cast<std::size_t>(v.property.target)].animates[v.property.kind] = true;
     accumulated_.assign(c.channels.size(), 0.0f);
     layers_.clear();
+    layers_.reserve(c.layers.size());
     for (const AnimLayer& l : c.layers) layers_.push_back({l.defaultState, -1, 0, 0});
     return true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BlockPool.h"
 #include "platform/render/anim/AnimatorController.h"
 
 namespace zel {
@@ -69,10 +70,11 @@ private:
     // Shared with every animator playing the same controller (read once by the
     // art library); this animator's parameter values are its own.
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<float> values_;  // per parameter of controller_
-    std::vector<Target> targets_;
-    std::vector<float> accumulated_;  // per channel, for rate channels
-    std::vector<LayerRun> layers_;
+    // Pooled (see BlockPool.h): an animator on a copied template makes them again.
+    PooledList<float> values_;  // per parameter of controller_
+    PooledList<Target> targets_;
+    PooledList<float> accumulated_;  // per channel, for rate channels
+    PooledList<LayerRun> layers_;
     bool loaded_ = false;
 };
 

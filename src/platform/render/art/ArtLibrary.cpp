@@ -146,6 +146,19 @@ std::shared_ptr<Texture> ArtLibrary::texture(std::string_view name) {
     });
 }
 
+std::shared_ptr<const ArtLibrary::MaterialList> ArtLibrary::materialList(const MaterialNames& names) {
+    if (auto it = materialLists_.find(names); it != materialLists_.end()) return it->second;
+    auto list = std::make_shared<MaterialList>();
+    list->names = names;
+    for (std::string_view name : names) {
+        auto m = material(name);
+        list->materials.push_back(m ? m : material("Default"));
+    }
+    if (list->materials.empty()) list->materials.push_back(material("Default"));
+    materialLists_.emplace(names, list);
+    return list;
+}
+
 std::shared_ptr<Material> ArtLibrary::material(std::string_view name) {
     return fetch(materials_, name, "material",
                  [&](const std::string& n, std::string& err) -> std::shared_ptr<Material> {
@@ -193,6 +206,7 @@ std::shared_ptr<Material> ArtLibrary::imageMaterial(std::string_view textureName
 
 void ArtLibrary::clear() {
     controllers_.clear();
+    materialLists_.clear();
     materials_.clear();
     textures_.clear();
     meshes_.clear();
@@ -210,7 +224,8 @@ int ArtLibrary::sweep() {
             }
         }
     };
-    // Materials first: they hold their textures.
+    // Lists first (they hold materials), then materials (they hold their textures).
+    drop(materialLists_);
     drop(materials_);
     drop(textures_);
     drop(meshes_);

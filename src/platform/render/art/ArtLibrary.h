@@ -15,9 +15,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/WorldModule.h"
 
 namespace zel {
@@ -60,6 +62,15 @@ public:
     std::shared_ptr<Mesh> mesh(std::string_view name);
     std::shared_ptr<Texture> texture(std::string_view name);
     std::shared_ptr<Material> material(std::string_view name);
+    // A renderer's materials by name, resolved once and shared by every
+    // renderer naming the same list: a copied template resolves no list of its own.
+    // A renderer's list of material names (pooled: every copied renderer has one).
+    using MaterialNames = PooledList<PooledString>;
+    struct MaterialList {
+        MaterialNames names;
+        std::vector<std::shared_ptr<Material>> materials;  // "Default" for a name that does not resolve; never empty
+    };
+    std::shared_ptr<const MaterialList> materialList(const MaterialNames& names);
     // The shared material of every text in this face: transparent, its atlas, both sides.
     std::shared_ptr<Material> fontMaterial(const std::shared_ptr<Font>& font);
     // The shared material of every filled image of a texture: transparent, both sides.
@@ -91,6 +102,7 @@ private:
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    std::map<MaterialNames, std::shared_ptr<const MaterialList>, std::less<>> materialLists_;
     // Kept through a sweep: they are small and a template spawned later plays them again.
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
     int built_ = 0;

@@ -86,11 +86,12 @@ void Visibility::afterLateFrame(World& world) {
     now_.clear();
     marked_.fill(nullptr);
     // Room for every renderer and a few parents each, taken when renderers are
-    // added (a frame that makes objects), so a steady frame never grows it.
+    // added (a frame that makes objects), so a steady frame never grows it;
+    // twice that when it grows, so a run whose traffic thickens seldom does.
     std::size_t room = 4 * Renderer::all().size() + 16;
-    if (now_.capacity() < room) now_.reserve(room);
-    if (seen_.capacity() < room) seen_.reserve(room);
-    if (left_.capacity() < room) left_.reserve(room);
+    if (now_.capacity() < room) now_.reserve(2 * room);
+    if (seen_.capacity() < room) seen_.reserve(2 * room);
+    if (left_.capacity() < room) left_.reserve(2 * room);
     for (Renderer* r : Renderer::all()) {
         if (!r->isActiveAndEnabled() || &r->world() != &world) continue;
         r->visible_ = false;
