@@ -4,6 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <new>
+
 namespace zel {
 
 namespace {
@@ -33,13 +35,17 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+// A body's Bullet objects. A removed body's entry goes back to the spare
+// list with its shapes and rigid body, to be built again in place for the
+// next body (so a body that appears mid-run costs no allocation of ours).
 struct BodyEntry {
     Tag tag;
     std::vector<Dynamics::Part> parts;
     double mass = 0;
     std::vector<std::unique_ptr<btBoxShape>> boxes;
-    std::unique_ptr<btCompoundShape> shape;
+    std::unique_ptr<btCompoundShape> shape{std::make_unique<btCompoundShape>(false, 4)};
     std::unique_ptr<btRigidBody> body;
+    bool inWorld = false;
 };
 
 struct StaticEntry {
@@ -67,6 +73,7 @@ struct Dynamics::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<std::unique_ptr<BodyEntry>> spare;
     std::vector<std::unique_ptr<StaticEntry>> statics;
 
     explicit Impl(int poolSize) : config(pools(poolSize)) {
@@ -76,7 +83,7 @@ struct Dynamics::Impl {
     }
     ~Impl() {
         for (auto& b : bodies)
-            if (b && b->body) world.removeRigidBody(b->body.get());
+            if (b && b->inWorld) world.removeRigidBody(b->body.get());
         for (auto& s : statics)
             if (s && s->object) world.removeCollisionObject(s->object.get());
     }
@@ -84,21 +91,46 @@ struct Dynamics::Impl {
         return id >= 0 && static_cast<std::size_t>(id) < bodies.size() ? bodies[static_cast<std::size_t>(id)].get()
                                                                        : nullptr;
     }
+    std::unique_ptr<BodyEntry> takeEntry() {
+        if (spare.empty()) return std::make_unique<BodyEntry>();
+        auto e = std::move(spare.back());
+        spare.pop_back();
+        return e;
+    }
 };
 
 Dynamics::Dynamics(int poolSize) : impl_(std::make_unique<Impl>(poolSize)) {}
+
+void Dynamics::reserve(int bodies, int statics) {
+    Impl& m = *impl_;
+    auto b = static_cast<std::size_t>(bodies), s = static_cast<std::size_t>(statics);
+    if (m.bodies.size() < b) m.bodies.resize(b);
+    if (m.statics.size() < s) m.statics.resize(s);
+    m.spare.reserve(m.spare.size() + b);
+    std::size_t live = 0;
+    for (const auto& e : m.bodies) live += e ? 1 : 0;
+    // Entries ready for bodies yet to come, each with room for a few boxes.
+    while (live + m.spare.size() < b) {
+        auto e = std::make_unique<BodyEntry>();
+        e->parts.reserve(4);
+        e->boxes.reserve(4);
+        m.spare.push_back(std::move(e));
+    }
+    m.world.getCollisionObjectArray().reserve(static_cast<int>(b + s));
+}
 Dynamics::~Dynamics() = default;
 
 bool Dynamics::hasBody(int id) const {
     BodyEntry* e = impl_->body(id);
-    return e && e->body;
+    return e && e->inWorld;
 }
 
 void Dynamics::removeBody(int id) {
     BodyEntry* e = impl_->body(id);
     if (!e) return;
-    if (e->body) impl_->world.removeRigidBody(e->body.get());
-    impl_->bodies[static_cast<std::size_t>(id)].reset();
+    if (e->inWorld) impl_->world.removeRigidBody(e->body.get());
+    e->inWorld = false;
+    impl_->spare.push_back(std::move(impl_->bodies[static_cast<std::size_t>(id)]));
 }
 
 void Dynamics::setBody(int id, const std::vector<Part>& parts, bool simulated, double mass, Filter filter) {
@@ -114,27 +146,41 @@ void Dynamics::setBody(int id, const std::vector<Part>& parts, bool simulated, d
     // Something changed: rebuild, keeping the pose and speed it had.
     btTransform keep = btTransform::getIdentity();
     btVector3 v(0, 0, 0), w(0, 0, 0);
-    if (slot && slot->body) {
+    if (slot && slot->inWorld) {
         keep = slot->body->getWorldTransform();
         v = slot->body->getLinearVelocity();
         w = slot->body->getAngularVelocity();
     }
     removeBody(id);
-    auto e = std::make_unique<BodyEntry>();
+    // Built as new, in an entry that may have served another body.
+    auto e = impl_->takeEntry();
     e->tag = {simulated, filter};
     e->parts = parts;
     e->mass = mass;
-    e->shape = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
-    for (const Part& p : parts) {
-        e->boxes.push_back(std::make_unique<btBoxShape>(bt(p.half)));
-        e->shape->addChildShape(pose(p.center, p.rotation), e->boxes.back().get());
+    btCompoundShape& shape = *e->shape;
+    while (shape.getNumChildShapes() > 0) shape.removeChildShapeByIndex(shape.getNumChildShapes() - 1);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        btVector3 half = bt(parts[k].half);
+        if (k < e->boxes.size()) {
+            e->boxes[k]->~btBoxShape();
+            ::new (e->boxes[k].get()) btBoxShape(half);
+        } else {
+            e->boxes.push_back(std::make_unique<btBoxShape>(half));
+        }
+        shape.addChildShape(pose(parts[k].center, parts[k].rotation), e->boxes[k].get());
     }
     double m = simulated ? (mass > 0 ? mass : 1.0) : 0.0;
     btVector3 inertia(0, 0, 0);
-    if (m > 0) e->shape->calculateLocalInertia(m, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(m, nullptr, e->shape.get(), inertia);
+    if (m > 0) shape.calculateLocalInertia(m, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(m, nullptr, &shape, inertia);
     info.m_startWorldTransform = keep;
-    e->body = std::make_unique<btRigidBody>(info);
+    if (e->body) {
+        e->body->~btRigidBody();
+        ::new (e->body.get()) btRigidBody(info);
+    } else {
+        e->body = std::make_unique<btRigidBody>(info);
+    }
+    e->inWorld = true;
     e->body->setUserPointer(&e->tag);
     e->body->setActivationState(DISABLE_DEACTIVATION);
     e->body->setFlags(e->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -149,7 +195,7 @@ void Dynamics::setBody(int id, const std::vector<Part>& parts, bool simulated, d
 
 void Dynamics::moveKinematic(int id, const Vec3& from, const Quat& fromRot, const Vec3& to, const Quat& toRot) {
     BodyEntry* e = impl_->body(id);
-    if (!e || !e->body) return;
+    if (!e || !e->inWorld) return;
     // Bullet derives a kinematic body's speed from these two poses.
     e->body->setInterpolationWorldTransform(pose(from, fromRot));
     e->body->setWorldTransform(pose(to, toRot));
@@ -157,7 +203,7 @@ void Dynamics::moveKinematic(int id, const Vec3& from, const Quat& fromRot, cons
 
 void Dynamics::teleport(int id, const Vec3& position, const Quat& rotation) {
     BodyEntry* e = impl_->body(id);
-    if (!e || !e->body) return;
+    if (!e || !e->inWorld) return;
     btTransform t = pose(position, rotation);
     e->body->setWorldTransform(t);
     e->body->setInterpolationWorldTransform(t);
@@ -165,7 +211,7 @@ void Dynamics::teleport(int id, const Vec3& position, const Quat& rotation) {
 
 void Dynamics::drive(int id, const Drive& d) {
     BodyEntry* e = impl_->body(id);
-    if (!e || !e->body) return;
+    if (!e || !e->inWorld) return;
     btRigidBody& b = *e->body;
     b.setLinearFactor(bt(d.linearFactor));
     b.setAngularFactor(bt(d.angularFactor));
@@ -176,7 +222,7 @@ void Dynamics::drive(int id, const Drive& d) {
 
 void Dynamics::read(int id, Vec3& position, Quat& rotation, Vec3& velocity, Vec3& angularVelocity) const {
     BodyEntry* e = impl_->body(id);
-    if (!e || !e->body) return;
+    if (!e || !e->inWorld) return;
     const btTransform& t = e->body->getWorldTransform();
     position = zv(t.getOrigin());
     rotation = zq(t.getRotation());

@@ -35,6 +35,9 @@ struct ColliderSlot {
     Dynamics::Filter filter;
     bool trigger = false;
     bool inDynamics = false;  // a static solid box in the dynamics world
+    // Box, trigger flag or proxy new since the last pair tests: a pair of two
+    // colliders that did not change keeps the result it had.
+    bool changed = true;
 };
 
 struct BodySlot {
@@ -75,6 +78,16 @@ btDefaultCollisionConstructionInfo tinyPools() {
     info.m_defaultMaxPersistentManifoldPoolSize = 16;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
     return info;
+}
+
+// The broad-phase boxes (kAabbMargin included) of the two overlap, on the
+// same figures the broadphase was given.
+bool boxesMeet(const Obb& a, const Obb& b) {
+    Vec3 ha = a.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
+    Vec3 hb = b.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
+    Vec3 aMin = a.center - ha, aMax = a.center + ha, bMin = b.center - hb, bMax = b.center + hb;
+    return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y && aMin.z <= bMax.z &&
+           bMin.z <= aMax.z;
 }
 
 Vec3 overlapMiddle(const Obb& a, const Obb& b) {
@@ -149,6 +162,48 @@ struct PhysicsWorld::Impl {
     bool wasTouching(std::uint32_t a, std::uint32_t b) const {
         return std::binary_search(touching.begin(), touching.end(), Pair{a, b, false});
     }
+    // Room for the pairs and events a scene of this many colliders makes, in
+    // both pair lists (they swap every step), so a steady step never grows one.
+    void reservePairs(std::size_t colliderCount) {
+        std::size_t n = std::max<std::size_t>(64, 2 * colliderCount);
+        for (auto* list : {&touching, &next})
+            if (list->capacity() < n) list->reserve(n);
+        if (events.capacity() < n) events.reserve(n);
+    }
+    // Empties a body slot, keeping its parts' room for the next body.
+    void clearBody(int slot) {
+        BodySlot& s = bodies[static_cast<std::size_t>(slot)];
+        std::vector<Dynamics::Part> parts = std::move(s.parts);
+        parts.clear();
+        s = BodySlot{};
+        s.parts = std::move(parts);
+    }
+    // Room for what a scene of this size adds as it plays (slots, free lists,
+    // pair lists, Bullet's entries), so a body or collider appearing mid-run
+    // takes what is there.
+    void reserveFor(std::size_t colliderCount, std::size_t bodyCount) {
+        std::size_t c = std::max<std::size_t>(64, 2 * colliderCount), b = std::max<std::size_t>(32, 2 * bodyCount);
+        colliders.reserve(c);
+        freeColliders.reserve(c);
+        bodies.reserve(b);
+        freeBodies.reserve(b);
+        // Slots made ahead are taken lowest first, after any freed one, as
+        // slots made at need would be.
+        std::size_t made = bodies.size();
+        if (made < b) {
+            bodies.resize(b);
+            std::vector<int> ahead;
+            ahead.reserve(b);
+            for (std::size_t i = b; i-- > made;) {
+                bodies[i].parts.reserve(4);
+                ahead.push_back(static_cast<int>(i));
+            }
+            ahead.insert(ahead.end(), freeBodies.begin(), freeBodies.end());
+            freeBodies.swap(ahead);
+        }
+        reservePairs(colliderCount);
+        if (dynamics) dynamics->reserve(static_cast<int>(b), static_cast<int>(c));
+    }
     RigidBody* bodyOf(const ColliderSlot& s) const {
         return s.body >= 0 ? bodies[static_cast<std::size_t>(s.body)].body : nullptr;
     }
@@ -221,7 +276,6 @@ void PhysicsWorld::addBody(RigidBody& b) {
     if (b.slot_ >= 0 || b.isRemoved()) return;
     int slot = takeSlot(impl_->bodies, impl_->freeBodies);
     BodySlot& s = impl_->bodies[static_cast<std::size_t>(slot)];
-    s = BodySlot{};
     s.body = &b;
     s.lastPosition = b.transform().position();
     s.lastRotation = b.transform().rotation();
@@ -237,7 +291,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     if (impl_->dynamics) impl_->dynamics->removeBody(slot);
     for (auto& c : impl_->colliders)
         if (c.body == slot) c.body = -1;
-    impl_->bodies[static_cast<std::size_t>(slot)] = BodySlot{};
+    impl_->clearBody(slot);
     impl_->freeBodies.push_back(slot);
     b.slot_ = -1;
     b.physics_ = nullptr;
@@ -275,6 +329,7 @@ void PhysicsWorld::bindColliders() {
         // A fresh proxy, so the pair filter sees the new binding.
         impl_->dropProxy(s);
         impl_->makeProxy(static_cast<int>(i));
+        s.changed = true;
     }
 }
 
@@ -343,15 +398,19 @@ void PhysicsWorld::makeDynamics() {
     // Pools for the pairs a scene of this size makes; Bullet allocates beyond.
     int pool = std::max(Dynamics::kDefaultPool, 2 * static_cast<int>(colliderCount()));
     impl_->dynamics = std::make_unique<Dynamics>(pool);
+    impl_->dynamics->reserve(static_cast<int>(impl_->bodies.capacity()), static_cast<int>(impl_->colliders.capacity()));
 }
 
 void PhysicsWorld::sceneLoaded(World&) {
-    if (impl_->dynamics) return;
-    for (const auto& b : impl_->bodies)
-        if (b.body && b.body->simulated()) {
-            makeDynamics();
-            return;
-        }
+    if (!impl_->dynamics)
+        for (const auto& b : impl_->bodies)
+            if (b.body && b.body->simulated()) {
+                makeDynamics();
+                break;
+            }
+    std::size_t bodies = impl_->bodies.size() - impl_->freeBodies.size();
+    impl_->reserveFor(colliderCount(), bodies);
+    poses_.reserve(std::max<std::size_t>(32, 2 * bodies));
 }
 
 void PhysicsWorld::moveBodies(double step) {
@@ -444,6 +503,7 @@ void PhysicsWorld::updateBoxes() {
     for (std::size_t i = 0; i < m.colliders.size(); ++i) {
         ColliderSlot& s = m.colliders[i];
         if (!s.collider) continue;
+        if (s.trigger != s.collider->isTrigger) s.changed = true;
         s.trigger = s.collider->isTrigger;
         Dynamics::Filter f{s.collider->contactGroup, s.collider->contactMask};
         if (!(f == s.filter)) {
@@ -452,11 +512,13 @@ void PhysicsWorld::updateBoxes() {
             s.box = s.collider->worldBox();
             m.dropProxy(s);
             m.makeProxy(static_cast<int>(i));
+            s.changed = true;
             continue;
         }
         Obb box = s.collider->worldBox();
         if (box == s.box) continue;
         s.box = box;
+        s.changed = true;
         Vec3 h = box.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
         m.broadphase.setAabb(s.proxy, bt(box.center - h), bt(box.center + h), &m.dispatcher);
     }
@@ -474,11 +536,22 @@ void PhysicsWorld::findPairs() {
         const ColliderSlot& sa = m.colliders[a];
         const ColliderSlot& sb = m.colliders[b];
         if (!sa.collider || !sb.collider || !m.pairWanted(static_cast<int>(a), static_cast<int>(b))) continue;
+        // Boxes apart (margins included) cannot begin to touch; only a pair
+        // that touches already (a solid pair held a hair apart) is tested on.
+        if (!boxesMeet(sa.box, sb.box) && !m.wasTouching(a, b)) continue;
         ++testedPairs_;
         bool trigger = sa.trigger || sb.trigger;
+        if (!sa.changed && !sb.changed) {
+            // The same two boxes as at the last test: the same answer (what
+            // touched then touches now, and the rule for a solid pair held a
+            // hair apart asks only whether it touched).
+            if (m.wasTouching(a, b)) m.next.push_back({a, b, trigger});
+            continue;
+        }
         double gap = separation(sa.box, sb.box);
         if (gap < 0 || (!trigger && gap < kSolidSlop && m.wasTouching(a, b))) m.next.push_back({a, b, trigger});
     }
+    for (auto& s : m.colliders) s.changed = false;
     std::sort(m.next.begin(), m.next.end());
 
     // New pairs begin; trigger pairs that stopped overlapping end. Solid pairs end silently.
@@ -501,6 +574,8 @@ void PhysicsWorld::findPairs() {
         }
     }
     m.touching.swap(m.next);
+    // A new high: the other list is grown now too, not at its own turn.
+    if (m.next.capacity() < m.touching.capacity()) m.next.reserve(m.touching.capacity());
 }
 
 namespace {
