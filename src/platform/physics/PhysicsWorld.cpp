@@ -2,9 +2,6 @@
 // dynamics, exact pair tests on the boxes where they now are), dispatch of
 // contacts and triggers, and ray casts.
 #include "platform/physics/PhysicsWorld.h"
-
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
@@ -29,7 +26,7 @@ enum class Kind : std::uint8_t { Contact, Enter, Exit };
 
 struct ColliderSlot {
     BoxCollider* collider = nullptr;
-    btBroadphaseProxy* proxy = nullptr;
+    Vec3 lo, hi;    // the box's world bounds, kAabbMargin included
     int body = -1;  // body slot, or -1 when static
     Obb box;
     Dynamics::Filter filter;
@@ -38,6 +35,7 @@ struct ColliderSlot {
     // Box, trigger flag or proxy new since the last pair tests: a pair of two
     // colliders that did not change keeps the result it had.
     bool changed = true;
+    bool inSweep = false;  // listed in Impl::sweep (kept when the slot is emptied)
 };
 
 struct BodySlot {
@@ -63,31 +61,14 @@ struct Event {
     Vec3 point;
 };
 
-void* slotPointer(int slot) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot) + 1); }
-int slotOf(const btBroadphaseProxy* p) {
-    return static_cast<int>(reinterpret_cast<std::uintptr_t>(p->m_clientObject)) - 1;
-}
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-
 bool masksAgree(const Dynamics::Filter& a, const Dynamics::Filter& b) {
     return (a.group & b.mask) != 0 && (b.group & a.mask) != 0;
 }
 
-btDefaultCollisionConstructionInfo tinyPools() {
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 16;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
-    return info;
-}
-
-// The broad-phase boxes (kAabbMargin included) of the two overlap, on the
-// same figures the broadphase was given.
-bool boxesMeet(const Obb& a, const Obb& b) {
-    Vec3 ha = a.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
-    Vec3 hb = b.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
-    Vec3 aMin = a.center - ha, aMax = a.center + ha, bMin = b.center - hb, bMax = b.center + hb;
-    return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y && aMin.z <= bMax.z &&
-           bMin.z <= aMax.z;
+void place(ColliderSlot& s) {
+    Vec3 h = s.box.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
+    s.lo = s.box.center - h;
+    s.hi = s.box.center + h;
 }
 
 Vec3 overlapMiddle(const Obb& a, const Obb& b) {
@@ -101,21 +82,12 @@ Vec3 overlapMiddle(const Obb& a, const Obb& b) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    struct Filter final : btOverlapFilterCallback {
-        Impl* impl = nullptr;
-        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            return impl->pairWanted(slotOf(p0), slotOf(p1));
-        }
-    };
-
-    // The dispatcher here only keeps the broadphase's pairs (the exact tests
-    // are ours): it never makes a contact manifold or a collision algorithm,
-    // so its pools are tiny (the defaults are 6.8 MB of memory never used).
-    btDefaultCollisionConfiguration config{tinyPools()};
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    Filter filter;
     std::vector<ColliderSlot> colliders;
+    // The broad phase: the colliders' slots in order of their boxes' low z
+    // (the road runs along z), kept sorted by insertion from step to step,
+    // as the boxes barely change places; and the pairs whose boxes meet.
+    std::vector<int> sweep;
+    std::vector<Pair> meeting;
     std::vector<int> freeColliders;
     std::vector<BodySlot> bodies;
     std::vector<int> freeBodies;
@@ -123,17 +95,6 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     std::unique_ptr<Dynamics> dynamics;
     bool bindDirty = false;
-
-    Impl() {
-        filter.impl = this;
-        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-        // Most boxes move every step: one tree-against-tree pass beats one pass per moved box.
-        broadphase.m_deferedcollide = true;
-    }
-    ~Impl() {
-        for (auto& c : colliders)
-            if (c.proxy) broadphase.destroyProxy(c.proxy, &dispatcher);
-    }
 
     // Static against static, two boxes of one body, and masks that disagree: never tested.
     bool pairWanted(int i, int j) const {
@@ -144,16 +105,7 @@ struct PhysicsWorld::Impl {
         return masksAgree(a.filter, b.filter);
     }
 
-    void makeProxy(int slot) {
-        ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
-        Vec3 h = s.box.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
-        s.proxy = broadphase.createProxy(bt(s.box.center - h), bt(s.box.center + h), BOX_SHAPE_PROXYTYPE,
-                                         slotPointer(slot), -1, -1, &dispatcher);
-    }
-    void dropProxy(ColliderSlot& s) {
-        if (s.proxy) broadphase.destroyProxy(s.proxy, &dispatcher);
-        s.proxy = nullptr;
-    }
+    void sweepAndPrune();
     // Ends every pair of this collider, silently.
     void forgetPairs(int slot) {
         auto u = static_cast<std::uint32_t>(slot);
@@ -166,7 +118,7 @@ struct PhysicsWorld::Impl {
     // both pair lists (they swap every step), so a steady step never grows one.
     void reservePairs(std::size_t colliderCount) {
         std::size_t n = std::max<std::size_t>(64, 2 * colliderCount);
-        for (auto* list : {&touching, &next})
+        for (auto* list : {&touching, &next, &meeting})
             if (list->capacity() < n) list->reserve(n);
         if (events.capacity() < n) events.reserve(n);
     }
@@ -185,6 +137,7 @@ struct PhysicsWorld::Impl {
         std::size_t c = std::max<std::size_t>(64, 2 * colliderCount), b = std::max<std::size_t>(32, 2 * bodyCount);
         colliders.reserve(c);
         freeColliders.reserve(c);
+        sweep.reserve(c);
         bodies.reserve(b);
         freeBodies.reserve(b);
         // Slots made ahead are taken lowest first, after any freed one, as
@@ -248,25 +201,29 @@ void PhysicsWorld::addCollider(BoxCollider& c) {
     if (c.slot_ >= 0 || c.isRemoved()) return;
     int slot = takeSlot(impl_->colliders, impl_->freeColliders);
     ColliderSlot& s = impl_->colliders[static_cast<std::size_t>(slot)];
+    bool listed = s.inSweep;
     s = ColliderSlot{};
     s.collider = &c;
     s.box = c.worldBox();
+    place(s);
     s.filter = {c.contactGroup, c.contactMask};
     s.trigger = c.isTrigger;
     s.body = bodySlotAbove(c);
+    s.inSweep = true;
+    if (!listed) impl_->sweep.push_back(slot);
     c.slot_ = slot;
     c.physics_ = this;
-    impl_->makeProxy(slot);
 }
 
 void PhysicsWorld::removeCollider(BoxCollider& c) {
     if (c.slot_ < 0 || c.physics_ != this) return;
     int slot = c.slot_;
     ColliderSlot& s = impl_->colliders[static_cast<std::size_t>(slot)];
-    impl_->dropProxy(s);
     if (s.inDynamics && impl_->dynamics) impl_->dynamics->removeStatic(slot);
     impl_->forgetPairs(slot);
+    bool listed = s.inSweep;
     s = ColliderSlot{};
+    s.inSweep = listed;  // its entry in the sweep goes at the next pair finding
     impl_->freeColliders.push_back(slot);
     c.slot_ = -1;
     c.physics_ = nullptr;
@@ -326,9 +283,6 @@ void PhysicsWorld::bindColliders() {
         s.body = body;
         if (s.inDynamics && impl_->dynamics) impl_->dynamics->removeStatic(static_cast<int>(i));
         s.inDynamics = false;
-        // A fresh proxy, so the pair filter sees the new binding.
-        impl_->dropProxy(s);
-        impl_->makeProxy(static_cast<int>(i));
         s.changed = true;
     }
 }
@@ -507,38 +461,76 @@ void PhysicsWorld::updateBoxes() {
         s.trigger = s.collider->isTrigger;
         Dynamics::Filter f{s.collider->contactGroup, s.collider->contactMask};
         if (!(f == s.filter)) {
-            // A fresh proxy, so the pair filter sees the new masks.
             s.filter = f;
-            s.box = s.collider->worldBox();
-            m.dropProxy(s);
-            m.makeProxy(static_cast<int>(i));
             s.changed = true;
-            continue;
         }
         Obb box = s.collider->worldBox();
         if (box == s.box) continue;
         s.box = box;
+        place(s);
         s.changed = true;
-        Vec3 h = box.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
-        m.broadphase.setAabb(s.proxy, bt(box.center - h), bt(box.center + h), &m.dispatcher);
     }
+}
+
+// Every pair of live colliders whose bounds meet (touching faces included) and
+// that pairWanted lets through, into `meeting`, sorted.
+void PhysicsWorld::Impl::sweepAndPrune() {
+    std::erase_if(sweep, [this](int slot) {
+        ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
+        if (s.collider) return false;
+        s.inSweep = false;
+        return true;
+    });
+    auto before = [this](int a, int b) {
+        double za = colliders[static_cast<std::size_t>(a)].lo.z, zb = colliders[static_cast<std::size_t>(b)].lo.z;
+        return za < zb || (za == zb && a < b);
+    };
+    for (std::size_t i = 1; i < sweep.size(); ++i) {
+        int slot = sweep[i];
+        std::size_t j = i;
+        for (; j > 0 && before(slot, sweep[j - 1]); --j) sweep[j] = sweep[j - 1];
+        sweep[j] = slot;
+    }
+    meeting.clear();
+    for (std::size_t i = 0; i < sweep.size(); ++i) {
+        auto si = static_cast<std::uint32_t>(sweep[i]);
+        const ColliderSlot& a = colliders[si];
+        for (std::size_t j = i + 1; j < sweep.size(); ++j) {
+            auto sj = static_cast<std::uint32_t>(sweep[j]);
+            const ColliderSlot& b = colliders[sj];
+            if (b.lo.z > a.hi.z) break;
+            if (a.lo.x > b.hi.x || b.lo.x > a.hi.x || a.lo.y > b.hi.y || b.lo.y > a.hi.y) continue;
+            if (!pairWanted(static_cast<int>(si), static_cast<int>(sj))) continue;
+            meeting.push_back({std::min(si, sj), std::max(si, sj), false});
+        }
+    }
+    std::sort(meeting.begin(), meeting.end());
 }
 
 void PhysicsWorld::findPairs() {
     Impl& m = *impl_;
-    m.broadphase.calculateOverlappingPairs(&m.dispatcher);
-    btBroadphasePairArray& arr = m.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    m.sweepAndPrune();
     m.next.clear();
     testedPairs_ = 0;
-    for (int k = 0; k < arr.size(); ++k) {
-        int i = slotOf(arr[k].m_pProxy0), j = slotOf(arr[k].m_pProxy1);
-        auto a = static_cast<std::uint32_t>(std::min(i, j)), b = static_cast<std::uint32_t>(std::max(i, j));
+    // The pairs whose bounds meet, and those touching at the last step whose
+    // bounds no longer do (a solid pair held a hair apart stays one contact
+    // while within the slop), in order.
+    std::size_t mi = 0, ti = 0;
+    while (mi < m.meeting.size() || ti < m.touching.size()) {
+        Pair p;
+        if (ti == m.touching.size() || (mi < m.meeting.size() && m.meeting[mi] < m.touching[ti])) {
+            p = m.meeting[mi++];
+        } else if (mi == m.meeting.size() || m.touching[ti] < m.meeting[mi]) {
+            p = m.touching[ti++];
+            if (!m.pairWanted(static_cast<int>(p.a), static_cast<int>(p.b))) continue;
+        } else {
+            p = m.meeting[mi++];
+            ++ti;
+        }
+        std::uint32_t a = p.a, b = p.b;
         const ColliderSlot& sa = m.colliders[a];
         const ColliderSlot& sb = m.colliders[b];
-        if (!sa.collider || !sb.collider || !m.pairWanted(static_cast<int>(a), static_cast<int>(b))) continue;
-        // Boxes apart (margins included) cannot begin to touch; only a pair
-        // that touches already (a solid pair held a hair apart) is tested on.
-        if (!boxesMeet(sa.box, sb.box) && !m.wasTouching(a, b)) continue;
+        if (!sa.collider || !sb.collider) continue;
         ++testedPairs_;
         bool trigger = sa.trigger || sb.trigger;
         if (!sa.changed && !sb.changed) {
@@ -552,7 +544,6 @@ void PhysicsWorld::findPairs() {
         if (gap < 0 || (!trigger && gap < kSolidSlop && m.wasTouching(a, b))) m.next.push_back({a, b, trigger});
     }
     for (auto& s : m.colliders) s.changed = false;
-    std::sort(m.next.begin(), m.next.end());
 
     // New pairs begin; trigger pairs that stopped overlapping end. Solid pairs end silently.
     auto event = [&](Kind kind, const Pair& p) {
