@@ -44,6 +44,8 @@ struct BodySlot {
     Quat lastRotation;
     std::vector<Dynamics::Part> parts;
     Dynamics::Filter filter;
+    int solids = 0;       // its solid colliders
+    bool inStep = false;  // taken by this step's dynamics
     bool inDynamics = false;
 };
 
@@ -94,6 +96,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> touching, next;
     std::vector<Event> events;
     std::unique_ptr<Dynamics> dynamics;
+    std::vector<Dynamics::Filter> simulated;  // this step's simulated bodies' masks
     bool bindDirty = false;
 
     // Static against static, two boxes of one body, and masks that disagree: never tested.
@@ -155,6 +158,7 @@ struct PhysicsWorld::Impl {
             freeBodies.swap(ahead);
         }
         reservePairs(colliderCount);
+        simulated.reserve(b);
         if (dynamics) dynamics->reserve(static_cast<int>(b), static_cast<int>(c));
     }
     RigidBody* bodyOf(const ColliderSlot& s) const {
@@ -327,25 +331,46 @@ Vec3 maskAngular(const RigidBody& b, const Vec3& w) {
 Vec3 factors(bool fx, bool fy, bool fz) { return {fx ? 0.0 : 1.0, fy ? 0.0 : 1.0, fz ? 0.0 : 1.0}; }
 }  // namespace
 
-// The solid boxes of every body, in the body object's own frame.
-static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<ColliderSlot>& colliders) {
+// Which bodies the dynamics step takes, and their solid boxes in the body
+// object's own frame. A body that is not simulated is taken only when its
+// masks meet a simulated body's: the dynamics tests no other pair of it, so
+// it would be carried (its box updated, its pairs found) for nothing. The
+// boxes are gathered only for the bodies taken.
+static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<ColliderSlot>& colliders,
+                        std::vector<Dynamics::Filter>& simulated) {
     for (auto& b : bodies) {
         b.parts.clear();
         b.filter = {0, 0};
+        b.solids = 0;
+        b.inStep = false;
     }
     for (const auto& s : colliders) {
         if (!s.collider || s.trigger || s.body < 0) continue;
         BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
+        ++b.solids;
+        b.filter.group |= s.filter.group;
+        b.filter.mask |= s.filter.mask;
+    }
+    simulated.clear();
+    for (const auto& b : bodies)
+        if (b.body && b.body->simulated() && b.solids > 0) simulated.push_back(b.filter);
+    if (simulated.empty()) return false;
+    for (auto& b : bodies) {
+        if (!b.body || b.solids == 0) continue;
+        b.inStep =
+            b.body->simulated() || std::any_of(simulated.begin(), simulated.end(),
+                                               [&b](const Dynamics::Filter& f) { return masksAgree(b.filter, f); });
+    }
+    for (const auto& s : colliders) {
+        if (!s.collider || s.trigger || s.body < 0) continue;
+        BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
+        if (!b.inStep) continue;
         const Transform& t = b.body->transform();
         Quat inv = t.rotation().conjugate();
         Obb box = s.collider->worldBox();
         b.parts.push_back({inv * (box.center - t.position()), (inv * box.rotation).normalized(), box.half});
-        b.filter.group |= s.filter.group;
-        b.filter.mask |= s.filter.mask;
     }
-    for (const auto& b : bodies)
-        if (b.body && b.body->simulated() && !b.parts.empty()) return true;
-    return false;
+    return true;
 }
 
 void PhysicsWorld::makeDynamics() {
@@ -369,7 +394,7 @@ void PhysicsWorld::sceneLoaded(World&) {
 
 void PhysicsWorld::moveBodies(double step) {
     Impl& m = *impl_;
-    bool needDynamics = gatherParts(m.bodies, m.colliders);
+    bool needDynamics = gatherParts(m.bodies, m.colliders, m.simulated);
     if (needDynamics && !m.dynamics) makeDynamics();
     for (std::size_t i = 0; i < m.bodies.size(); ++i) {
         BodySlot& b = m.bodies[i];
@@ -379,7 +404,7 @@ void PhysicsWorld::moveBodies(double step) {
         Vec3 cur = t.position();
         Quat curRot = t.rotation();
         int id = static_cast<int>(i);
-        bool bullet = needDynamics && !b.parts.empty();
+        bool bullet = needDynamics && b.inStep;
         if (!rb.simulated()) {
             // Moved as told: by its target, or by its velocity, never by the physics.
             Vec3 to = rb.hasMoveTarget_ ? rb.moveTarget_ : cur + rb.maskVelocity(rb.velocity_) * step;
@@ -423,7 +448,10 @@ void PhysicsWorld::moveBodies(double step) {
     for (std::size_t i = 0; i < m.colliders.size(); ++i) {
         ColliderSlot& s = m.colliders[i];
         if (!s.collider || s.body >= 0) continue;
-        if (s.trigger) {
+        // A static box only pushes; it is carried only while it can meet a simulated body.
+        bool meets = !s.trigger && std::any_of(m.simulated.begin(), m.simulated.end(),
+                                               [&s](const Dynamics::Filter& f) { return masksAgree(s.filter, f); });
+        if (!meets) {
             if (s.inDynamics) m.dynamics->removeStatic(static_cast<int>(i));
             s.inDynamics = false;
             continue;
