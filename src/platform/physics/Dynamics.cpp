@@ -70,7 +70,15 @@ struct Dynamics::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Bullet's world, with room made ahead in its list of moving bodies.
+    struct World final : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void reserve(int bodies, int objects) {
+            m_nonStaticRigidBodies.reserve(bodies);
+            m_collisionObjects.reserve(objects);
+        }
+    };
+    World world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<BodyEntry>> spare;
@@ -110,13 +118,16 @@ void Dynamics::reserve(int bodies, int statics) {
     std::size_t live = 0;
     for (const auto& e : m.bodies) live += e ? 1 : 0;
     // Entries ready for bodies yet to come, each with room for a few boxes.
+    // (setBody builds the box and the rigid body again in place.)
     while (live + m.spare.size() < b) {
         auto e = std::make_unique<BodyEntry>();
         e->parts.reserve(4);
         e->boxes.reserve(4);
+        e->boxes.push_back(std::make_unique<btBoxShape>(btVector3(0.5, 0.5, 0.5)));
+        e->body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, e->shape.get()));
         m.spare.push_back(std::move(e));
     }
-    m.world.getCollisionObjectArray().reserve(static_cast<int>(b + s));
+    m.world.reserve(bodies, bodies + statics);
 }
 Dynamics::~Dynamics() = default;
 
