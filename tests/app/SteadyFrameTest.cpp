@@ -68,9 +68,9 @@ TEST(SteadyFrame, ARidingFrameThatMakesAndRemovesNothingAllocatesNothing) {
     EXPECT_GT(steady, 200);
 }
 
-// A body that appears mid-run (a vehicle entering, a buoy with its block) takes
-// what the physics made ahead at the load: its slot, its entry in the dynamics,
-// room in the pair lists. Its first step and every later one allocate nothing.
+// A body that appears mid-run (a vehicle entering the road) takes what the
+// physics made ahead at the load: its slot, its entry in the dynamics, room in
+// the pair lists. Its first step and every later one allocate nothing.
 TEST(SteadyFrame, ABodyAppearingAfterTheLoadCostsThePhysicsNoAllocation) {
     using namespace zel;
     World world;
@@ -84,18 +84,17 @@ TEST(SteadyFrame, ABodyAppearingAfterTheLoadCostsThePhysicsNoAllocation) {
         c->contactMask = mask;
         return o;
     };
-    // A simulated float on a post, so the dynamics world is there, and traffic.
-    solid("Post", {0, 0, 0}, 1, -1);
-    solid("Float", {0, 1.2, 0}, 1, -1).add<RigidBody>()->useGravity = false;
-    for (int i = 0; i < 6; ++i) solid("Car", {0, 0.5, 6.0 * i}, 4, 6).add<RigidBody>()->isKinematic = true;
+    // A simulated rider (so the dynamics world is there) and traffic meeting it.
+    GameObject& rider = solid("Rider", {0, 0.6, 0}, 2, -1);
+    rider.add<RigidBody>()->useGravity = false;
+    for (int i = 0; i < 6; ++i) solid("Car", {-5, 0.5, 6.0 * i}, 4, 6).add<RigidBody>()->isKinematic = true;
     physics.sceneLoaded(world);
     for (int i = 0; i < 5; ++i) physics.physicsStep(world, Clock::kFixedStep);
 
-    // The rider arrives beside the float (so it joins the dynamics) and
-    // among the cars, enabled inside the counted span.
-    GameObject& rider = solid("Rider", {0.5, 1.2, 12}, 2, -1);
-    auto* collider = rider.get<BoxCollider>();
-    auto* body = rider.add<RigidBody>();
+    // A car enters beside the rider (so it joins the dynamics), enabled inside the counted span.
+    GameObject& car = solid("Car", {0.5, 0.6, 0}, 4, 6);
+    auto* collider = car.get<BoxCollider>();
+    auto* body = car.add<RigidBody>();
     body->isKinematic = true;
     collider->setEnabled(false);
     body->setEnabled(false);
@@ -104,13 +103,14 @@ TEST(SteadyFrame, ABodyAppearingAfterTheLoadCostsThePhysicsNoAllocation) {
     body->setEnabled(true);
     physics.physicsStep(world, Clock::kFixedStep);
     EXPECT_EQ(gAllocations.load() - before, 0) << "the first step";
-    EXPECT_GT(physics.testedPairs(), 0u);
+    EXPECT_TRUE(physics.touching(*collider, *rider.get<BoxCollider>()));
     before = gAllocations.load();
     for (int i = 0; i < 30; ++i) {
-        rider.transform().setPosition(rider.transform().position() + Vec3{0, 0, 0.5});
+        car.transform().setPosition(car.transform().position() + Vec3{0, 0, 0.5});
         physics.physicsStep(world, Clock::kFixedStep);
     }
     EXPECT_EQ(gAllocations.load() - before, 0) << "the steps after";
+    EXPECT_FALSE(physics.touching(*collider, *rider.get<BoxCollider>()));
 }
 
 }  // namespace

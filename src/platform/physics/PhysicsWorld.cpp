@@ -35,7 +35,7 @@ struct ColliderSlot {
     // Box, trigger flag or proxy new since the last pair tests: a pair of two
     // colliders that did not change keeps the result it had.
     bool changed = true;
-    bool inSweep = false;  // listed in Impl::sweep (kept when the slot is emptied)
+    int set = -1;  // the Impl::sets entry listing it (kept when the slot is emptied)
 };
 
 struct BodySlot {
@@ -85,11 +85,20 @@ Vec3 overlapMiddle(const Obb& a, const Obb& b) {
 
 struct PhysicsWorld::Impl {
     std::vector<ColliderSlot> colliders;
-    // The broad phase: the colliders' slots in order of their boxes' low z
-    // (the road runs along z), kept sorted by insertion from step to step,
-    // as the boxes barely change places; and the pairs whose boxes meet.
-    std::vector<int> sweep;
-    std::vector<Pair> meeting;
+    // The broad phase. Colliders are listed by what they meet: one set for
+    // each group and mask, with a body or without. Only two sets whose masks
+    // agree, not both without a body, are swept against each other, so the
+    // triggers along a road are looked at only from the rider, never among
+    // themselves or against the traffic. Each set keeps its slots in order of
+    // their boxes' low z (the road runs along z), sorted by insertion from
+    // step to step, as the boxes barely change places.
+    struct Set {
+        Dynamics::Filter filter;
+        bool bodied = false;
+        std::vector<int> slots;
+    };
+    std::vector<Set> sets;
+    std::vector<Pair> meeting;  // the pairs whose bounds meet, this step
     std::vector<int> freeColliders;
     std::vector<BodySlot> bodies;
     std::vector<int> freeBodies;
@@ -109,6 +118,16 @@ struct PhysicsWorld::Impl {
     }
 
     void sweepAndPrune();
+    int setFor(const ColliderSlot& s);
+    void sweepSet(const Set& set);
+    void sweepSets(const Set& p, const Set& q);
+    void meet(std::uint32_t i, std::uint32_t j) {
+        const ColliderSlot& a = colliders[i];
+        const ColliderSlot& b = colliders[j];
+        if (a.lo.x > b.hi.x || b.lo.x > a.hi.x || a.lo.y > b.hi.y || b.lo.y > a.hi.y) return;
+        if (!pairWanted(static_cast<int>(i), static_cast<int>(j))) return;
+        meeting.push_back({std::min(i, j), std::max(i, j), false});
+    }
     // Ends every pair of this collider, silently.
     void forgetPairs(int slot) {
         auto u = static_cast<std::uint32_t>(slot);
@@ -140,7 +159,7 @@ struct PhysicsWorld::Impl {
         std::size_t c = std::max<std::size_t>(64, 2 * colliderCount), b = std::max<std::size_t>(32, 2 * bodyCount);
         colliders.reserve(c);
         freeColliders.reserve(c);
-        sweep.reserve(c);
+        for (auto& set : sets) set.slots.reserve(c);
         bodies.reserve(b);
         freeBodies.reserve(b);
         // Slots made ahead are taken lowest first, after any freed one, as
@@ -205,16 +224,15 @@ void PhysicsWorld::addCollider(BoxCollider& c) {
     if (c.slot_ >= 0 || c.isRemoved()) return;
     int slot = takeSlot(impl_->colliders, impl_->freeColliders);
     ColliderSlot& s = impl_->colliders[static_cast<std::size_t>(slot)];
-    bool listed = s.inSweep;
+    int listed = s.set;
     s = ColliderSlot{};
+    s.set = listed;  // the sweep moves it if its set is another now
     s.collider = &c;
     s.box = c.worldBox();
     place(s);
     s.filter = {c.contactGroup, c.contactMask};
     s.trigger = c.isTrigger;
     s.body = bodySlotAbove(c);
-    s.inSweep = true;
-    if (!listed) impl_->sweep.push_back(slot);
     c.slot_ = slot;
     c.physics_ = this;
 }
@@ -225,9 +243,9 @@ void PhysicsWorld::removeCollider(BoxCollider& c) {
     ColliderSlot& s = impl_->colliders[static_cast<std::size_t>(slot)];
     if (s.inDynamics && impl_->dynamics) impl_->dynamics->removeStatic(slot);
     impl_->forgetPairs(slot);
-    bool listed = s.inSweep;
+    int listed = s.set;
     s = ColliderSlot{};
-    s.inSweep = listed;  // its entry in the sweep goes at the next pair finding
+    s.set = listed;  // its entry goes at the next pair finding
     impl_->freeColliders.push_back(slot);
     c.slot_ = -1;
     c.physics_ = nullptr;
@@ -500,38 +518,98 @@ void PhysicsWorld::updateBoxes() {
     }
 }
 
+int PhysicsWorld::Impl::setFor(const ColliderSlot& s) {
+    bool bodied = s.body >= 0;
+    for (std::size_t k = 0; k < sets.size(); ++k)
+        if (sets[k].filter == s.filter && sets[k].bodied == bodied) return static_cast<int>(k);
+    sets.push_back({s.filter, bodied, {}});
+    sets.back().slots.reserve(colliders.capacity());
+    return static_cast<int>(sets.size()) - 1;
+}
+
+// Pairs within one set: each box against those after it in z until they begin past its end.
+void PhysicsWorld::Impl::sweepSet(const Set& set) {
+    const std::vector<int>& list = set.slots;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto si = static_cast<std::uint32_t>(list[i]);
+        double end = colliders[si].hi.z;
+        for (std::size_t j = i + 1; j < list.size(); ++j) {
+            auto sj = static_cast<std::uint32_t>(list[j]);
+            if (colliders[sj].lo.z > end) break;
+            meet(si, sj);
+        }
+    }
+}
+
+// Pairs across two sets: the two lists walked together in z; the box that
+// begins first is met by those of the other list that begin before its end.
+void PhysicsWorld::Impl::sweepSets(const Set& p, const Set& q) {
+    const std::vector<int>& a = p.slots;
+    const std::vector<int>& b = q.slots;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        auto si = static_cast<std::uint32_t>(a[i]), sj = static_cast<std::uint32_t>(b[j]);
+        double zi = colliders[si].lo.z, zj = colliders[sj].lo.z;
+        bool first = zi < zj || (zi == zj && si < sj);
+        const std::vector<int>& other = first ? b : a;
+        std::uint32_t s = first ? si : sj;
+        double end = colliders[s].hi.z;
+        for (std::size_t k = first ? j : i; k < other.size(); ++k) {
+            auto so = static_cast<std::uint32_t>(other[k]);
+            if (colliders[so].lo.z > end) break;
+            meet(s, so);
+        }
+        if (first) ++i;
+        else ++j;
+    }
+}
+
 // Every pair of live colliders whose bounds meet (touching faces included) and
 // that pairWanted lets through, into `meeting`, sorted.
 void PhysicsWorld::Impl::sweepAndPrune() {
-    std::erase_if(sweep, [this](int slot) {
-        ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
-        if (s.collider) return false;
-        s.inSweep = false;
-        return true;
-    });
+    // Each live collider into the set it belongs to now (a new one, or one
+    // whose masks or body changed); what left a set goes from its list.
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        ColliderSlot& s = colliders[i];
+        if (!s.collider) continue;
+        bool bodied = s.body >= 0;
+        if (s.set >= 0) {
+            const Set& now = sets[static_cast<std::size_t>(s.set)];
+            if (now.filter == s.filter && now.bodied == bodied) continue;
+        }
+        s.set = setFor(s);
+        sets[static_cast<std::size_t>(s.set)].slots.push_back(static_cast<int>(i));
+    }
     auto before = [this](int a, int b) {
         double za = colliders[static_cast<std::size_t>(a)].lo.z, zb = colliders[static_cast<std::size_t>(b)].lo.z;
         return za < zb || (za == zb && a < b);
     };
-    for (std::size_t i = 1; i < sweep.size(); ++i) {
-        int slot = sweep[i];
-        std::size_t j = i;
-        for (; j > 0 && before(slot, sweep[j - 1]); --j) sweep[j] = sweep[j - 1];
-        sweep[j] = slot;
-    }
-    meeting.clear();
-    for (std::size_t i = 0; i < sweep.size(); ++i) {
-        auto si = static_cast<std::uint32_t>(sweep[i]);
-        const ColliderSlot& a = colliders[si];
-        for (std::size_t j = i + 1; j < sweep.size(); ++j) {
-            auto sj = static_cast<std::uint32_t>(sweep[j]);
-            const ColliderSlot& b = colliders[sj];
-            if (b.lo.z > a.hi.z) break;
-            if (a.lo.x > b.hi.x || b.lo.x > a.hi.x || a.lo.y > b.hi.y || b.lo.y > a.hi.y) continue;
-            if (!pairWanted(static_cast<int>(si), static_cast<int>(sj))) continue;
-            meeting.push_back({std::min(si, sj), std::max(si, sj), false});
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        std::vector<int>& list = sets[k].slots;
+        std::erase_if(list, [this, k](int slot) {
+            ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
+            if (!s.collider) {
+                s.set = -1;
+                return true;
+            }
+            return s.set != static_cast<int>(k);
+        });
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            int slot = list[i];
+            std::size_t j = i;
+            for (; j > 0 && before(slot, list[j - 1]); --j) list[j] = list[j - 1];
+            list[j] = slot;
         }
     }
+    meeting.clear();
+    for (std::size_t p = 0; p < sets.size(); ++p)
+        for (std::size_t q = p; q < sets.size(); ++q) {
+            const Set& a = sets[p];
+            const Set& b = sets[q];
+            if ((!a.bodied && !b.bodied) || !masksAgree(a.filter, b.filter)) continue;
+            if (p == q) sweepSet(a);
+            else sweepSets(a, b);
+        }
     std::sort(meeting.begin(), meeting.end());
 }
 
