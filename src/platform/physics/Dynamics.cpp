@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <new>
 
 namespace zel {
@@ -48,11 +49,13 @@ struct BodyEntry {
     bool inWorld = false;
 };
 
+// A static box; as a body's entry, kept on a spare list when removed and built
+// again in place for the next.
 struct StaticEntry {
     Tag tag;
     Vec3 half;
-    std::unique_ptr<btBoxShape> shape;
-    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btBoxShape> shape{std::make_unique<btBoxShape>(btVector3(0.5, 0.5, 0.5))};
+    std::unique_ptr<btCollisionObject> object{std::make_unique<btCollisionObject>()};
 };
 }  // namespace
 
@@ -83,6 +86,7 @@ struct Dynamics::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<BodyEntry>> spare;
     std::vector<std::unique_ptr<StaticEntry>> statics;
+    std::vector<std::unique_ptr<StaticEntry>> spareStatics;
 
     explicit Impl(int poolSize) : config(pools(poolSize)) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -127,6 +131,10 @@ void Dynamics::reserve(int bodies, int statics) {
         e->body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, e->shape.get()));
         m.spare.push_back(std::move(e));
     }
+    // Static boxes appear with the road: a few made ahead, room for all.
+    m.spareStatics.reserve(s);
+    for (std::size_t k = m.spareStatics.size(); k < std::min<std::size_t>(s, 16); ++k)
+        m.spareStatics.push_back(std::make_unique<StaticEntry>());
     m.world.reserve(bodies, bodies + statics);
 }
 Dynamics::~Dynamics() = default;
@@ -247,11 +255,19 @@ void Dynamics::setStatic(int id, const Obb& box, Filter filter) {
     auto& slot = list[static_cast<std::size_t>(id)];
     if (slot && (slot->half != box.half || !(slot->tag.filter == filter))) removeStatic(id);
     if (!slot) {
-        auto e = std::make_unique<StaticEntry>();
+        std::unique_ptr<StaticEntry> e;
+        if (impl_->spareStatics.empty()) {
+            e = std::make_unique<StaticEntry>();
+        } else {
+            e = std::move(impl_->spareStatics.back());
+            impl_->spareStatics.pop_back();
+        }
         e->tag = {false, filter};
         e->half = box.half;
-        e->shape = std::make_unique<btBoxShape>(bt(box.half));
-        e->object = std::make_unique<btCollisionObject>();
+        e->shape->~btBoxShape();
+        ::new (e->shape.get()) btBoxShape(bt(box.half));
+        e->object->~btCollisionObject();
+        ::new (e->object.get()) btCollisionObject();
         e->object->setCollisionShape(e->shape.get());
         e->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         e->object->setUserPointer(&e->tag);
@@ -271,7 +287,7 @@ void Dynamics::removeStatic(int id) {
     auto& list = impl_->statics;
     if (id < 0 || static_cast<std::size_t>(id) >= list.size() || !list[static_cast<std::size_t>(id)]) return;
     impl_->world.removeCollisionObject(list[static_cast<std::size_t>(id)]->object.get());
-    list[static_cast<std::size_t>(id)].reset();
+    impl_->spareStatics.push_back(std::move(list[static_cast<std::size_t>(id)]));
 }
 
 void Dynamics::step(double dt) {
