@@ -118,6 +118,7 @@ struct PhysicsWorld::Impl {
     }
 
     void sweepAndPrune();
+    void sortIntoSets();
     int setFor(const ColliderSlot& s);
     void sweepSet(const Set& set);
     void sweepSets(const Set& p, const Set& q);
@@ -159,6 +160,7 @@ struct PhysicsWorld::Impl {
         std::size_t c = std::max<std::size_t>(64, 2 * colliderCount), b = std::max<std::size_t>(32, 2 * bodyCount);
         colliders.reserve(c);
         freeColliders.reserve(c);
+        sets.reserve(16);
         for (auto& set : sets) set.slots.reserve(c);
         bodies.reserve(b);
         freeBodies.reserve(b);
@@ -407,6 +409,7 @@ void PhysicsWorld::sceneLoaded(World&) {
             }
     std::size_t bodies = impl_->bodies.size() - impl_->freeBodies.size();
     impl_->reserveFor(colliderCount(), bodies);
+    impl_->sortIntoSets();  // the loaded scene's sets made now, not in its first step
     poses_.reserve(std::max<std::size_t>(32, 2 * bodies));
 }
 
@@ -564,11 +567,9 @@ void PhysicsWorld::Impl::sweepSets(const Set& p, const Set& q) {
     }
 }
 
-// Every pair of live colliders whose bounds meet (touching faces included) and
-// that pairWanted lets through, into `meeting`, sorted.
-void PhysicsWorld::Impl::sweepAndPrune() {
-    // Each live collider into the set it belongs to now (a new one, or one
-    // whose masks or body changed); what left a set goes from its list.
+// Each live collider into the set it belongs to now (a new one, or one whose
+// masks or body changed); what left a set goes from its list at the sweep.
+void PhysicsWorld::Impl::sortIntoSets() {
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         ColliderSlot& s = colliders[i];
         if (!s.collider) continue;
@@ -580,6 +581,12 @@ void PhysicsWorld::Impl::sweepAndPrune() {
         s.set = setFor(s);
         sets[static_cast<std::size_t>(s.set)].slots.push_back(static_cast<int>(i));
     }
+}
+
+// Every pair of live colliders whose bounds meet (touching faces included) and
+// that pairWanted lets through, into `meeting`, sorted.
+void PhysicsWorld::Impl::sweepAndPrune() {
+    sortIntoSets();
     auto before = [this](int a, int b) {
         double za = colliders[static_cast<std::size_t>(a)].lo.z, zb = colliders[static_cast<std::size_t>(b)].lo.z;
         return za < zb || (za == zb && a < b);

@@ -50,6 +50,7 @@ public:
         offsets_.reserve(bodies);
         shifted_.reserve(bodies);
         done_.reserve(bodies);
+        follows_.reserve(8);
     }
 
 private:
