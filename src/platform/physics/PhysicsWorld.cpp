@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
@@ -44,9 +45,19 @@ struct BodySlot {
     Quat lastRotation;
     std::vector<Dynamics::Part> parts;
     Dynamics::Filter filter;
-    int solids = 0;       // its solid colliders
-    bool inStep = false;  // taken by this step's dynamics
+    int solids = 0;          // its solid colliders
+    Vec3 lo, hi;             // their bounds this step (bodies the dynamics may take)
+    double travel = 0;       // how far it may go this step
+    bool candidate = false;  // simulated, or masks meeting a simulated body's
+    bool inStep = false;     // taken by this step's dynamics (kept: the reach has two sides)
     bool inDynamics = false;
+};
+
+struct SimulatedBody {
+    Dynamics::Filter filter;
+    Vec3 lo, hi;
+    double travel;
+    std::size_t slot;
 };
 
 struct Pair {
@@ -105,7 +116,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> touching, next;
     std::vector<Event> events;
     std::unique_ptr<Dynamics> dynamics;
-    std::vector<Dynamics::Filter> simulated;  // this step's simulated bodies' masks
+    std::vector<SimulatedBody> simulated;  // this step's simulated bodies' masks and bounds
     bool bindDirty = false;
 
     // Static against static, two boxes of one body, and masks that disagree: never tested.
@@ -351,18 +362,36 @@ Vec3 maskAngular(const RigidBody& b, const Vec3& w) {
 Vec3 factors(bool fx, bool fy, bool fz) { return {fx ? 0.0 : 1.0, fy ? 0.0 : 1.0, fz ? 0.0 : 1.0}; }
 }  // namespace
 
+namespace {
+// A body that is not simulated joins the dynamics step when its boxes come this
+// near a simulated body's (well before Bullet's broadphase, with its margins,
+// could pair them), and leaves it when they are twice as far apart.
+constexpr double kDynamicsReach = 4;
+
+void grow(Vec3& lo, Vec3& hi, const Obb& box) {
+    Vec3 h = box.aabbHalf();
+    lo = {std::min(lo.x, box.center.x - h.x), std::min(lo.y, box.center.y - h.y), std::min(lo.z, box.center.z - h.z)};
+    hi = {std::max(hi.x, box.center.x + h.x), std::max(hi.y, box.center.y + h.y), std::max(hi.z, box.center.z + h.z)};
+}
+double gapBetween(const Vec3& aLo, const Vec3& aHi, const Vec3& bLo, const Vec3& bHi) {
+    return std::max({aLo.x - bHi.x, bLo.x - aHi.x, aLo.y - bHi.y, bLo.y - aHi.y, aLo.z - bHi.z, bLo.z - aHi.z});
+}
+}  // namespace
+
 // Which bodies the dynamics step takes, and their solid boxes in the body
-// object's own frame. A body that is not simulated is taken only when its
-// masks meet a simulated body's: the dynamics tests no other pair of it, so
-// it would be carried (its box updated, its pairs found) for nothing. The
-// boxes are gathered only for the bodies taken.
+// object's own frame (as the boxes are now, after the behaviours' step). A
+// body that is not simulated is taken only while its masks meet a simulated
+// body's and it is near one: the dynamics tests no other pair of it, so it
+// would be carried (its box updated, its pairs found) for nothing.
 static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<ColliderSlot>& colliders,
-                        std::vector<Dynamics::Filter>& simulated) {
+                        std::vector<SimulatedBody>& simulated) {
+    constexpr double kFar = std::numeric_limits<double>::infinity();
     for (auto& b : bodies) {
         b.parts.clear();
         b.filter = {0, 0};
         b.solids = 0;
-        b.inStep = false;
+        b.lo = {kFar, kFar, kFar};
+        b.hi = {-kFar, -kFar, -kFar};
     }
     for (const auto& s : colliders) {
         if (!s.collider || s.trigger || s.body < 0) continue;
@@ -372,23 +401,45 @@ static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<Collide
         b.filter.mask |= s.filter.mask;
     }
     simulated.clear();
-    for (const auto& b : bodies)
-        if (b.body && b.body->simulated() && b.solids > 0) simulated.push_back(b.filter);
-    if (simulated.empty()) return false;
-    for (auto& b : bodies) {
-        if (!b.body || b.solids == 0) continue;
-        b.inStep =
-            b.body->simulated() || std::any_of(simulated.begin(), simulated.end(),
-                                               [&b](const Dynamics::Filter& f) { return masksAgree(b.filter, f); });
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i].body && bodies[i].body->simulated() && bodies[i].solids > 0)
+            simulated.push_back({bodies[i].filter, {}, {}, bodies[i].travel, i});
+    if (simulated.empty()) {
+        for (auto& b : bodies) b.inStep = false;
+        return false;
     }
+    auto meets = [&simulated](const BodySlot& b) {
+        return std::any_of(simulated.begin(), simulated.end(),
+                           [&b](const SimulatedBody& f) { return masksAgree(b.filter, f.filter); });
+    };
+    for (auto& b : bodies) b.candidate = b.body && b.solids > 0 && (b.body->simulated() || meets(b));
     for (const auto& s : colliders) {
         if (!s.collider || s.trigger || s.body < 0) continue;
         BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
-        if (!b.inStep) continue;
+        if (!b.candidate) continue;
         const Transform& t = b.body->transform();
         Quat inv = t.rotation().conjugate();
         Obb box = s.collider->worldBox();
         b.parts.push_back({inv * (box.center - t.position()), (inv * box.rotation).normalized(), box.half});
+        grow(b.lo, b.hi, box);
+    }
+    for (auto& f : simulated) {
+        f.lo = bodies[f.slot].lo;
+        f.hi = bodies[f.slot].hi;
+    }
+    for (auto& b : bodies) {
+        if (!b.candidate) {
+            b.inStep = false;
+            continue;
+        }
+        if (b.body->simulated()) {
+            b.inStep = true;
+            continue;
+        }
+        double reach = (b.inStep ? 2 * kDynamicsReach : kDynamicsReach) + b.travel;
+        b.inStep = std::any_of(simulated.begin(), simulated.end(), [&b, reach](const SimulatedBody& f) {
+            return masksAgree(b.filter, f.filter) && gapBetween(b.lo, b.hi, f.lo, f.hi) < reach + f.travel;
+        });
     }
     return true;
 }
@@ -415,6 +466,10 @@ void PhysicsWorld::sceneLoaded(World&) {
 
 void PhysicsWorld::moveBodies(double step) {
     Impl& m = *impl_;
+    for (auto& b : m.bodies)
+        if (RigidBody* rb = b.body)
+            b.travel = rb->hasMoveTarget_ ? (rb->moveTarget_ - rb->transform().position()).length()
+                                          : rb->velocity_.length() * step;
     bool needDynamics = gatherParts(m.bodies, m.colliders, m.simulated);
     if (needDynamics && !m.dynamics) makeDynamics();
     for (std::size_t i = 0; i < m.bodies.size(); ++i) {
@@ -471,7 +526,7 @@ void PhysicsWorld::moveBodies(double step) {
         if (!s.collider || s.body >= 0) continue;
         // A static box only pushes; it is carried only while it can meet a simulated body.
         bool meets = !s.trigger && std::any_of(m.simulated.begin(), m.simulated.end(),
-                                               [&s](const Dynamics::Filter& f) { return masksAgree(s.filter, f); });
+                                               [&s](const SimulatedBody& f) { return masksAgree(s.filter, f.filter); });
         if (!meets) {
             if (s.inDynamics) m.dynamics->removeStatic(static_cast<int>(i));
             s.inDynamics = false;
