@@ -109,6 +109,9 @@ struct PhysicsWorld::Impl {
         std::vector<int> slots;
     };
     std::vector<Set> sets;
+    // Lists made at the load for sets that first appear later (the traffic's
+    // masks, say, before the first vehicle comes).
+    std::vector<std::vector<int>> spareLists;
     std::vector<Pair> meeting;  // the pairs whose bounds meet, this step
     std::vector<int> freeColliders;
     std::vector<BodySlot> bodies;
@@ -173,8 +176,11 @@ struct PhysicsWorld::Impl {
         freeColliders.reserve(c);
         sets.reserve(16);
         for (auto& set : sets) set.slots.reserve(c);
+        spareLists.reserve(8);
+        while (spareLists.size() < 8) spareLists.emplace_back().reserve(c);
         bodies.reserve(b);
         freeBodies.reserve(b);
+        for (auto& body : bodies) body.parts.reserve(4);  // the loaded scene's bodies too
         // Slots made ahead are taken lowest first, after any freed one, as
         // slots made at need would be.
         std::size_t made = bodies.size();
@@ -581,6 +587,10 @@ int PhysicsWorld::Impl::setFor(const ColliderSlot& s) {
     for (std::size_t k = 0; k < sets.size(); ++k)
         if (sets[k].filter == s.filter && sets[k].bodied == bodied) return static_cast<int>(k);
     sets.push_back({s.filter, bodied, {}});
+    if (!spareLists.empty()) {
+        sets.back().slots.swap(spareLists.back());
+        spareLists.pop_back();
+    }
     sets.back().slots.reserve(colliders.capacity());
     return static_cast<int>(sets.size()) - 1;
 }
