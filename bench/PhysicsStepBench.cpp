@@ -110,8 +110,63 @@ void BM_RaycastFromCameraRange500(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(raycastFromCamera(physics, *c, 270, 480, 500));
 }
 
+// The scaling curve of the physics step alone, on a road as the game builds
+// it: N vehicles (kinematic bodies moved by position, traffic meeting the
+// rider and traffic) each with a close-call zone, N coins and road segments
+// (triggers without a body, meeting the rider only), the rider among them and
+// a simulated buoy on its post beside the road, all on a fixed 400-unit
+// stretch. Must grow no faster than the vehicles.
+constexpr int kRider = 1 << 1, kVehicles = 1 << 2, kTriggers = 1 << 3;
+
+void buildStretch(World& world, int vehicles) {
+    GameObject& rider = world.createObject("Rider");
+    rider.transform().setPosition({0, 0.6, 0});
+    collider(rider, {0.8, 1.6, 2.5}, false, true, kRider, -1);
+    rider.add<RigidBody>()->isKinematic = true;
+    rider.add<Mover>()->velocity = {0, 0, 30};
+    GameObject& post = world.createObject("Post");
+    post.transform().setPosition({-20, -0.3, 50});
+    collider(post, {3, 0.6, 3}, false, false, 1, -1);
+    GameObject& buoy = world.createObject("Buoy");
+    buoy.transform().setPosition({-20, 0.6, 50});
+    collider(buoy, {1.2, 1.2, 1.2}, false, false, 1, -1);
+    auto* b = buoy.add<RigidBody>();
+    b->freezePositionX = b->freezePositionZ = true;
+    b->freezeRotationX = b->freezeRotationY = b->freezeRotationZ = true;
+    for (int s = 0; s < 4; ++s) {
+        GameObject& seg = world.createObject("RoadSegment");
+        seg.transform().setPosition({0, 2, 125.0 * s});
+        collider(seg, {20, 4, 125}, true, true, kTriggers, kRider);
+    }
+    double spacing = 400.0 / vehicles;
+    for (int i = 0; i < vehicles; ++i) {
+        GameObject& car = world.createObject("Car");
+        car.transform().setPosition({-4.5 + 3.0 * (i % 4), 0.8, 10.0 + spacing * i});
+        collider(car, {2, 1.6, 4.5}, false, true, kVehicles, kRider | kVehicles);
+        car.add<RigidBody>()->isKinematic = true;
+        car.add<Mover>()->velocity = {0, 0, 8.0 + (i % 5)};
+        GameObject& zone = world.createObject("CloseCallZone", &car);
+        collider(zone, {6.8, 2, 22.5}, true, true, kTriggers, kRider);
+        GameObject& coin = world.createObject("Coin");
+        coin.transform().setPosition({-4.5 + 3.0 * ((i + 2) % 4), 0.8, 5.0 + spacing * i});
+        collider(coin, {1.6, 7, 1.6}, true, true, kTriggers, kRider);
+    }
+}
+
+void BM_PhysicsStepScaling(benchmark::State& state) {
+    World world;
+    PhysicsWorld& physics = addPhysics(world);
+    buildStretch(world, static_cast<int>(state.range(0)));
+    physics.sceneLoaded(world);
+    for (int i = 0; i < 60; ++i) world.tick(Clock::kFixedStep);
+    for (auto _ : state) world.tick(Clock::kFixedStep);
+    state.counters["vehicles"] = static_cast<double>(state.range(0));
+    state.counters["pairs"] = static_cast<double>(physics.testedPairs());
+}
+
 }  // namespace
 
+BENCHMARK(BM_PhysicsStepScaling)->Unit(benchmark::kMicrosecond)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400);
 BENCHMARK(BM_PhysicsStepMasked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepUnmasked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepContactsOnly)->Unit(benchmark::kMicrosecond);

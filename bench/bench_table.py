@@ -177,6 +177,14 @@ def main():
     if first and last:
         growth = (last["frame_mean_us"] / first[1]) / (400 / first[0])
         print(f"  engine growth 25→400 over the cars' growth: {growth:.2f} (≤ 1 is linear or better)")
+    physics = load(results, "PhysicsStepBench")
+    p25, p400 = pick(physics, "BM_PhysicsStepScaling/25"), pick(physics, "BM_PhysicsStepScaling/400")
+    if p25 and p400:
+        curve = "  ".join(f"{n} {fmt(pick(physics, f'BM_PhysicsStepScaling/{n}').get('real_time'))}"
+                          for n in (25, 50, 100, 200, 400))
+        print(f"  physics step alone (µs), vehicles with zones, coins and road triggers: {curve}")
+        growth = (p400["real_time"] / p25["real_time"]) / (400 / 25)
+        print(f"  physics step growth 25→400 over the vehicles' growth: {growth:.2f} (≤ 1 is linear or better)")
     if not instr:
         print("\n(instructions per frame: run `make bench-instructions` first; it needs valgrind)")
 

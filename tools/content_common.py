@@ -24,6 +24,31 @@ def content_dir(description):
     return parser.parse_args().out
 
 
+# Contact groups: which colliders the physics tests against which (a pair is
+# tested only when each one's group is in the other's mask). Named here once;
+# check_content.py reads the same table. The rider meets everything; traffic
+# meets the rider and other traffic; triggers (close-call zones, coins,
+# pickups, road segments) only the rider. Colliders left at the defaults
+# (group 1, mask -1: scenery such as the buoys) meet all that lists group 1.
+CONTACT_GROUPS = {"default": 1, "rider": 1 << 1, "traffic": 1 << 2, "trigger": 1 << 3}
+
+
+def contact(group, *meets):
+    """The contactGroup / contactMask fields of a BoxCollider in `group`
+    meeting the named groups (none named: every group)."""
+    mask = -1
+    if meets:
+        mask = 0
+        for g in meets:
+            mask |= CONTACT_GROUPS[g]
+    return {"contactGroup": CONTACT_GROUPS[group], "contactMask": mask}
+
+
+RIDER_CONTACT = contact("rider")
+TRAFFIC_CONTACT = contact("traffic", "rider", "traffic")
+TRIGGER_CONTACT = contact("trigger", "rider")
+
+
 def node(name, pos=None, rot=None, scale=None, behaviours=None, children=None, tag=None, active=None,
          layer=None):
     """A scene object; absent parts are left out, positions kept to 4 places."""

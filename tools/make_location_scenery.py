@@ -15,7 +15,7 @@ import math
 import os
 import random
 
-from content_common import content_dir, node, write_json
+from content_common import TRIGGER_CONTACT, content_dir, node, write_json
 
 OUT = content_dir(__doc__)
 ART = os.path.join(OUT, "art", "scenery.json")
@@ -47,7 +47,7 @@ def write_template(name, o):
 def segment(name, children):
     # The same trigger and hand-over as the seaside segment.
     return obj(name, behaviours=[
-        {"class": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": [ROAD_WIDTH, 4, SEG]},
+        {"class": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": [ROAD_WIDTH, 4, SEG], **TRIGGER_CONTACT},
         {"class": "RoadGenerator", "otherRoadBlock": None, "BlockDistance": 2 * SEG},
     ], children=children)
 

@@ -10,7 +10,7 @@ import math
 import os
 import random
 
-from content_common import UI_LAYER, content_dir, node, write_json
+from content_common import RIDER_CONTACT, TRAFFIC_CONTACT, TRIGGER_CONTACT, UI_LAYER, content_dir, node, write_json
 
 OUT = content_dir(__doc__)
 ART = os.path.join(OUT, "art", "ride.json")
@@ -216,7 +216,7 @@ def bike_template(b):
     flame = obj("Effect", pos=[0.2, H * 0.42, -0.98], behaviours=[renderer("ride.flameCone", "ride.flame")])
     return obj(n, pos=[0, 0, BIKE_START_Z], tag="Player", behaviours=[
         {"class": "RigidBody", "isKinematic": True, "useGravity": False},
-        {"class": "BoxCollider", "center": [0, 0.8, 0], "size": [0.8, 1.6, L + 0.7]},
+        {"class": "BoxCollider", "center": [0, 0.8, 0], "size": [0.8, 1.6, L + 0.7], **RIDER_CONTACT},
         {"class": "playerBIKEControl", "turnSpeed": b["turn"], "carSpeed": b["speed"], "limits": [-7.5, 7.5],
          "wheelObjs": ["./Model/FrontWheel", "./Model/RearPart/RearWheel"], "wheelSpeed": b["wheel"],
          "magnetPowerTime": 3, "particleParent": None, "backAnchor": "./Model/RearPart"},
@@ -329,7 +329,8 @@ def traffic_template(t):
             wheels.append(obj(f"Wheel{end}{side}", pos=[sx * t["track"], wr, sz * t["wheelbase"]],
                               behaviours=[renderer(t["wheel"], "ride.tyre", "ride.chrome")]))
     behaviours = [
-        {"class": "BoxCollider", "center": [0, t["height"] / 2, 0], "size": [t["width"], t["height"], t["length"]]},
+        {"class": "BoxCollider", "center": [0, t["height"] / 2, 0], "size": [t["width"], t["height"], t["length"]],
+         **TRAFFIC_CONTACT},
         {"class": "trafficCar", "speed": t["speed"], "wheelObjs": ["./" + w["name"] for w in wheels],
          "wheelTurnSpeed": 220},
     ]
@@ -350,7 +351,7 @@ def traffic_template(t):
         # Long enough that passing beside it at any bike's speed rides more than 20 units inside.
         children.append(obj("CloseCallZone", behaviours=[
             {"class": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 0],
-             "size": [t["width"] + 4.8, 2.0, t["length"] + 18]},
+             "size": [t["width"] + 4.8, 2.0, t["length"] + 18], **TRIGGER_CONTACT},
             {"class": "CloseCall"}]))
     return obj(n, tag="trafficCar", rot=[0, 180, 0] if t["oncoming"] else None, behaviours=behaviours,
                children=children)
@@ -421,7 +422,7 @@ mat("ride.goldInner", [0.95, 0.62, 0.08, 1])
 def coin(name, x, z):
     # Spawned at y = 3: the coin hangs low over the road and its trigger reaches down to y = 0.
     return obj(name, pos=[x, 0, z], tag="coin", behaviours=[
-        {"class": "BoxCollider", "isTrigger": True, "center": [0, -1.5, 0], "size": [1.6, 7.0, 1.6]},
+        {"class": "BoxCollider", "isTrigger": True, "center": [0, -1.5, 0], "size": [1.6, 7.0, 1.6], **TRIGGER_CONTACT},
         {"class": "coinControl"},
         {"class": "Destroyer"},
     ], children=[obj("CoinModel", pos=[0, -1.8, 0], behaviours=[renderer("ride.coin", "ride.gold", "ride.goldInner"),
@@ -470,7 +471,8 @@ def pickup(name, mesh, mats):
     # Spawned at y = 5; the trigger reaches the road, the model floats at rider height.
     band = "ride.safeBand.magnet" if mesh == "ride.magnet" else "ride.safeBand.canister"
     return obj(name, behaviours=[
-        {"class": "BoxCollider", "isTrigger": True, "center": [0, -2.5, 0], "size": [2.6, 11.0, 2.6]},
+        {"class": "BoxCollider", "isTrigger": True, "center": [0, -2.5, 0], "size": [2.6, 11.0, 2.6],
+         **TRIGGER_CONTACT},
         {"class": "Destroyer"},
         {"class": "ColourSafeMark"},
     ], children=[obj("Model", pos=[0, -3.4, 0], rot=[0, 30, 0], behaviours=[
@@ -580,7 +582,7 @@ def segment_children():
 
 
 write_template("RoadSegment", obj("RoadSegment", behaviours=[
-    {"class": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": [ROAD_WIDTH, 4, SEG]},
+    {"class": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": [ROAD_WIDTH, 4, SEG], **TRIGGER_CONTACT},
     {"class": "RoadGenerator", "otherRoadBlock": None, "BlockDistance": 2 * SEG},
 ], children=segment_children()))
 

@@ -11,6 +11,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/prefs/Prefs.h"
 #include "ride/GamePlayController.h"
 #include "support/TestWorld.h"
@@ -96,6 +100,51 @@ TEST(SteadyFrame, CopyingAndRemovingTheRunsTemplatesAllocatesNothingOnceWarm) {
         }
         EXPECT_EQ(made, 0) << name;
     }
+}
+
+// A body that appears mid-run (a vehicle entering the road) takes what the
+// physics made ahead at the load: its slot, its entry in the dynamics, room in
+// the pair lists. Its first step and every later one allocate nothing.
+TEST(SteadyFrame, ABodyAppearingAfterTheLoadCostsThePhysicsNoAllocation) {
+    using namespace zel;
+    World world;
+    world.addModule(std::make_unique<PhysicsWorld>());
+    PhysicsWorld& physics = PhysicsWorld::of(world);
+    auto solid = [&](const char* name, Vec3 at, int group, int mask) -> GameObject& {
+        GameObject& o = world.createObject(name);
+        o.transform().setPosition(at);
+        auto* c = o.add<BoxCollider>();
+        c->contactGroup = group;
+        c->contactMask = mask;
+        return o;
+    };
+    // A simulated rider (so the dynamics world is there) and traffic meeting it.
+    GameObject& rider = solid("Rider", {0, 0.6, 0}, 2, -1);
+    rider.add<RigidBody>()->useGravity = false;
+    for (int i = 0; i < 6; ++i) solid("Car", {-5, 0.5, 6.0 * i}, 4, 6).add<RigidBody>()->isKinematic = true;
+    physics.sceneLoaded(world);
+    for (int i = 0; i < 5; ++i) physics.physicsStep(world, Clock::kFixedStep);
+
+    // A car enters beside the rider (so it joins the dynamics), enabled inside the counted span.
+    GameObject& car = solid("Car", {0.5, 0.6, 0}, 4, 6);
+    auto* collider = car.get<BoxCollider>();
+    auto* body = car.add<RigidBody>();
+    body->isKinematic = true;
+    collider->setEnabled(false);
+    body->setEnabled(false);
+    long long before = gAllocations.load();
+    collider->setEnabled(true);
+    body->setEnabled(true);
+    physics.physicsStep(world, Clock::kFixedStep);
+    EXPECT_EQ(gAllocations.load() - before, 0) << "the first step";
+    EXPECT_TRUE(physics.touching(*collider, *rider.get<BoxCollider>()));
+    before = gAllocations.load();
+    for (int i = 0; i < 30; ++i) {
+        car.transform().setPosition(car.transform().position() + Vec3{0, 0, 0.5});
+        physics.physicsStep(world, Clock::kFixedStep);
+    }
+    EXPECT_EQ(gAllocations.load() - before, 0) << "the steps after";
+    EXPECT_FALSE(physics.touching(*collider, *rider.get<BoxCollider>()));
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ public:
     Dynamics(const Dynamics&) = delete;
     Dynamics& operator=(const Dynamics&) = delete;
 
+    // Room for body and static ids below these, and entries made ahead for
+    // bodies to come, so they appear without allocating (Bullet's own
+    // broadphase proxy aside).
+    void reserve(int bodies, int statics);
+
     // Makes body `id` match these parts (rebuilt only when something changed);
     // no parts removes it.
     void setBody(int id, const std::vector<Part>& parts, bool simulated, double mass, Filter filter);

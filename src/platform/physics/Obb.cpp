@@ -53,8 +53,20 @@ double gapAlong(const Obb& a, const Obb& b, const Vec3& t, const Vec3& axis) {
 }
 }  // namespace
 
+namespace {
+bool axisAligned(const Obb& b) {
+    return b.axis[0] == Vec3{1, 0, 0} && b.axis[1] == Vec3{0, 1, 0} && b.axis[2] == Vec3{0, 0, 1};
+}
+}  // namespace
+
 double separation(const Obb& a, const Obb& b) {
     Vec3 t = b.center - a.center;
+    // Two boxes square to the world (most of a road): every axis below is a
+    // world axis or none, and along a world axis the sums below come out as
+    // these, bit for bit (the other terms are exact zeros).
+    if (axisAligned(a) && axisAligned(b))
+        return std::max({std::abs(t.x) - (a.half.x + b.half.x), std::abs(t.y) - (a.half.y + b.half.y),
+                         std::abs(t.z) - (a.half.z + b.half.z)});
     double worst = -std::numeric_limits<double>::infinity();
     for (int i = 0; i < 3; ++i) {
         worst = std::max(worst, gapAlong(a, b, t, a.axis[i]));

@@ -2,11 +2,9 @@
 // dynamics, exact pair tests on the boxes where they now are), dispatch of
 // contacts and triggers, and ray casts.
 #include "platform/physics/PhysicsWorld.h"
-
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
@@ -29,12 +27,16 @@ enum class Kind : std::uint8_t { Contact, Enter, Exit };
 
 struct ColliderSlot {
     BoxCollider* collider = nullptr;
-    btBroadphaseProxy* proxy = nullptr;
+    Vec3 lo, hi;    // the box's world bounds, kAabbMargin included
     int body = -1;  // body slot, or -1 when static
     Obb box;
     Dynamics::Filter filter;
     bool trigger = false;
     bool inDynamics = false;  // a static solid box in the dynamics world
+    // Box, trigger flag or proxy new since the last pair tests: a pair of two
+    // colliders that did not change keeps the result it had.
+    bool changed = true;
+    int set = -1;  // the Impl::sets entry listing it (kept when the slot is emptied)
 };
 
 struct BodySlot {
@@ -43,7 +45,19 @@ struct BodySlot {
     Quat lastRotation;
     std::vector<Dynamics::Part> parts;
     Dynamics::Filter filter;
+    int solids = 0;          // its solid colliders
+    Vec3 lo, hi;             // their bounds this step (bodies the dynamics may take)
+    double travel = 0;       // how far it may go this step
+    bool candidate = false;  // simulated, or masks meeting a simulated body's
+    bool inStep = false;     // taken by this step's dynamics (kept: the reach has two sides)
     bool inDynamics = false;
+};
+
+struct SimulatedBody {
+    Dynamics::Filter filter;
+    Vec3 lo, hi;
+    double travel;
+    std::size_t slot;
 };
 
 struct Pair {
@@ -60,21 +74,14 @@ struct Event {
     Vec3 point;
 };
 
-void* slotPointer(int slot) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot) + 1); }
-int slotOf(const btBroadphaseProxy* p) {
-    return static_cast<int>(reinterpret_cast<std::uintptr_t>(p->m_clientObject)) - 1;
-}
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-
 bool masksAgree(const Dynamics::Filter& a, const Dynamics::Filter& b) {
     return (a.group & b.mask) != 0 && (b.group & a.mask) != 0;
 }
 
-btDefaultCollisionConstructionInfo tinyPools() {
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 16;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
-    return info;
+void place(ColliderSlot& s) {
+    Vec3 h = s.box.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
+    s.lo = s.box.center - h;
+    s.hi = s.box.center + h;
 }
 
 Vec3 overlapMiddle(const Obb& a, const Obb& b) {
@@ -88,39 +95,32 @@ Vec3 overlapMiddle(const Obb& a, const Obb& b) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    struct Filter final : btOverlapFilterCallback {
-        Impl* impl = nullptr;
-        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            return impl->pairWanted(slotOf(p0), slotOf(p1));
-        }
-    };
-
-    // The dispatcher here only keeps the broadphase's pairs (the exact tests
-    // are ours): it never makes a contact manifold or a collision algorithm,
-    // so its pools are tiny (the defaults are 6.8 MB of memory never used).
-    btDefaultCollisionConfiguration config{tinyPools()};
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    Filter filter;
     std::vector<ColliderSlot> colliders;
+    // The broad phase. Colliders are listed by what they meet: one set for
+    // each group and mask, with a body or without. Only two sets whose masks
+    // agree, not both without a body, are swept against each other, so the
+    // triggers along a road are looked at only from the rider, never among
+    // themselves or against the traffic. Each set keeps its slots in order of
+    // their boxes' low z (the road runs along z), sorted by insertion from
+    // step to step, as the boxes barely change places.
+    struct Set {
+        Dynamics::Filter filter;
+        bool bodied = false;
+        std::vector<int> slots;
+    };
+    std::vector<Set> sets;
+    // Lists made at the load for sets that first appear later (the traffic's
+    // masks, say, before the first vehicle comes).
+    std::vector<std::vector<int>> spareLists;
+    std::vector<Pair> meeting;  // the pairs whose bounds meet, this step
     std::vector<int> freeColliders;
     std::vector<BodySlot> bodies;
     std::vector<int> freeBodies;
     std::vector<Pair> touching, next;
     std::vector<Event> events;
     std::unique_ptr<Dynamics> dynamics;
+    std::vector<SimulatedBody> simulated;  // this step's simulated bodies' masks and bounds
     bool bindDirty = false;
-
-    Impl() {
-        filter.impl = this;
-        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-        // Most boxes move every step: one tree-against-tree pass beats one pass per moved box.
-        broadphase.m_deferedcollide = true;
-    }
-    ~Impl() {
-        for (auto& c : colliders)
-            if (c.proxy) broadphase.destroyProxy(c.proxy, &dispatcher);
-    }
 
     // Static against static, two boxes of one body, and masks that disagree: never tested.
     bool pairWanted(int i, int j) const {
@@ -131,15 +131,17 @@ struct PhysicsWorld::Impl {
         return masksAgree(a.filter, b.filter);
     }
 
-    void makeProxy(int slot) {
-        ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
-        Vec3 h = s.box.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
-        s.proxy = broadphase.createProxy(bt(s.box.center - h), bt(s.box.center + h), BOX_SHAPE_PROXYTYPE,
-                                         slotPointer(slot), -1, -1, &dispatcher);
-    }
-    void dropProxy(ColliderSlot& s) {
-        if (s.proxy) broadphase.destroyProxy(s.proxy, &dispatcher);
-        s.proxy = nullptr;
+    void sweepAndPrune();
+    void sortIntoSets();
+    int setFor(const ColliderSlot& s);
+    void sweepSet(const Set& set);
+    void sweepSets(const Set& p, const Set& q);
+    void meet(std::uint32_t i, std::uint32_t j) {
+        const ColliderSlot& a = colliders[i];
+        const ColliderSlot& b = colliders[j];
+        if (a.lo.x > b.hi.x || b.lo.x > a.hi.x || a.lo.y > b.hi.y || b.lo.y > a.hi.y) return;
+        if (!pairWanted(static_cast<int>(i), static_cast<int>(j))) return;
+        meeting.push_back({std::min(i, j), std::max(i, j), false});
     }
     // Ends every pair of this collider, silently.
     void forgetPairs(int slot) {
@@ -148,6 +150,54 @@ struct PhysicsWorld::Impl {
     }
     bool wasTouching(std::uint32_t a, std::uint32_t b) const {
         return std::binary_search(touching.begin(), touching.end(), Pair{a, b, false});
+    }
+    // Room for the pairs and events a scene of this many colliders makes, in
+    // both pair lists (they swap every step), so a steady step never grows one.
+    void reservePairs(std::size_t colliderCount) {
+        std::size_t n = std::max<std::size_t>(64, 2 * colliderCount);
+        for (auto* list : {&touching, &next, &meeting})
+            if (list->capacity() < n) list->reserve(n);
+        if (events.capacity() < n) events.reserve(n);
+    }
+    // Empties a body slot, keeping its parts' room for the next body.
+    void clearBody(int slot) {
+        BodySlot& s = bodies[static_cast<std::size_t>(slot)];
+        std::vector<Dynamics::Part> parts = std::move(s.parts);
+        parts.clear();
+        s = BodySlot{};
+        s.parts = std::move(parts);
+    }
+    // Room for what a scene of this size adds as it plays (slots, free lists,
+    // pair lists, Bullet's entries), so a body or collider appearing mid-run
+    // takes what is there.
+    void reserveFor(std::size_t colliderCount, std::size_t bodyCount) {
+        std::size_t c = std::max<std::size_t>(64, 2 * colliderCount), b = std::max<std::size_t>(32, 2 * bodyCount);
+        colliders.reserve(c);
+        freeColliders.reserve(c);
+        sets.reserve(16);
+        for (auto& set : sets) set.slots.reserve(c);
+        spareLists.reserve(8);
+        while (spareLists.size() < 8) spareLists.emplace_back().reserve(c);
+        bodies.reserve(b);
+        freeBodies.reserve(b);
+        for (auto& body : bodies) body.parts.reserve(4);  // the loaded scene's bodies too
+        // Slots made ahead are taken lowest first, after any freed one, as
+        // slots made at need would be.
+        std::size_t made = bodies.size();
+        if (made < b) {
+            bodies.resize(b);
+            std::vector<int> ahead;
+            ahead.reserve(b);
+            for (std::size_t i = b; i-- > made;) {
+                bodies[i].parts.reserve(4);
+                ahead.push_back(static_cast<int>(i));
+            }
+            ahead.insert(ahead.end(), freeBodies.begin(), freeBodies.end());
+            freeBodies.swap(ahead);
+        }
+        reservePairs(colliderCount);
+        simulated.reserve(b);
+        if (dynamics) dynamics->reserve(static_cast<int>(b), static_cast<int>(c));
     }
     RigidBody* bodyOf(const ColliderSlot& s) const {
         return s.body >= 0 ? bodies[static_cast<std::size_t>(s.body)].body : nullptr;
@@ -193,25 +243,28 @@ void PhysicsWorld::addCollider(BoxCollider& c) {
     if (c.slot_ >= 0 || c.isRemoved()) return;
     int slot = takeSlot(impl_->colliders, impl_->freeColliders);
     ColliderSlot& s = impl_->colliders[static_cast<std::size_t>(slot)];
+    int listed = s.set;
     s = ColliderSlot{};
+    s.set = listed;  // the sweep moves it if its set is another now
     s.collider = &c;
     s.box = c.worldBox();
+    place(s);
     s.filter = {c.contactGroup, c.contactMask};
     s.trigger = c.isTrigger;
     s.body = bodySlotAbove(c);
     c.slot_ = slot;
     c.physics_ = this;
-    impl_->makeProxy(slot);
 }
 
 void PhysicsWorld::removeCollider(BoxCollider& c) {
     if (c.slot_ < 0 || c.physics_ != this) return;
     int slot = c.slot_;
     ColliderSlot& s = impl_->colliders[static_cast<std::size_t>(slot)];
-    impl_->dropProxy(s);
     if (s.inDynamics && impl_->dynamics) impl_->dynamics->removeStatic(slot);
     impl_->forgetPairs(slot);
+    int listed = s.set;
     s = ColliderSlot{};
+    s.set = listed;  // its entry goes at the next pair finding
     impl_->freeColliders.push_back(slot);
     c.slot_ = -1;
     c.physics_ = nullptr;
@@ -221,7 +274,6 @@ void PhysicsWorld::addBody(RigidBody& b) {
     if (b.slot_ >= 0 || b.isRemoved()) return;
     int slot = takeSlot(impl_->bodies, impl_->freeBodies);
     BodySlot& s = impl_->bodies[static_cast<std::size_t>(slot)];
-    s = BodySlot{};
     s.body = &b;
     s.lastPosition = b.transform().position();
     s.lastRotation = b.transform().rotation();
@@ -237,7 +289,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     if (impl_->dynamics) impl_->dynamics->removeBody(slot);
     for (auto& c : impl_->colliders)
         if (c.body == slot) c.body = -1;
-    impl_->bodies[static_cast<std::size_t>(slot)] = BodySlot{};
+    impl_->clearBody(slot);
     impl_->freeBodies.push_back(slot);
     b.slot_ = -1;
     b.physics_ = nullptr;
@@ -272,9 +324,7 @@ void PhysicsWorld::bindColliders() {
         s.body = body;
         if (s.inDynamics && impl_->dynamics) impl_->dynamics->removeStatic(static_cast<int>(i));
         s.inDynamics = false;
-        // A fresh proxy, so the pair filter sees the new binding.
-        impl_->dropProxy(s);
-        impl_->makeProxy(static_cast<int>(i));
+        s.changed = true;
     }
 }
 
@@ -318,45 +368,115 @@ Vec3 maskAngular(const RigidBody& b, const Vec3& w) {
 Vec3 factors(bool fx, bool fy, bool fz) { return {fx ? 0.0 : 1.0, fy ? 0.0 : 1.0, fz ? 0.0 : 1.0}; }
 }  // namespace
 
-// The solid boxes of every body, in the body object's own frame.
-static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<ColliderSlot>& colliders) {
+namespace {
+// A body that is not simulated joins the dynamics step when its boxes come this
+// near a simulated body's (well before Bullet's broadphase, with its margins,
+// could pair them), and leaves it when they are twice as far apart.
+constexpr double kDynamicsReach = 4;
+
+void grow(Vec3& lo, Vec3& hi, const Obb& box) {
+    Vec3 h = box.aabbHalf();
+    lo = {std::min(lo.x, box.center.x - h.x), std::min(lo.y, box.center.y - h.y), std::min(lo.z, box.center.z - h.z)};
+    hi = {std::max(hi.x, box.center.x + h.x), std::max(hi.y, box.center.y + h.y), std::max(hi.z, box.center.z + h.z)};
+}
+double gapBetween(const Vec3& aLo, const Vec3& aHi, const Vec3& bLo, const Vec3& bHi) {
+    return std::max({aLo.x - bHi.x, bLo.x - aHi.x, aLo.y - bHi.y, bLo.y - aHi.y, aLo.z - bHi.z, bLo.z - aHi.z});
+}
+}  // namespace
+
+// Which bodies the dynamics step takes, and their solid boxes in the body
+// object's own frame (as the boxes are now, after the behaviours' step). A
+// body that is not simulated is taken only while its masks meet a simulated
+// body's and it is near one: the dynamics tests no other pair of it, so it
+// would be carried (its box updated, its pairs found) for nothing.
+static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<ColliderSlot>& colliders,
+                        std::vector<SimulatedBody>& simulated) {
+    constexpr double kFar = std::numeric_limits<double>::infinity();
     for (auto& b : bodies) {
         b.parts.clear();
         b.filter = {0, 0};
+        b.solids = 0;
+        b.lo = {kFar, kFar, kFar};
+        b.hi = {-kFar, -kFar, -kFar};
     }
     for (const auto& s : colliders) {
         if (!s.collider || s.trigger || s.body < 0) continue;
         BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
+        ++b.solids;
+        b.filter.group |= s.filter.group;
+        b.filter.mask |= s.filter.mask;
+    }
+    simulated.clear();
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i].body && bodies[i].body->simulated() && bodies[i].solids > 0)
+            simulated.push_back({bodies[i].filter, {}, {}, bodies[i].travel, i});
+    if (simulated.empty()) {
+        for (auto& b : bodies) b.inStep = false;
+        return false;
+    }
+    auto meets = [&simulated](const BodySlot& b) {
+        return std::any_of(simulated.begin(), simulated.end(),
+                           [&b](const SimulatedBody& f) { return masksAgree(b.filter, f.filter); });
+    };
+    for (auto& b : bodies) b.candidate = b.body && b.solids > 0 && (b.body->simulated() || meets(b));
+    for (const auto& s : colliders) {
+        if (!s.collider || s.trigger || s.body < 0) continue;
+        BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
+        if (!b.candidate) continue;
         const Transform& t = b.body->transform();
         Quat inv = t.rotation().conjugate();
         Obb box = s.collider->worldBox();
         b.parts.push_back({inv * (box.center - t.position()), (inv * box.rotation).normalized(), box.half});
-        b.filter.group |= s.filter.group;
-        b.filter.mask |= s.filter.mask;
+        grow(b.lo, b.hi, box);
     }
-    for (const auto& b : bodies)
-        if (b.body && b.body->simulated() && !b.parts.empty()) return true;
-    return false;
+    for (auto& f : simulated) {
+        f.lo = bodies[f.slot].lo;
+        f.hi = bodies[f.slot].hi;
+    }
+    for (auto& b : bodies) {
+        if (!b.candidate) {
+            b.inStep = false;
+            continue;
+        }
+        if (b.body->simulated()) {
+            b.inStep = true;
+            continue;
+        }
+        double reach = (b.inStep ? 2 * kDynamicsReach : kDynamicsReach) + b.travel;
+        b.inStep = std::any_of(simulated.begin(), simulated.end(), [&b, reach](const SimulatedBody& f) {
+            return masksAgree(b.filter, f.filter) && gapBetween(b.lo, b.hi, f.lo, f.hi) < reach + f.travel;
+        });
+    }
+    return true;
 }
 
 void PhysicsWorld::makeDynamics() {
     // Pools for the pairs a scene of this size makes; Bullet allocates beyond.
     int pool = std::max(Dynamics::kDefaultPool, 2 * static_cast<int>(colliderCount()));
     impl_->dynamics = std::make_unique<Dynamics>(pool);
+    impl_->dynamics->reserve(static_cast<int>(impl_->bodies.capacity()), static_cast<int>(impl_->colliders.capacity()));
 }
 
 void PhysicsWorld::sceneLoaded(World&) {
-    if (impl_->dynamics) return;
-    for (const auto& b : impl_->bodies)
-        if (b.body && b.body->simulated()) {
-            makeDynamics();
-            return;
-        }
+    if (!impl_->dynamics)
+        for (const auto& b : impl_->bodies)
+            if (b.body && b.body->simulated()) {
+                makeDynamics();
+                break;
+            }
+    std::size_t bodies = impl_->bodies.size() - impl_->freeBodies.size();
+    impl_->reserveFor(colliderCount(), bodies);
+    impl_->sortIntoSets();  // the loaded scene's sets made now, not in its first step
+    poses_.reserve(std::max<std::size_t>(32, 2 * bodies));
 }
 
 void PhysicsWorld::moveBodies(double step) {
     Impl& m = *impl_;
-    bool needDynamics = gatherParts(m.bodies, m.colliders);
+    for (auto& b : m.bodies)
+        if (RigidBody* rb = b.body)
+            b.travel = rb->hasMoveTarget_ ? (rb->moveTarget_ - rb->transform().position()).length()
+                                          : rb->velocity_.length() * step;
+    bool needDynamics = gatherParts(m.bodies, m.colliders, m.simulated);
     if (needDynamics && !m.dynamics) makeDynamics();
     for (std::size_t i = 0; i < m.bodies.size(); ++i) {
         BodySlot& b = m.bodies[i];
@@ -366,7 +486,7 @@ void PhysicsWorld::moveBodies(double step) {
         Vec3 cur = t.position();
         Quat curRot = t.rotation();
         int id = static_cast<int>(i);
-        bool bullet = needDynamics && !b.parts.empty();
+        bool bullet = needDynamics && b.inStep;
         if (!rb.simulated()) {
             // Moved as told: by its target, or by its velocity, never by the physics.
             Vec3 to = rb.hasMoveTarget_ ? rb.moveTarget_ : cur + rb.maskVelocity(rb.velocity_) * step;
@@ -410,7 +530,10 @@ void PhysicsWorld::moveBodies(double step) {
     for (std::size_t i = 0; i < m.colliders.size(); ++i) {
         ColliderSlot& s = m.colliders[i];
         if (!s.collider || s.body >= 0) continue;
-        if (s.trigger) {
+        // A static box only pushes; it is carried only while it can meet a simulated body.
+        bool meets = !s.trigger && std::any_of(m.simulated.begin(), m.simulated.end(),
+                                               [&s](const SimulatedBody& f) { return masksAgree(s.filter, f.filter); });
+        if (!meets) {
             if (s.inDynamics) m.dynamics->removeStatic(static_cast<int>(i));
             s.inDynamics = false;
             continue;
@@ -444,42 +567,161 @@ void PhysicsWorld::updateBoxes() {
     for (std::size_t i = 0; i < m.colliders.size(); ++i) {
         ColliderSlot& s = m.colliders[i];
         if (!s.collider) continue;
+        if (s.trigger != s.collider->isTrigger) s.changed = true;
         s.trigger = s.collider->isTrigger;
         Dynamics::Filter f{s.collider->contactGroup, s.collider->contactMask};
         if (!(f == s.filter)) {
-            // A fresh proxy, so the pair filter sees the new masks.
             s.filter = f;
-            s.box = s.collider->worldBox();
-            m.dropProxy(s);
-            m.makeProxy(static_cast<int>(i));
-            continue;
+            s.changed = true;
         }
         Obb box = s.collider->worldBox();
         if (box == s.box) continue;
         s.box = box;
-        Vec3 h = box.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
-        m.broadphase.setAabb(s.proxy, bt(box.center - h), bt(box.center + h), &m.dispatcher);
+        place(s);
+        s.changed = true;
     }
+}
+
+int PhysicsWorld::Impl::setFor(const ColliderSlot& s) {
+    bool bodied = s.body >= 0;
+    for (std::size_t k = 0; k < sets.size(); ++k)
+        if (sets[k].filter == s.filter && sets[k].bodied == bodied) return static_cast<int>(k);
+    sets.push_back({s.filter, bodied, {}});
+    if (!spareLists.empty()) {
+        sets.back().slots.swap(spareLists.back());
+        spareLists.pop_back();
+    }
+    sets.back().slots.reserve(colliders.capacity());
+    return static_cast<int>(sets.size()) - 1;
+}
+
+// Pairs within one set: each box against those after it in z until they begin past its end.
+void PhysicsWorld::Impl::sweepSet(const Set& set) {
+    const std::vector<int>& list = set.slots;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto si = static_cast<std::uint32_t>(list[i]);
+        double end = colliders[si].hi.z;
+        for (std::size_t j = i + 1; j < list.size(); ++j) {
+            auto sj = static_cast<std::uint32_t>(list[j]);
+            if (colliders[sj].lo.z > end) break;
+            meet(si, sj);
+        }
+    }
+}
+
+// Pairs across two sets: the two lists walked together in z; the box that
+// begins first is met by those of the other list that begin before its end.
+void PhysicsWorld::Impl::sweepSets(const Set& p, const Set& q) {
+    const std::vector<int>& a = p.slots;
+    const std::vector<int>& b = q.slots;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        auto si = static_cast<std::uint32_t>(a[i]), sj = static_cast<std::uint32_t>(b[j]);
+        double zi = colliders[si].lo.z, zj = colliders[sj].lo.z;
+        bool first = zi < zj || (zi == zj && si < sj);
+        const std::vector<int>& other = first ? b : a;
+        std::uint32_t s = first ? si : sj;
+        double end = colliders[s].hi.z;
+        for (std::size_t k = first ? j : i; k < other.size(); ++k) {
+            auto so = static_cast<std::uint32_t>(other[k]);
+            if (colliders[so].lo.z > end) break;
+            meet(s, so);
+        }
+        if (first) ++i;
+        else ++j;
+    }
+}
+
+// Each live collider into the set it belongs to now (a new one, or one whose
+// masks or body changed); what left a set goes from its list at the sweep.
+void PhysicsWorld::Impl::sortIntoSets() {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        ColliderSlot& s = colliders[i];
+        if (!s.collider) continue;
+        bool bodied = s.body >= 0;
+        if (s.set >= 0) {
+            const Set& now = sets[static_cast<std::size_t>(s.set)];
+            if (now.filter == s.filter && now.bodied == bodied) continue;
+        }
+        s.set = setFor(s);
+        sets[static_cast<std::size_t>(s.set)].slots.push_back(static_cast<int>(i));
+    }
+}
+
+// Every pair of live colliders whose bounds meet (touching faces included) and
+// that pairWanted lets through, into `meeting`, sorted.
+void PhysicsWorld::Impl::sweepAndPrune() {
+    sortIntoSets();
+    auto before = [this](int a, int b) {
+        double za = colliders[static_cast<std::size_t>(a)].lo.z, zb = colliders[static_cast<std::size_t>(b)].lo.z;
+        return za < zb || (za == zb && a < b);
+    };
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        std::vector<int>& list = sets[k].slots;
+        std::erase_if(list, [this, k](int slot) {
+            ColliderSlot& s = colliders[static_cast<std::size_t>(slot)];
+            if (!s.collider) {
+                s.set = -1;
+                return true;
+            }
+            return s.set != static_cast<int>(k);
+        });
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            int slot = list[i];
+            std::size_t j = i;
+            for (; j > 0 && before(slot, list[j - 1]); --j) list[j] = list[j - 1];
+            list[j] = slot;
+        }
+    }
+    meeting.clear();
+    for (std::size_t p = 0; p < sets.size(); ++p)
+        for (std::size_t q = p; q < sets.size(); ++q) {
+            const Set& a = sets[p];
+            const Set& b = sets[q];
+            if ((!a.bodied && !b.bodied) || !masksAgree(a.filter, b.filter)) continue;
+            if (p == q) sweepSet(a);
+            else sweepSets(a, b);
+        }
+    std::sort(meeting.begin(), meeting.end());
 }
 
 void PhysicsWorld::findPairs() {
     Impl& m = *impl_;
-    m.broadphase.calculateOverlappingPairs(&m.dispatcher);
-    btBroadphasePairArray& arr = m.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    m.sweepAndPrune();
     m.next.clear();
     testedPairs_ = 0;
-    for (int k = 0; k < arr.size(); ++k) {
-        int i = slotOf(arr[k].m_pProxy0), j = slotOf(arr[k].m_pProxy1);
-        auto a = static_cast<std::uint32_t>(std::min(i, j)), b = static_cast<std::uint32_t>(std::max(i, j));
+    // The pairs whose bounds meet, and those touching at the last step whose
+    // bounds no longer do (a solid pair held a hair apart stays one contact
+    // while within the slop), in order.
+    std::size_t mi = 0, ti = 0;
+    while (mi < m.meeting.size() || ti < m.touching.size()) {
+        Pair p;
+        if (ti == m.touching.size() || (mi < m.meeting.size() && m.meeting[mi] < m.touching[ti])) {
+            p = m.meeting[mi++];
+        } else if (mi == m.meeting.size() || m.touching[ti] < m.meeting[mi]) {
+            p = m.touching[ti++];
+            if (!m.pairWanted(static_cast<int>(p.a), static_cast<int>(p.b))) continue;
+        } else {
+            p = m.meeting[mi++];
+            ++ti;
+        }
+        std::uint32_t a = p.a, b = p.b;
         const ColliderSlot& sa = m.colliders[a];
         const ColliderSlot& sb = m.colliders[b];
-        if (!sa.collider || !sb.collider || !m.pairWanted(static_cast<int>(a), static_cast<int>(b))) continue;
+        if (!sa.collider || !sb.collider) continue;
         ++testedPairs_;
         bool trigger = sa.trigger || sb.trigger;
+        if (!sa.changed && !sb.changed) {
+            // The same two boxes as at the last test: the same answer (what
+            // touched then touches now, and the rule for a solid pair held a
+            // hair apart asks only whether it touched).
+            if (m.wasTouching(a, b)) m.next.push_back({a, b, trigger});
+            continue;
+        }
         double gap = separation(sa.box, sb.box);
         if (gap < 0 || (!trigger && gap < kSolidSlop && m.wasTouching(a, b))) m.next.push_back({a, b, trigger});
     }
-    std::sort(m.next.begin(), m.next.end());
+    for (auto& s : m.colliders) s.changed = false;
 
     // New pairs begin; trigger pairs that stopped overlapping end. Solid pairs end silently.
     auto event = [&](Kind kind, const Pair& p) {
@@ -501,6 +743,8 @@ void PhysicsWorld::findPairs() {
         }
     }
     m.touching.swap(m.next);
+    // A new high: the other list is grown now too, not at its own turn.
+    if (m.next.capacity() < m.touching.capacity()) m.next.reserve(m.touching.capacity());
 }
 
 namespace {

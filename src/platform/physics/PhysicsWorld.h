@@ -9,7 +9,9 @@
 //     written back into the transforms;
 //  3. every collider's box is taken from its transform as it now is and the
 //     pairs are tested exactly on those boxes, so a pair is reported in the
-//     step it first touches (never a step late);
+//     step it first touches (never a step late); the pairs to test come from
+//     a sweep along z of the boxes' bounds, only between colliders whose
+//     masks agree and that are not both without a body;
 //  4. the changes are dispatched, one per pair, to each side whose own collider
 //     is still live when its turn comes: onContact when two solid colliders
 //     meet, onTriggerEnter / onTriggerExit when either is a trigger. Each side
@@ -80,7 +82,9 @@ public:
 
     // The two colliders overlapped at the last step (a pair being tracked).
     bool touching(const BoxCollider& a, const BoxCollider& b) const;
-    // Pairs tested at the last step (after the masks), for diagnostics and benchmarks.
+    // Pairs looked at in the last step (bounds meeting, masks agreeing, or
+    // touching before), for diagnostics and benchmarks. A pair of two boxes
+    // that did not change keeps its answer without a new exact test.
     std::size_t testedPairs() const { return testedPairs_; }
     std::size_t colliderCount() const;
 

@@ -44,6 +44,14 @@ public:
     void publish(Tweens& tweens, double fraction);
 
     std::size_t size() const { return entries_.size(); }
+    // Room for this many bodies, so one appearing mid-run takes what is there.
+    void reserve(std::size_t bodies) {
+        entries_.reserve(bodies);
+        offsets_.reserve(bodies);
+        shifted_.reserve(bodies);
+        done_.reserve(bodies);
+        follows_.reserve(8);
+    }
 
 private:
     struct Entry {

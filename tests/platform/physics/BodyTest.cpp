@@ -49,6 +49,31 @@ TEST_F(Bodies, KinematicMovePositionPushesASimulatedBody) {
     EXPECT_GT(crate.transform().position().z, 2.5);           // pushed ahead of it
 }
 
+// A kinematic body joins the dynamics only near a simulated one: coming from
+// afar by its target, by its velocity, or set down beside it by its transform,
+// it still pushes from the first step it reaches it.
+TEST_F(Bodies, AKinematicBodyFromAfarPushesAsOneThatWasAlwaysNear) {
+    enum How { Target, Velocity, Teleport };
+    for (How how : {Target, Velocity, Teleport}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        double x = 10.0 * static_cast<int>(how);
+        GameObject& pusher = box("Pusher", {x, 0, -20});
+        RigidBody& k = body(pusher, true);
+        GameObject& crate = box("Crate", {x, 0, 1.5});
+        RigidBody& c = body(crate);
+        c.freezePositionX = c.freezePositionY = true;
+        if (how == Velocity) k.setVelocity({0, 0, 30});
+        if (how == Teleport) pusher.transform().setPosition({x, 0, 0.4});
+        for (int i = 1; i <= 60; ++i) {
+            if (how == Target) k.movePosition({x, 0, -20 + 0.5 * i});
+            if (how == Teleport) k.movePosition({x, 0, 0.4 + 0.05 * i});
+            step();
+        }
+        EXPECT_GT(crate.transform().position().z, pusher.transform().position().z + 0.9);  // ahead, not passed
+        EXPECT_GT(crate.transform().position().z, 3.0);
+    }
+}
+
 TEST_F(Bodies, TransformAndBodyStayInStepBothWays) {
     GameObject& car = box("Car", {0, 0, 0});
     RigidBody& rb = body(car, true);

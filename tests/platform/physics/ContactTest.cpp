@@ -184,5 +184,34 @@ TEST_F(Contacts, MasksLeaveOutPairsNobodyListensTo) {
     (void)other;
 }
 
+// What a collider meets can change at any step: its masks, or the body it
+// moves with. Each change takes effect at the next step, both ways.
+TEST_F(Contacts, MasksAndBodiesChangedMidRunTakeEffectAtTheNextStep) {
+    GameObject& zone = box("Zone", {0, 0, 0}, {4, 2, 4}, true);
+    auto* zoneBox = zone.get<BoxCollider>();
+    zoneBox->contactMask = 0;
+    GameObject& bike = box("Bike", {0, 0, 0});
+    body(bike, true);
+    recorder(zone);
+    step(2);
+    EXPECT_TRUE(journal.empty());
+    zoneBox->contactMask = -1;
+    step(2);
+    zoneBox->contactMask = 0;
+    step(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Zone enter Bike", "Zone exit Bike"}));
+    // Without its body the bike is static: a static zone no longer meets it.
+    journal.clear();
+    zoneBox->contactMask = -1;
+    step();
+    bike.get<RigidBody>()->setEnabled(false);
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Zone enter Bike", "Zone exit Bike"}));
+    journal.clear();
+    bike.get<RigidBody>()->setEnabled(true);
+    step();
+    EXPECT_EQ(journal, std::vector<std::string>{"Zone enter Bike"});
+}
+
 }  // namespace
 }  // namespace zel::test
