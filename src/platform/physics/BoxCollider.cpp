@@ -27,8 +27,17 @@ void BoxCollider::onDisable() {
 
 Obb BoxCollider::worldBox() const {
     const Transform& t = transform();
+    // Working the box out reads the rotation and the scale, which cleans them
+    // on the transform and its parents, so any later change of the pose moves
+    // the version on (Transform::poseVersion).
+    if (boxKept_ && boxPose_ == t.poseVersion() && boxCenter_ == center && boxSize_ == size) return box_;
     Vec3 s = scale(size, t.lossyScale());
-    return Obb::make(t.transformPoint(center), t.rotation(), s * 0.5);
+    box_ = Obb::make(t.transformPoint(center), t.rotation(), s * 0.5);
+    boxCenter_ = center;
+    boxSize_ = size;
+    boxPose_ = t.poseVersion();
+    boxKept_ = true;
+    return box_;
 }
 
 Vec3 BoxCollider::worldCenter() const { return transform().transformPoint(center); }

@@ -10,6 +10,8 @@
 // share it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/ClassInfo.h"
 #include "platform/physics/Obb.h"
@@ -36,7 +38,9 @@ public:
     RigidBody* attachedRigidBody() const;
     // In the physics world now (enabled on an active object, not removed).
     bool isLive() const { return slot_ >= 0 && isActiveAndEnabled() && !isRemoved(); }
-    // The box in world space, from the transform as it is now.
+    // The box in world space, from the transform as it is now. Kept from the
+    // last call while the pose (its version), the centre and the size are the
+    // same: the same inputs give the same figures.
     Obb worldBox() const;
     Vec3 worldCenter() const;
 
@@ -44,6 +48,10 @@ private:
     friend class PhysicsWorld;
     int slot_ = -1;
     PhysicsWorld* physics_ = nullptr;
+    mutable Obb box_;
+    mutable Vec3 boxCenter_, boxSize_;
+    mutable std::uint32_t boxPose_ = 0;
+    mutable bool boxKept_ = false;
 };
 
 // The engine's physics behaviours (RigidBody, BoxCollider), under the names scenes use.

@@ -423,11 +423,7 @@ static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<Collide
         if (!s.collider || s.trigger || s.body < 0) continue;
         BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
         if (!b.candidate) continue;
-        const Transform& t = b.body->transform();
-        Quat inv = t.rotation().conjugate();
-        Obb box = s.collider->worldBox();
-        b.parts.push_back({inv * (box.center - t.position()), (inv * box.rotation).normalized(), box.half});
-        grow(b.lo, b.hi, box);
+        grow(b.lo, b.hi, s.collider->worldBox());
     }
     for (auto& f : simulated) {
         f.lo = bodies[f.slot].lo;
@@ -446,6 +442,17 @@ static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<Collide
         b.inStep = std::any_of(simulated.begin(), simulated.end(), [&b, reach](const SimulatedBody& f) {
             return masksAgree(b.filter, f.filter) && gapBetween(b.lo, b.hi, f.lo, f.hi) < reach + f.travel;
         });
+    }
+    // Only the bodies the step takes need their parts (the boxes are kept
+    // from above, so this reads no pose again).
+    for (const auto& s : colliders) {
+        if (!s.collider || s.trigger || s.body < 0) continue;
+        BodySlot& b = bodies[static_cast<std::size_t>(s.body)];
+        if (!b.inStep) continue;
+        const Transform& t = b.body->transform();
+        Quat inv = t.rotation().conjugate();
+        Obb box = s.collider->worldBox();
+        b.parts.push_back({inv * (box.center - t.position()), (inv * box.rotation).normalized(), box.half});
     }
     return true;
 }

@@ -20,16 +20,26 @@ void StepPoses::remove(const RigidBody& body) {
     std::erase_if(entries_, [&body](const Entry& e) { return e.body.get() == &body || !e.body; });
 }
 
+// Reading the position and the rotation cleans both on the transform and its
+// parents, so any change of the pose after it moves the version on.
+bool StepPoses::atTo(const Entry& e, const Transform& t) {
+    if (e.posed && e.pose == t.poseVersion()) return true;
+    if (!(t.position() == e.to) || !(t.rotation() == e.toRotation)) return false;
+    e.pose = t.poseVersion();
+    e.posed = true;
+    return true;
+}
+
 void StepPoses::settle() {
     for (Entry& e : entries_) {
         RigidBody* b = e.body.get();
         if (!b) continue;
         const Transform& t = b->transform();
-        Vec3 p = t.position();
-        Quat q = t.rotation();
-        if (p == e.to && q == e.toRotation) continue;
-        e.from = e.to = p;
-        e.fromRotation = e.toRotation = q;
+        if (atTo(e, t)) continue;
+        e.from = e.to = t.position();
+        e.fromRotation = e.toRotation = t.rotation();
+        e.pose = t.poseVersion();
+        e.posed = true;
     }
 }
 
@@ -37,10 +47,13 @@ void StepPoses::record() {
     for (Entry& e : entries_) {
         RigidBody* b = e.body.get();
         if (!b) continue;
+        const Transform& t = b->transform();
         e.from = e.to;
         e.fromRotation = e.toRotation;
-        e.to = b->transform().position();
-        e.toRotation = b->transform().rotation();
+        e.to = t.position();
+        e.toRotation = t.rotation();
+        e.pose = t.poseVersion();
+        e.posed = true;
     }
 }
 
@@ -54,8 +67,7 @@ const StepPoses::Entry* StepPoses::find(const GameObject& obj) const {
 bool StepPoses::shift(const Entry& e, double fraction, Vec3& position, Quat& rotation) const {
     RigidBody* b = e.body.get();
     if (!b || (e.from == e.to && e.fromRotation == e.toRotation)) return false;
-    const Transform& t = b->transform();
-    if (!(t.position() == e.to) || !(t.rotation() == e.toRotation)) return false;
+    if (!atTo(e, b->transform())) return false;
     position = lerp(e.from, e.to, fraction);
     rotation = slerp(e.fromRotation, e.toRotation, fraction);
     return true;

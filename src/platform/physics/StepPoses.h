@@ -15,6 +15,7 @@
 //   afterLateFrame: publish this frame's offsets, the followers' included.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -25,6 +26,7 @@ namespace zel {
 
 class GameObject;
 class RigidBody;
+class Transform;
 
 class StepPoses {
 public:
@@ -58,7 +60,13 @@ private:
         Ref<RigidBody> body;
         Vec3 from, to;
         Quat fromRotation, toRotation;
+        // The transform's pose version when its pose was last read as (to,
+        // toRotation): while the version stays, the pose is still that.
+        mutable std::uint32_t pose = 0;
+        mutable bool posed = false;
     };
+    // The transform still stands at (to, toRotation).
+    static bool atTo(const Entry& e, const Transform& t);
     struct Follow {
         Ref<GameObject> follower, target;
     };
