@@ -3,6 +3,7 @@
 // which runs the lifecycle hooks in the documented order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ public:
 
 private:
     friend class World;
+    friend class Visibility;
     World& world_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -76,6 +78,8 @@ private:
     bool attached_ = false;  // part of the world's scene (not a staged load)
     Transform transform_{*this};
     BehaviourList behaviours_;
+    // The last visibility pass that saw it (0: none, or forgotten since).
+    std::uint64_t seenPass_ = 0;
 };
 
 }  // namespace zel

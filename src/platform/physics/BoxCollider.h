@@ -49,7 +49,7 @@ private:
     int slot_ = -1;
     PhysicsWorld* physics_ = nullptr;
     mutable Obb box_;
-    mutable Vec3 boxCenter_, boxSize_;
+    mutable Vec3 boxCenter_, boxSize_, boxHalf_;  // the inputs box_ was made from
     mutable std::uint32_t boxPose_ = 0;
     mutable bool boxKept_ = false;
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -64,15 +63,13 @@ std::uint64_t keyOf(const GameObject& o) {
 
 void Visibility::markSeen(GameObject& obj) {
     // Renderers of one block share their parents: a walk that meets an object
-    // marked in this pass stops, as that object's own walk went on to the root
-    // (a slot another object took only costs the shortcut). The sorted list is
-    // the same, and shorter to sort.
+    // this pass saw already stops, as that object's own walk went on to the root.
     for (Transform* t = &obj.transform(); t; t = t->parent()) {
         GameObject* g = &t->gameObject();
-        auto slot = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(g) * 0x9E3779B97F4A7C15ull) >> 58);
-        if (marked_[slot] == g) return;
-        marked_[slot] = g;
-        now_.push_back({keyOf(*g), g});
+        if (g->seenPass_ == pass_) return;
+        bool before = g->seenPass_ != 0 && g->seenPass_ == pass_ - 1;
+        g->seenPass_ = pass_;
+        if (!before) fresh_.push_back({keyOf(*g), g});
     }
 }
 
@@ -83,13 +80,15 @@ void Visibility::afterLateFrame(World& world) {
     frustums_.clear();
     for (Camera* c : cameras_) frustums_.push_back(Frustum::of(*c));
 
+    ++pass_;
     now_.clear();
-    marked_.fill(nullptr);
+    fresh_.clear();
     // Room for every renderer and a few parents each, taken when renderers are
     // added (a frame that makes objects), so a steady frame never grows it;
     // twice that when it grows, so a run whose traffic thickens seldom does.
     std::size_t room = 4 * Renderer::all().size() + 16;
     if (now_.capacity() < room) now_.reserve(2 * room);
+    if (fresh_.capacity() < room) fresh_.reserve(2 * room);
     if (seen_.capacity() < room) seen_.reserve(2 * room);
     if (left_.capacity() < room) left_.reserve(2 * room);
     for (Renderer* r : Renderer::all()) {
@@ -106,12 +105,22 @@ void Visibility::afterLateFrame(World& world) {
         }
         if (r->visible_) markSeen(r->gameObject());
     }
-    std::sort(now_.begin(), now_.end());
-    now_.erase(std::unique(now_.begin(), now_.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; }),
-               now_.end());
-
+    // The last pass's list, sorted, splits into what this pass saw again and
+    // what it did not (gone objects among them); the newly seen, sorted, are
+    // merged in on the way. Each object is marked once: nothing to unique.
+    std::sort(fresh_.begin(), fresh_.end());
     left_.clear();
-    std::set_difference(seen_.begin(), seen_.end(), now_.begin(), now_.end(), std::back_inserter(left_));
+    std::size_t j = 0;
+    for (const Entry& e : seen_) {
+        GameObject* o = e.object.get();
+        if (!o || o->seenPass_ != pass_) {
+            left_.push_back(e);
+            continue;
+        }
+        while (j < fresh_.size() && fresh_[j] < e) now_.push_back(fresh_[j++]);
+        now_.push_back(e);
+    }
+    now_.insert(now_.end(), fresh_.begin() + static_cast<std::ptrdiff_t>(j), fresh_.end());
     seen_.swap(now_);
     for (const Entry& e : left_) {
         GameObject* o = e.object.get();
@@ -126,6 +135,7 @@ void Visibility::afterLateFrame(World& world) {
 }
 
 void Visibility::forget(GameObject& obj) {
+    obj.seenPass_ = 0;
     Entry probe{keyOf(obj), {}};
     auto it = std::lower_bound(seen_.begin(), seen_.end(), probe);
     if (it != seen_.end() && it->key == probe.key) seen_.erase(it);

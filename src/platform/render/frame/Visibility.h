@@ -6,7 +6,6 @@
 // bounds and frustums are used, so a run with or without a window is the same.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -53,8 +52,12 @@ private:
     std::vector<Frustum> frustums_;
     std::vector<Entry> seen_;  // sorted by index: seen in the last pass
     std::vector<Entry> now_;
+    std::vector<Entry> fresh_;  // seen in this pass and not in the last
     std::vector<Entry> left_;
-    std::array<const GameObject*, 64> marked_{};  // objects marked in this pass, by a hash of the address
+    // Numbers the passes (from 1; 64 bits never wrap); an object keeps the
+    // number of the last one that saw it (GameObject::seenPass_), so the last
+    // pass's objects are those with pass_ - 1, and forget() sets it to 0.
+    std::uint64_t pass_ = 0;
 };
 
 }  // namespace zel
