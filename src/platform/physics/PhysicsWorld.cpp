@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
@@ -116,6 +117,16 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliders;
     std::vector<BodySlot> bodies;
     std::vector<int> freeBodies;
+    // One past the last slot in use: the step's walks stop there (the slots
+    // made ahead, and those freed at the end, are empty).
+    std::size_t colliderEnd = 0, bodyEnd = 0;
+    std::span<ColliderSlot> liveColliders() { return {colliders.data(), colliderEnd}; }
+    std::span<BodySlot> liveBodies() { return {bodies.data(), bodyEnd}; }
+    void slotTaken(std::size_t& end, int slot) { end = std::max(end, static_cast<std::size_t>(slot) + 1); }
+    void slotsFreed() {
+        while (colliderEnd > 0 && !colliders[colliderEnd - 1].collider) --colliderEnd;
+        while (bodyEnd > 0 && !bodies[bodyEnd - 1].body) --bodyEnd;
+    }
     std::vector<Pair> touching, next;
     std::vector<Event> events;
     std::unique_ptr<Dynamics> dynamics;
@@ -254,6 +265,7 @@ void PhysicsWorld::addCollider(BoxCollider& c) {
     s.body = bodySlotAbove(c);
     c.slot_ = slot;
     c.physics_ = this;
+    impl_->slotTaken(impl_->colliderEnd, slot);
 }
 
 void PhysicsWorld::removeCollider(BoxCollider& c) {
@@ -266,6 +278,7 @@ void PhysicsWorld::removeCollider(BoxCollider& c) {
     s = ColliderSlot{};
     s.set = listed;  // its entry goes at the next pair finding
     impl_->freeColliders.push_back(slot);
+    impl_->slotsFreed();
     c.slot_ = -1;
     c.physics_ = nullptr;
 }
@@ -279,6 +292,7 @@ void PhysicsWorld::addBody(RigidBody& b) {
     s.lastRotation = b.transform().rotation();
     b.slot_ = slot;
     b.physics_ = this;
+    impl_->slotTaken(impl_->bodyEnd, slot);
     impl_->bindDirty = true;
     poses_.add(b);
 }
@@ -291,6 +305,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
         if (c.body == slot) c.body = -1;
     impl_->clearBody(slot);
     impl_->freeBodies.push_back(slot);
+    impl_->slotsFreed();
     b.slot_ = -1;
     b.physics_ = nullptr;
     impl_->bindDirty = true;
@@ -332,9 +347,9 @@ void PhysicsWorld::bindColliders() {
 
 void PhysicsWorld::physicsStep(World&, double step) {
     // Colliders removed on their own (destroy of the behaviour) leave now.
-    for (auto& s : impl_->colliders)
+    for (auto& s : impl_->liveColliders())
         if (s.collider && (s.collider->isRemoved() || !s.collider->isActiveAndEnabled())) removeCollider(*s.collider);
-    for (auto& s : impl_->bodies)
+    for (auto& s : impl_->liveBodies())
         if (s.body && (s.body->isRemoved() || !s.body->isActiveAndEnabled())) removeBody(*s.body);
     bindColliders();
     moveBodies(step);
@@ -389,7 +404,7 @@ double gapBetween(const Vec3& aLo, const Vec3& aHi, const Vec3& bLo, const Vec3&
 // body that is not simulated is taken only while its masks meet a simulated
 // body's and it is near one: the dynamics tests no other pair of it, so it
 // would be carried (its box updated, its pairs found) for nothing.
-static bool gatherParts(std::vector<BodySlot>& bodies, const std::vector<ColliderSlot>& colliders,
+static bool gatherParts(std::span<BodySlot> bodies, std::span<const ColliderSlot> colliders,
                         std::vector<SimulatedBody>& simulated) {
     constexpr double kFar = std::numeric_limits<double>::infinity();
     for (auto& b : bodies) {
@@ -479,14 +494,16 @@ void PhysicsWorld::sceneLoaded(World&) {
 
 void PhysicsWorld::moveBodies(double step) {
     Impl& m = *impl_;
-    for (auto& b : m.bodies)
+    std::span<BodySlot> bodies = m.liveBodies();
+    std::span<ColliderSlot> colliders = m.liveColliders();
+    for (auto& b : bodies)
         if (RigidBody* rb = b.body)
             b.travel = rb->hasMoveTarget_ ? (rb->moveTarget_ - rb->transform().position()).length()
                                           : rb->velocity_.length() * step;
-    bool needDynamics = gatherParts(m.bodies, m.colliders, m.simulated);
+    bool needDynamics = gatherParts(bodies, colliders, m.simulated);
     if (needDynamics && !m.dynamics) makeDynamics();
-    for (std::size_t i = 0; i < m.bodies.size(); ++i) {
-        BodySlot& b = m.bodies[i];
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        BodySlot& b = bodies[i];
         if (!b.body) continue;
         RigidBody& rb = *b.body;
         Transform& t = rb.transform();
@@ -534,8 +551,8 @@ void PhysicsWorld::moveBodies(double step) {
         b.lastRotation = curRot;
     }
     if (!needDynamics) return;
-    for (std::size_t i = 0; i < m.colliders.size(); ++i) {
-        ColliderSlot& s = m.colliders[i];
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        ColliderSlot& s = colliders[i];
         if (!s.collider || s.body >= 0) continue;
         // A static box only pushes; it is carried only while it can meet a simulated body.
         bool meets = !s.trigger && std::any_of(m.simulated.begin(), m.simulated.end(),
@@ -549,8 +566,8 @@ void PhysicsWorld::moveBodies(double step) {
         s.inDynamics = true;
     }
     m.dynamics->step(step);
-    for (std::size_t i = 0; i < m.bodies.size(); ++i) {
-        BodySlot& b = m.bodies[i];
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        BodySlot& b = bodies[i];
         if (!b.body || !b.inDynamics || !b.body->simulated()) continue;
         RigidBody& rb = *b.body;
         Vec3 p, v, w;
@@ -571,8 +588,7 @@ void PhysicsWorld::moveBodies(double step) {
 
 void PhysicsWorld::updateBoxes() {
     Impl& m = *impl_;
-    for (std::size_t i = 0; i < m.colliders.size(); ++i) {
-        ColliderSlot& s = m.colliders[i];
+    for (ColliderSlot& s : m.liveColliders()) {
         if (!s.collider) continue;
         if (s.trigger != s.collider->isTrigger) s.changed = true;
         s.trigger = s.collider->isTrigger;
@@ -642,7 +658,7 @@ void PhysicsWorld::Impl::sweepSets(const Set& p, const Set& q) {
 // Each live collider into the set it belongs to now (a new one, or one whose
 // masks or body changed); what left a set goes from its list at the sweep.
 void PhysicsWorld::Impl::sortIntoSets() {
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
+    for (std::size_t i = 0; i < colliderEnd; ++i) {
         ColliderSlot& s = colliders[i];
         if (!s.collider) continue;
         bool bodied = s.body >= 0;
@@ -728,7 +744,7 @@ void PhysicsWorld::findPairs() {
         double gap = separation(sa.box, sb.box);
         if (gap < 0 || (!trigger && gap < kSolidSlop && m.wasTouching(a, b))) m.next.push_back({a, b, trigger});
     }
-    for (auto& s : m.colliders) s.changed = false;
+    for (auto& s : m.liveColliders()) s.changed = false;
 
     // New pairs begin; trigger pairs that stopped overlapping end. Solid pairs end silently.
     auto event = [&](Kind kind, const Pair& p) {
