@@ -3,7 +3,11 @@
 // the screen's shape count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -23,7 +27,11 @@ public:
 class LeftViewCounter final : public Behaviour {
 public:
     int left = 0;
-    void onLeftView() override { ++left; }
+    std::vector<std::string>* order = nullptr;  // names, in the order they were told
+    void onLeftView() override {
+        ++left;
+        if (order) order->push_back(gameObject().name());
+    }
 };
 
 class VisibilityTest : public ::testing::Test {
@@ -146,6 +154,63 @@ TEST_F(VisibilityTest, FarClipAndOrthographicBoundsCount) {
     far.transform().setPosition({3.5, 0, 990});
     frame();
     EXPECT_FALSE(visibility->seen(far));
+}
+
+// The seen list carries over from pass to pass: what is seen again keeps its
+// place, the newly seen join in index order, a destroyed object's slot taken
+// by a new one is another object. Asked object by object (a sorted search),
+// and told in index order when many leave at once.
+TEST_F(VisibilityTest, SeenObjectsComingAndGoingKeepTheListInIndexOrder) {
+    std::vector<std::string> told;
+    std::vector<GameObject*> v;
+    auto ahead = [](int i) { return Vec3{-2.5 + i, 0, 10}; };
+    auto behind = [](int i) { return Vec3{-2.5 + i, 0, -50}; };
+    for (int i = 0; i < 6; ++i) {
+        v.push_back(&vehicle("V" + std::to_string(i), i % 2 ? behind(i) : ahead(i)));
+        counters["V" + std::to_string(i)]->order = &told;
+    }
+    auto expectSeen = [&](std::vector<int> seen) {
+        for (int i = 0; i < static_cast<int>(v.size()); ++i) {
+            if (!v[static_cast<std::size_t>(i)]) continue;
+            bool want = std::find(seen.begin(), seen.end(), i) != seen.end();
+            EXPECT_EQ(visibility->seen(*v[static_cast<std::size_t>(i)]), want) << "V" << i;
+        }
+    };
+    frame();
+    expectSeen({0, 2, 4});
+    v[1]->transform().setPosition(ahead(1));
+    v[5]->transform().setPosition(ahead(5));
+    v[2]->transform().setPosition(behind(2));
+    frame();
+    expectSeen({0, 1, 4, 5});
+    EXPECT_EQ(told, std::vector<std::string>{"V2"});
+    world.destroy(*v[0]);
+    frame();  // the removal is done by the end of this frame
+    v[0] = nullptr;
+    v.push_back(&vehicle("V6", ahead(0)));
+    counters["V6"]->order = &told;
+    v[3]->transform().setPosition(ahead(3));
+    frame();
+    expectSeen({1, 3, 4, 5, 6});
+    EXPECT_EQ(told, std::vector<std::string>{"V2"});  // a destroyed object is told nothing
+    // All of them out at once: told in the order of their handles.
+    std::vector<GameObject*> out;
+    for (int i : {1, 3, 4, 5, 6}) {
+        v[static_cast<std::size_t>(i)]->transform().setPosition(behind(i));
+        out.push_back(v[static_cast<std::size_t>(i)]);
+    }
+    std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) {
+        return std::pair(a->handleIndex(), a->handleGeneration()) < std::pair(b->handleIndex(), b->handleGeneration());
+    });
+    std::vector<std::string> expected{"V2"};
+    for (const GameObject* o : out) expected.push_back(o->name());
+    frame();
+    expectSeen({});
+    EXPECT_EQ(told, expected);
+    // And back: each is seen again, and leaves again once.
+    for (int i : {1, 3, 4, 5, 6}) v[static_cast<std::size_t>(i)]->transform().setPosition(ahead(i % 6));
+    frame();
+    expectSeen({1, 3, 4, 5, 6});
 }
 
 // World bounds are kept between frames while nothing moves: every change that
