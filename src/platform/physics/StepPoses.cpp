@@ -2,6 +2,7 @@
 #include "platform/physics/StepPoses.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/RigidBody.h"
@@ -69,8 +70,28 @@ bool StepPoses::shift(const Entry& e, double fraction, Vec3& position, Quat& rot
     if (!b || (e.from == e.to && e.fromRotation == e.toRotation)) return false;
     if (!atTo(e, b->transform())) return false;
     position = lerp(e.from, e.to, fraction);
-    rotation = slerp(e.fromRotation, e.toRotation, fraction);
+    rotation = turned(e, fraction).turn;
     return true;
+}
+
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const StepPoses::Entry& StepPoses::turned(const Entry& e, double fraction) {
+    if (e.turnKept && sameBits(e.turnAt, fraction) && sameBits(e.turnFrom, e.fromRotation) &&
+        sameBits(e.turnTo, e.toRotation))
+        return e;
+    e.turn = slerp(e.fromRotation, e.toRotation, fraction);
+    e.turnOffset = (e.toRotation.conjugate() * e.turn).normalized();
+    e.turnFrom = e.fromRotation;
+    e.turnTo = e.toRotation;
+    e.turnAt = fraction;
+    e.turnKept = true;
+    return e;
 }
 
 bool StepPoses::drawnPose(const GameObject& obj, double fraction, Vec3& position, Quat& rotation) const {
@@ -106,7 +127,7 @@ void StepPoses::publish(Tweens& tweens, double fraction) {
         Quat q;
         if (!shift(e, fraction, p, q)) continue;
         const Transform& t = e.body.get()->transform();
-        offsets.push_back({&t.gameObject(), inParent(t, e.to, p), (e.toRotation.conjugate() * q).normalized()});
+        offsets.push_back({&t.gameObject(), inParent(t, e.to, p), turned(e, fraction).turnOffset});
         shifted.push_back({&t.gameObject(), p - e.to});
     }
     // A follower of a follower (the sky over the chase camera) takes the shift

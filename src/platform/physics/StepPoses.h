@@ -64,7 +64,15 @@ private:
         // toRotation): while the version stays, the pose is still that.
         mutable std::uint32_t pose = 0;
         mutable bool posed = false;
+        // The last drawn turn and its offset from toRotation, with the inputs
+        // they were made from (a body that does not turn asks the same each frame).
+        mutable Quat turnFrom{}, turnTo{}, turn{}, turnOffset{};
+        mutable double turnAt = 0;
+        mutable bool turnKept = false;
     };
+    // slerp(fromRotation, toRotation, fraction), and the offset that turns
+    // toRotation to it; kept while the inputs are the same bit for bit.
+    static const Entry& turned(const Entry& e, double fraction);
     // The transform still stands at (to, toRotation).
     static bool atTo(const Entry& e, const Transform& t);
     struct Follow {
