@@ -6,7 +6,6 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include <fstream>
 #include <string>
 
 #include "platform/render/text/Font.h"
@@ -19,14 +18,16 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext, float dpiScale) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    for (const std::string& dir : Font::searchPath()) {
-        std::string path = dir + "/" + Font::kDefault + ".ttf";
-        if (std::ifstream(path)) {
-            // Baked large, shown at half size: overlay text scales up from it crisply.
-            io.Fonts->AddFontFromFileTTF(path.c_str(), 30.0f * dpiScale);
-            io.FontGlobalScale = 0.5f;
-            break;
-        }
+    // The face the game's texts use, read from the file it already maps (the
+    // atlas neither copies nor frees it). Missing: ImGui's own font.
+    std::string err;
+    if ((font_ = Font::get(Font::kDefault, err))) {
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        // Baked large, shown at half size: overlay text scales up from it crisply.
+        io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(font_->fileData()),
+                                       static_cast<int>(font_->fileSize()), 30.0f * dpiScale, &config);
+        io.FontGlobalScale = 0.5f;
     }
     ImGui::StyleColorsDark();
     ImGui::GetStyle().ScaleAllSizes(dpiScale);

@@ -4,10 +4,14 @@
 // backend raises a GL error every frame, so there the GUI is recorded only.
 #pragma once
 
+#include <memory>
+
 union SDL_Event;
 struct SDL_Window;
 
 namespace zel {
+
+class Font;
 
 class ImGuiLayer {
 public:
@@ -23,6 +27,7 @@ public:
 
 private:
     bool frameOpen_ = false;
+    std::shared_ptr<Font> font_;  // its mapped file is the atlas' font data
 };
 
 }  // namespace zel

@@ -48,7 +48,7 @@ Aabb Aabb::transformed(const Mat4& m) const {
 Mesh::Mesh(std::string name) : name_(std::move(name)), id_(nextResourceId()) {}
 
 SubMesh Mesh::subMesh(std::size_t i) const {
-    if (subMeshes.empty()) return {0, static_cast<std::uint32_t>(indices.size())};
+    if (subMeshes.empty()) return {0, dropped_ ? droppedIndices_ : static_cast<std::uint32_t>(indices.size())};
     return i < subMeshes.size() ? subMeshes[i] : SubMesh{};
 }
 
@@ -59,11 +59,30 @@ void Mesh::beginSubMesh() {
 }
 
 void Mesh::changed() {
+    dropped_ = false;  // the caller's data is the mesh's now
     if (!subMeshes.empty())
         subMeshes.back().count = static_cast<std::uint32_t>(indices.size()) - subMeshes.back().first;
     bounds_ = {};
     for (const Vertex& v : vertices) bounds_.add(Vec3{v.px, v.py, v.pz});
     ++version_;
+}
+
+void Mesh::dropData() const {
+    if (!rebuild_ || dropped_) return;
+    droppedIndices_ = static_cast<std::uint32_t>(indices.size());  // the one sub-mesh when there are none
+    std::vector<Vertex>().swap(vertices);
+    std::vector<std::uint32_t>().swap(indices);
+    dropped_ = true;
+}
+
+const Mesh& Mesh::data() const {
+    if (!dropped_) return *this;
+    Mesh again(name_);
+    rebuild_(again);
+    vertices = std::move(again.vertices);
+    indices = std::move(again.indices);
+    dropped_ = false;
+    return *this;
 }
 
 }  // namespace zel

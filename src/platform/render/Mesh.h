@@ -1,6 +1,10 @@
 // Triangle meshes: vertices (position, normal, uv, colour) and indices split
 // into sub-meshes, one per material slot of a renderer. Made by the procedural
-// mesh builder or filled each frame (text, filled images).
+// mesh builder.
+//
+// A mesh that can be built again (the art library's, from their descriptions)
+// drops its vertices and indices once a device holds them; its bounds and
+// sub-meshes stay. data() builds them again for the next device that asks.
 //
 // Winding: cross(b - a, c - a) points along the outward normal. In this
 // left-handed world that is clockwise on screen seen from outside, which is
@@ -8,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,8 +51,9 @@ public:
     explicit Mesh(std::string name = {});
 
     const std::string& name() const { return name_; }
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
+    // Mutable: dropped after an upload and built again by data() (see above).
+    mutable std::vector<Vertex> vertices;
+    mutable std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subMeshes;  // empty: one covering every index
 
     std::size_t subMeshCount() const { return subMeshes.empty() ? 1 : subMeshes.size(); }
@@ -57,6 +63,16 @@ public:
     const Aabb& bounds() const { return bounds_; }
     // Starts a new sub-mesh at the current end of the indices.
     void beginSubMesh();
+
+    // How to fill an empty mesh with this one's data again (the same vertices
+    // and indices, in the same order). With it, dropData() may drop them.
+    void setRebuild(std::function<void(Mesh&)> rebuild) { rebuild_ = std::move(rebuild); }
+    // A device has uploaded the mesh: a mesh that can be built again lets its
+    // vertices and indices go. Nothing for one that cannot.
+    void dropData() const;
+    bool dataDropped() const { return dropped_; }
+    // The mesh itself, its vertices and indices built again first if they were dropped.
+    const Mesh& data() const;
 
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
@@ -68,6 +84,9 @@ private:
     std::uint64_t id_;
     std::uint64_t version_ = 1;
     mutable GpuSlot gpu_;
+    std::function<void(Mesh&)> rebuild_;
+    mutable bool dropped_ = false;
+    mutable std::uint32_t droppedIndices_ = 0;
 };
 
 }  // namespace zel

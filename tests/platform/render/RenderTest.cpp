@@ -349,3 +349,67 @@ TEST(Render, PointAndSpotLightsReachOnlyWhereTheyShine) {
     EXPECT_LT(lum(0, 0), 0.05);         // beyond the lamp's range and the cone
     EXPECT_GT(lum(2, 0), lum(2, 1.2));  // fading with distance
 }
+
+// The art library's meshes let their vertices and indices go once the device
+// holds them, keeping what drawing needs (bounds, index ranges); a device that
+// uploads them again gets them built again from the description, to the same
+// pixels.
+TEST(Render, UploadedArtMeshesDropTheirDataAndAnotherUploadBuildsItAgain) {
+    const char* kCar = R"({"meshes": {"TCar": {"shape": "compound", "parts": [
+        {"shape": "box", "size": [2, 1, 4], "slot": 0},
+        {"shape": "cylinder", "radius": 0.4, "height": 0.3, "rotation": [0, 0, 90], "position": [1, -0.5, 1.2], "slot": 1}]}}})";
+    std::string car = R"({"class": "MeshRenderer", "mesh": "TCar", "materials": ["TRed", "TBlue"]})";
+    GlWorld s(96, 96);
+    ArtLibrary& art = ArtLibrary::of(s.tw.world());
+    std::string err;
+    ASSERT_TRUE(art.addDescriptions(nlohmann::json::parse(kArt), "test", err)) << err;
+    ASSERT_TRUE(art.addDescriptions(nlohmann::json::parse(kCar), "car", err)) << err;
+    ASSERT_TRUE(s.tw.loadText(scene({object("Cam", R"("position": [0, 3, -7], "rotation": [20, 0, 0])",
+                                            R"({"class": "Camera", "backgroundColor": [0, 0, 0, 1]})"),
+                                     object("Sun", R"("rotation": [40, 20, 0])", R"({"class": "Light"})"),
+                                     object("Car", R"("rotation": [0, 30, 0])", car),
+                                     object("Ball", R"("position": [-2, 0.5, 1])", mesh("sphere", "TGreen"))})))
+        << s.tw.lastError();
+    std::shared_ptr<Mesh> carMesh = art.mesh("TCar"), ball = art.mesh("sphere");
+    ASSERT_TRUE(carMesh && ball);
+    const std::vector<Vertex> carVertices = carMesh->vertices, ballVertices = ball->vertices;
+    const std::vector<std::uint32_t> carIndices = carMesh->indices, ballIndices = ball->indices;
+    const SubMesh wheels = carMesh->subMesh(1), whole = ball->subMesh(0);
+    const Aabb box = carMesh->bounds();
+
+    s.tw.frame();
+    Image first = s.shot();
+    for (Mesh* m : {carMesh.get(), ball.get()}) {
+        EXPECT_TRUE(m->dataDropped()) << m->name();
+        EXPECT_TRUE(m->vertices.empty() && m->indices.empty()) << m->name();
+        EXPECT_EQ(m->vertices.capacity(), 0u) << m->name();
+    }
+    EXPECT_EQ(carMesh->subMesh(1).first, wheels.first);
+    EXPECT_EQ(carMesh->subMesh(1).count, wheels.count);
+    EXPECT_EQ(ball->subMesh(0).count, whole.count);  // one range over every index, kept without them
+    EXPECT_EQ(carMesh->bounds().max.x, box.max.x);
+    EXPECT_GT(first.average(0, 0, 96, 96).r, 0.02f);  // the shapes are there to compare
+
+    // The GPU copies go (as with a new context): the next frame uploads them again.
+    carMesh->gpu().handle.reset();
+    ball->gpu().handle.reset();
+    s.tw.frame();
+    Image again = s.shot();
+    int differ = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) differ += !(first.at(x, y) == again.at(x, y));
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(carMesh->dataDropped() && ball->dataDropped());
+
+    // Built again, the data is what it was.
+    const Mesh& rebuilt = carMesh->data();
+    EXPECT_FALSE(carMesh->dataDropped());
+    ASSERT_EQ(rebuilt.vertices.size(), carVertices.size());
+    for (std::size_t i = 0; i < carVertices.size(); ++i) {
+        const Vertex &a = rebuilt.vertices[i], &b = carVertices[i];
+        EXPECT_TRUE(a.px == b.px && a.py == b.py && a.pz == b.pz && a.nx == b.nx && a.u == b.u && a.v == b.v) << i;
+    }
+    EXPECT_EQ(rebuilt.indices, carIndices);
+    EXPECT_EQ(ball->data().indices, ballIndices);
+    EXPECT_EQ(ball->data().vertices.size(), ballVertices.size());
+}

@@ -395,24 +395,37 @@ bool isBuiltinShape(const std::string& name) {
            name == "sphere" || name == "capsule" || name == "torus" || name == "roundedBox";
 }
 
-std::shared_ptr<Mesh> buildMesh(const std::string& name, const nlohmann::json& desc, std::string& err) {
-    auto m = std::make_shared<Mesh>(name);
+namespace {
+
+bool fillMesh(Mesh& m, const nlohmann::json& desc, std::string& err) {
     if (!desc.is_object()) {
         err = "a mesh description is an object with a \"shape\"";
-        return nullptr;
+        return false;
     }
     try {
-        if (desc.value("shape", std::string()) == "compound") {
-            if (!buildCompound(*m, desc.contains("parts") ? desc["parts"] : nlohmann::json(), err)) return nullptr;
-        } else {
-            if (!addShape(*m, desc, err)) return nullptr;
-            placePart(*m, desc);
-        }
+        if (desc.value("shape", std::string()) == "compound")
+            return buildCompound(m, desc.contains("parts") ? desc["parts"] : nlohmann::json(), err);
+        if (!addShape(m, desc, err)) return false;
+        placePart(m, desc);
+        return true;
     } catch (const nlohmann::json::exception& e) {
         err = std::string("a value of the wrong type (") + e.what() + ")";
-        return nullptr;
+        return false;
     }
+}
+
+}  // namespace
+
+// Built now (its bounds are needed at once); after a device's upload its data
+// goes and is built again from the same description if asked for.
+std::shared_ptr<Mesh> buildMesh(const std::string& name, const nlohmann::json& desc, std::string& err) {
+    auto m = std::make_shared<Mesh>(name);
+    if (!fillMesh(*m, desc, err)) return nullptr;
     m->changed();
+    m->setRebuild([desc](Mesh& again) {
+        std::string ignored;  // the description passed once
+        fillMesh(again, desc, ignored);
+    });
     return m;
 }
 

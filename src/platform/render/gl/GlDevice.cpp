@@ -351,13 +351,16 @@ void GlDevice::prepare(const Mesh& mesh) {
     glGenBuffers(1, &g->vbo);
     glGenBuffers(1, &g->ibo);
     glBindVertexArray(g->vao);
+    // The buffers are the copy kept: a mesh that can be built again drops its own.
+    const Mesh& data = mesh.data();
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
                  GL_STATIC_DRAW);
     vertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(),
                  GL_STATIC_DRAW);
+    mesh.dropData();
     glBindBuffer(GL_ARRAY_BUFFER, impl_->instanceVbo);
     for (unsigned i = 0; i < 7; ++i) {
         glEnableVertexAttribArray(attr::kModel + i);

@@ -254,6 +254,9 @@ bool Font::bake(std::string& err) {
     return true;
 }
 
+const unsigned char* Font::fileData() const { return impl_->file->data; }
+std::size_t Font::fileSize() const { return impl_->file->size; }
+
 const Glyph& Font::glyph(char32_t cp) const {
     auto it = glyphs_.find(cp);
     return it == glyphs_.end() ? fallback_ : it->second;

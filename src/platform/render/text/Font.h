@@ -9,6 +9,7 @@
 // which is what a Text3D's size means in world units.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,10 @@ public:
     float kerning(char32_t a, char32_t b) const;
     // Width of one line of text at size 1.
     float lineWidth(std::u32string_view line) const;
+
+    // The face's TrueType file, mapped read-only while the font lives.
+    const unsigned char* fileData() const;
+    std::size_t fileSize() const;
 
     // The baked atlas (white, coverage in alpha) as a texture.
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }
