@@ -33,7 +33,10 @@ void* bulletAlloc(std::size_t n) {
 }
 void bulletFree(void* p) { std::free(p); }
 
-// Installed before main, so no Bullet block outlives a change of hooks.
+// Installed before main, so no Bullet block outlives a change of hooks. The
+// game's physics puts its own in their place before its first Bullet object
+// (Bullet's memory from the block pool): what the pool takes from the heap
+// for Bullet is then counted by operator new below.
 const bool gBulletHooks = [] {
     btAlignedAllocSetCustom(&bulletAlloc, &bulletFree);
     return true;

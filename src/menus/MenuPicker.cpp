@@ -58,7 +58,13 @@ MenuPicker::MenuPicker(Behaviour& owner, Options options, std::vector<Button> bu
     : owner_(owner),
       options_(std::move(options)),
       buttons_(std::move(buttons)),
-      innerSeen_(options_.innerPanels.size(), false) {}
+      innerSeen_(options_.innerPanels.size(), false) {
+    ArtLibrary& art = ArtLibrary::of(owner_.world());
+    for (const Button& b : buttons_)
+        if (b.textures)
+            for (const std::string& name : *b.textures)
+                if (art.hasTexture(name)) looks_.push_back(art.texture(name));  // a missing one is a content fault
+}
 
 void MenuPicker::shown() {
     shownFrame_ = owner_.world().clock().frameCount();

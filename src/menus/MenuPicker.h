@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ class World;
 class Camera;
 class Input;
 class MeshRenderer;
+class Texture;
 struct GuiEvent;
 }  // namespace zel
 
@@ -143,6 +145,10 @@ private:
     zel::Behaviour& owner_;
     Options options_;
     std::vector<Button> buttons_;
+    // Every button's looks, normal and pressed, built with the picker and held
+    // while it lives: a press shows a look already made (a pressed look built
+    // at the press would cost that frame its painting and the heap).
+    std::vector<std::shared_ptr<zel::Texture>> looks_;
     std::uint64_t shownFrame_ = UINT64_MAX;
     std::vector<bool> innerSeen_;  // each inner panel shown at the end of the last update
     bool isDrag_ = false;

@@ -1,7 +1,9 @@
 // A frame of the real SeaCity run that makes and removes no object or behaviour allocates nothing: finds, poses,
 // physics, visibility, sounds and drawing reuse what they have. Copying and removing the templates the run spawns
 // allocates nothing either once the game has done it before: objects, behaviours and their lists come back from the
-// block pool. Allocations are counted by a replacement of operator new in this test program (it only counts).
+// block pool. Allocations are counted by a replacement of operator new in this test program (it only counts), and
+// Bullet's through its allocation hooks.
+#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +18,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/gl/Display.h"
+#include "platform/scene/SceneManager.h"
+#include "ride/AutoRider.h"
 #include "ride/GamePlayController.h"
 #include "support/TestWorld.h"
 
@@ -35,8 +40,26 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
+// Bullet allocates through its own hooks, never operator new: these count into the same figure. The game puts its
+// own in their place before its first Bullet object (Bullet's memory from the block pool, whose heap blocks come
+// from operator new above), so these count only if that is undone.
+void* bulletAlloc(std::size_t n) {
+    ++gAllocations;
+    return std::malloc(n ? n : 1);
+}
+void bulletFree(void* p) { std::free(p); }
+const bool gBulletCounted = [] {
+    btAlignedAllocSetCustom(&bulletAlloc, &bulletFree);
+    return true;
+}();
+}  // namespace
+
+namespace {
 
 using zel::test::TestWorld;
+
+constexpr int kWarmUp = 2700;   // autoplay frames before the stretch
+constexpr int kStretch = 3000;  // autoplay frames that must allocate nothing
 
 // The bike rides on after the traffic has gone (the spawners stopped), as in
 // the quiet-frame benchmark; only frames that change nothing count.
@@ -102,6 +125,36 @@ TEST(SteadyFrame, CopyingAndRemovingTheRunsTemplatesAllocatesNothingOnceWarm) {
     }
 }
 
+// The bot plays SeaCity as `--autoplay` does, drawn headless. The first stretch warms what the game keeps: the block
+// pool fills to what the run holds at once, the physics' and the frame's lists reach their size, the buttons are first
+// pressed. Then a long stretch of play allocates nothing (Bullet's allocations counted too): traffic, coins, pickups
+// and road blocks copied and removed, close calls, sounds, texts and tweens.
+TEST(SteadyFrame, AutoplayPastTheWarmUpAllocatesNothingWhileItSpawns) {
+    TestWorld tw;
+    zel::setUpDisplay(tw.world(), zel::DisplayRequest{true, false, 540, 960});  // headless drawing, as the runner's
+    zel::Random::seed(12345);
+    zel::Prefs::setInt("tiltPlayTimes", 3);
+    AutoRider::enabled = true;
+    ASSERT_TRUE(tw.loadScene("SeaCity")) << tw.lastError();
+    tw.frames(kWarmUp);
+    const std::uint64_t changesBefore = tw->madeOrRemoved();
+    const int loads = tw->scenes().loadsDone();
+    long long total = 0;
+    std::string where;
+    for (int i = 0; i < kStretch; ++i) {
+        long long before = gAllocations.load();
+        tw.frame();
+        long long made = gAllocations.load() - before;
+        total += made;
+        if (made) where += " " + std::to_string(kWarmUp + i) + ":" + std::to_string(made);
+    }
+    AutoRider::enabled = false;
+    EXPECT_FALSE(GamePlayController::isGameEnded) << "the bot rode the whole stretch";
+    EXPECT_EQ(tw->scenes().loadsDone(), loads);
+    EXPECT_GT(tw->madeOrRemoved() - changesBefore, 100u) << "the stretch spawned and removed";
+    EXPECT_EQ(total, 0) << "frame:allocations" << where;
+}
+
 // A body that appears mid-run (a vehicle entering the road) takes what the
 // physics made ahead at the load: its slot, its entry in the dynamics, room in
 // the pair lists. Its first step and every later one allocate nothing.
@@ -125,26 +178,34 @@ TEST(SteadyFrame, ABodyAppearingAfterTheLoadCostsThePhysicsNoAllocation) {
     physics.sceneLoaded(world);
     for (int i = 0; i < 5; ++i) physics.physicsStep(world, Clock::kFixedStep);
 
-    // A car enters beside the rider (so it joins the dynamics), enabled inside the counted span.
-    GameObject& car = solid("Car", {0.5, 0.6, 0}, 4, 6);
-    auto* collider = car.get<BoxCollider>();
-    auto* body = car.add<RigidBody>();
-    body->isKinematic = true;
-    collider->setEnabled(false);
-    body->setEnabled(false);
-    long long before = gAllocations.load();
-    collider->setEnabled(true);
-    body->setEnabled(true);
-    physics.physicsStep(world, Clock::kFixedStep);
-    EXPECT_EQ(gAllocations.load() - before, 0) << "the first step";
-    EXPECT_TRUE(physics.touching(*collider, *rider.get<BoxCollider>()));
-    before = gAllocations.load();
-    for (int i = 0; i < 30; ++i) {
-        car.transform().setPosition(car.transform().position() + Vec3{0, 0, 0.5});
+    // A car enters beside the rider (so it joins the dynamics), enabled inside the counted span, and rides past it.
+    // Bullet's memory (proxies, tree nodes, pair cache, contact manifolds) comes from the block pool, counted here
+    // when the pool takes it from the heap: the first car that ever enters warms it, the next costs nothing.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the first car (warming the pool)" : "the next car");
+        GameObject& car = solid("Car", {0.5, 0.6, 0}, 4, 6);
+        auto* collider = car.get<BoxCollider>();
+        auto* body = car.add<RigidBody>();
+        body->isKinematic = true;
+        collider->setEnabled(false);
+        body->setEnabled(false);
+        long long before = gAllocations.load();
+        collider->setEnabled(true);
+        body->setEnabled(true);
+        physics.physicsStep(world, Clock::kFixedStep);
+        if (round == 1) EXPECT_EQ(gAllocations.load() - before, 0) << "the first step";
+        EXPECT_TRUE(physics.touching(*collider, *rider.get<BoxCollider>()));
+        before = gAllocations.load();
+        for (int i = 0; i < 30; ++i) {
+            car.transform().setPosition(car.transform().position() + Vec3{0, 0, 0.5});
+            physics.physicsStep(world, Clock::kFixedStep);
+        }
+        if (round == 1) EXPECT_EQ(gAllocations.load() - before, 0) << "the steps after";
+        EXPECT_FALSE(physics.touching(*collider, *rider.get<BoxCollider>()));
+        world.destroy(car);
+        world.processRemovals();
         physics.physicsStep(world, Clock::kFixedStep);
     }
-    EXPECT_EQ(gAllocations.load() - before, 0) << "the steps after";
-    EXPECT_FALSE(physics.touching(*collider, *rider.get<BoxCollider>()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The size-class free lists behind BlockPool.h.
 #include "platform/core/BlockPool.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <thread>
@@ -25,10 +26,11 @@ constexpr std::size_t kClasses = kMaxPooled / kGrain;
 // through the blocks: a free block is then poisoned whole under
 // AddressSanitizer (a touch of any byte of a freed object is reported), and
 // LeakSanitizer still reaches it through the list (it follows no pointer kept
-// in poisoned memory). The list grows only when more blocks are free at once
-// than ever before, so a warm game allocates nothing here either.
+// in poisoned memory). A list has room for every block of its class ever
+// made, so giving one back allocates nothing.
 struct Lists {
     std::array<std::vector<void*>, kClasses> free;
+    std::array<std::size_t, kClasses> made{};  // blocks of each class taken from the heap
     std::size_t count = 0;
     std::thread::id owner = std::this_thread::get_id();
 };
@@ -57,6 +59,11 @@ void* allocate(std::size_t bytes) {
         ZEL_UNPOISON(b, blockSize(c));
         return b;
     }
+    // A new block: its class's list gets room for every block of the class
+    // now, so giving blocks back (a frame that removes many objects at once)
+    // never grows a list; only a frame that already asks the heap does.
+    std::vector<void*>& f = l.free[c];
+    if (++l.made[c] > f.capacity()) f.reserve(std::max<std::size_t>({16, 2 * f.capacity(), l.made[c]}));
     return ::operator new(blockSize(c));
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/physics/BulletMemory.h"
+
 namespace zel {
 
 namespace {
@@ -111,7 +113,8 @@ struct Dynamics::Impl {
     }
 };
 
-Dynamics::Dynamics(int poolSize) : impl_(std::make_unique<Impl>(poolSize)) {}
+// Bullet takes its memory from the block pool, set before its first object.
+Dynamics::Dynamics(int poolSize) : impl_((useBlockPoolForBullet(), std::make_unique<Impl>(poolSize))) {}
 
 void Dynamics::reserve(int bodies, int statics) {
     Impl& m = *impl_;

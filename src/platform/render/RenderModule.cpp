@@ -14,6 +14,7 @@
 #include "platform/render/frame/Drawable.h"
 #include "platform/render/gl/RenderDevice.h"
 #include "platform/render/gl/Window.h"
+#include "platform/render/text/Text3D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 
@@ -121,6 +122,16 @@ void RenderModule::prepareLoaded(World& world) {
         device_->warmUp(frame_);
     }
     prepareScene(world);
+    // Every text of the scene drawn at once, each as long as its room (the
+    // layouts were made just now): a panel of texts shown later, such as the
+    // results, then costs its frame no allocation.
+    std::size_t vertices = 0, indices = 0;
+    for (Renderer* r : Renderer::all())
+        if (auto* t = dynamic_cast<Text3D*>(r); t && &t->world() == &world && !t->isRemoved()) {
+            vertices += t->vertexRoom();
+            indices += t->indexRoom();
+        }
+    builder_.reserveDynamic(frame_, vertices, indices);
 }
 
 void RenderModule::sceneLoaded(World& world) {

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -47,8 +48,10 @@ struct TweenOptions {
     Ease ease = Ease::ExpoOut;  // shake and punch have their own decay and ignore it
     bool local = false;         // moves and rotations: the local pose instead of the world pose
     Ref<GameObject> target{};   // receives the callbacks; empty: the tweened object
-    std::string onUpdate{};     // method name, called every frame the tween moves
-    std::string onComplete{};   // method name, called once at the end
+    // Method names (the tween keeps its own copy, so a name longer than a
+    // string's inline room costs no allocation where the options are made).
+    std::string_view onUpdate{};    // called every frame the tween moves
+    std::string_view onComplete{};  // called once at the end
 };
 
 class Tweens final : public WorldModule {

@@ -325,6 +325,19 @@ TEST(ArtLibrary, BuildsOncePerNameAndSweepsWhatNothingHolds) {
     art.material("Crate");
     EXPECT_EQ(art.built(), before + 2);
 
+    // A button's pressed look stays while its normal look is in use (shown again at the next press), and goes with it.
+    auto go = art.texture("Go");
+    art.texture("Go:pressed");
+    art.sweep();
+    before = art.built();
+    art.texture("Go:pressed");
+    EXPECT_EQ(art.built(), before);
+    go.reset();
+    art.sweep();
+    before = art.built();
+    art.texture("Go:pressed");
+    EXPECT_EQ(art.built(), before + 1);
+
     EXPECT_FALSE(art.addDescriptions(json::parse(R"({"meshes": {"Crate": {"shape": "box"}}})"), "b.json", err));
     EXPECT_NE(err.find("meshes.Crate"), std::string::npos);
     EXPECT_NE(err.find("b.json"), std::string::npos);

@@ -1,6 +1,8 @@
 // Art descriptions, the build-on-first-use cache and its sweep.
 #include "platform/render/art/ArtLibrary.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -227,7 +229,25 @@ int ArtLibrary::sweep() {
     // Lists first (they hold materials), then materials (they hold their textures).
     drop(materialLists_);
     drop(materials_);
-    drop(textures_);
+    // A button's pressed look is held only while it is pressed, so between
+    // presses only the library holds it. It stays while the button's normal
+    // look is in use: a scene loaded again shows that button again, and
+    // painting the look anew at its next press would cost that frame the
+    // heap. The normal looks are held by their materials, so this reads them
+    // before textures go.
+    auto heldPressedLook = [&](const std::string& name) {
+        if (!name.ends_with(kPressedSuffix)) return false;
+        auto normal = textures_.find(std::string_view(name).substr(0, name.size() - std::strlen(kPressedSuffix)));
+        return normal != textures_.end() && normal->second.use_count() > 1;
+    };
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.use_count() == 1 && !heldPressedLook(it->first)) {
+            it = textures_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
     drop(meshes_);
     return dropped;
 }

@@ -123,6 +123,12 @@ void FrameBuilder::begin(Frame& frame, int width, int height, const Tweens* twee
     frame.dynamicIndices.clear();
 }
 
+void FrameBuilder::reserveDynamic(Frame& frame, std::size_t vertices, std::size_t indices) {
+    frame.dynamicVertices.reserve(vertices);
+    frame.dynamicIndices.reserve(indices);
+    sink_.indices_.reserve(indices);
+}
+
 void FrameBuilder::addView(Frame& frame, const RenderView& view, const LightSet& lights, Gather gather, void* context) {
     sink_.view_ = &view;
     sink_.forward_ = view.rotation * Vec3::forward();

@@ -135,6 +135,8 @@ public:
     // a device that draws nothing.
     void begin(Frame& frame, int width, int height, const Tweens* tweens = nullptr, bool countOnly = false);
     void addView(Frame& frame, const RenderView& view, const LightSet& lights, Gather gather, void* context);
+    // Room for this much dynamic geometry (texts) in a frame, made ahead.
+    void reserveDynamic(Frame& frame, std::size_t vertices, std::size_t indices);
 
     static void collectLights(World& world, const RenderView& view, LightSet& out);
 

@@ -12,6 +12,10 @@
 
 namespace zel {
 
+namespace {
+constexpr std::size_t kRoom = 24;  // glyphs each text has room for from its first layout
+}  // namespace
+
 void Text3D::describe(ClassInfo<Text3D>& info) {
     FIELD(info, Text3D, text);
     FIELD(info, Text3D, size);
@@ -56,6 +60,16 @@ void Text3D::refresh() {
     bool same = laid_ && laidText_ == text && laidStyle_.size == size && laidStyle_.alignment == alignment &&
                 laidStyle_.anchor == anchor && laidStyle_.lineSpacing == lineSpacing && laidColor_ == color;
     if (same) return;
+    if (codepoints_.capacity() < kRoom) {
+        // Counters and names change their length as the run goes (a score
+        // gaining a digit): room for a short line made at the first layout
+        // (the load) spares those frames the heap.
+        laidText_.reserve(kRoom);
+        codepoints_.reserve(kRoom);
+        layout_.vertices.reserve(4 * kRoom);
+        layout_.indices.reserve(6 * kRoom);
+        layout_.lineWidths.reserve(2);
+    }
     if (laidText_ != text || !laid_) {
         laidText_ = text;
         decodeUtf8(text, codepoints_);

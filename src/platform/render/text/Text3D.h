@@ -42,6 +42,9 @@ public:
     const TextLayout& layout();
     // False (after one logged error) when the font cannot be found.
     bool hasFont();
+    // The geometry its layout has room for (the frame keeps as much for it).
+    std::size_t vertexRoom() const { return layout_.vertices.capacity(); }
+    std::size_t indexRoom() const { return layout_.indices.capacity(); }
 
 private:
     void refresh();
