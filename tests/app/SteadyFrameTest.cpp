@@ -193,14 +193,14 @@ TEST(SteadyFrame, ABodyAppearingAfterTheLoadCostsThePhysicsNoAllocation) {
         collider->setEnabled(true);
         body->setEnabled(true);
         physics.physicsStep(world, Clock::kFixedStep);
-        if (round == 1) EXPECT_EQ(gAllocations.load() - before, 0) << "the first step";
+        if (round == 1) { EXPECT_EQ(gAllocations.load() - before, 0) << "the first step"; }
         EXPECT_TRUE(physics.touching(*collider, *rider.get<BoxCollider>()));
         before = gAllocations.load();
         for (int i = 0; i < 30; ++i) {
             car.transform().setPosition(car.transform().position() + Vec3{0, 0, 0.5});
             physics.physicsStep(world, Clock::kFixedStep);
         }
-        if (round == 1) EXPECT_EQ(gAllocations.load() - before, 0) << "the steps after";
+        if (round == 1) { EXPECT_EQ(gAllocations.load() - before, 0) << "the steps after"; }
         EXPECT_FALSE(physics.touching(*collider, *rider.get<BoxCollider>()));
         world.destroy(car);
         world.processRemovals();
