@@ -163,43 +163,35 @@ const FieldOps& FieldTraits<double>::ops() {
     return o;
 }
 
-const FieldOps& FieldTraits<std::string>::ops() {
+namespace {
+// A string field, whichever memory its text lives in: the same in content,
+// scripts and reports.
+template <class S>
+const FieldOps& stringOps() {
     static const FieldOps o{"string",
                             [](void* f, const Json& j, DecodeContext&, std::string& err) {
                                 if (!j.is_string()) {
                                     err = "a string, got " + jsonDescribe(j);
                                     return false;
                                 }
-                                *static_cast<std::string*>(f) = j.get<std::string>();
+                                *static_cast<S*>(f) = j.get_ref<const std::string&>();
                                 return true;
                             },
-                            [](const void* f, Json& out) { out = *static_cast<const std::string*>(f); },
-                            copyPlain<std::string>,
+                            [](const void* f, Json& out) {
+                                const S& s = *static_cast<const S*>(f);
+                                out = std::string(s.data(), s.size());
+                            },
+                            copyPlain<S>,
                             [](const Json& lit, Json& out) {
                                 out = lit.is_string() ? lit : Json(lit.dump());
                                 return true;
                             }};
     return o;
 }
+}  // namespace
 
-// The same as a string in content, scripts and reports.
-const FieldOps& FieldTraits<PooledString>::ops() {
-    static const FieldOps o{"string",
-                            [](void* f, const Json& j, DecodeContext&, std::string& err) {
-                                if (!j.is_string()) {
-                                    err = "a string, got " + jsonDescribe(j);
-                                    return false;
-                                }
-                                *static_cast<PooledString*>(f) = j.get_ref<const std::string&>();
-                                return true;
-                            },
-                            [](const void* f, Json& out) {
-                                const auto& s = *static_cast<const PooledString*>(f);
-                                out = std::string(s.data(), s.size());
-                            },
-                            copyPlain<PooledString>, FieldTraits<std::string>::ops().normalize};
-    return o;
-}
+const FieldOps& FieldTraits<std::string>::ops() { return stringOps<std::string>(); }
+const FieldOps& FieldTraits<PooledString>::ops() { return stringOps<PooledString>(); }
 
 const FieldOps& FieldTraits<Vec3>::ops() {
     static const FieldOps o{"vector [x, y, z]",
