@@ -26,7 +26,8 @@ public:
     static void* operator new(std::size_t n) { return blockpool::allocate(n); }
     static void operator delete(void* p, std::size_t n) noexcept { blockpool::release(p, n); }
     static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
-    static void operator delete(void* p, std::size_t n, std::align_val_t a) noexcept { ::operator delete(p, n, a); }
+    // (clang does not declare the sized global delete unless asked: the unsized one serves)
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
     std::uint32_t handleIndex() const { return index_; }
     std::uint32_t handleGeneration() const { return generation_; }
