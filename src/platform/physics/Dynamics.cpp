@@ -24,17 +24,13 @@ struct Tag {
     Dynamics::Filter filter;
 };
 
-bool masksAgree(const Dynamics::Filter& a, const Dynamics::Filter& b) {
-    return (a.group & b.mask) != 0 && (b.group & a.mask) != 0;
-}
-
 // A pair costs a narrow-phase test only when one side can be moved by it.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* a = static_cast<const Tag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
         const auto* b = static_cast<const Tag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
         if (!a || !b) return false;
-        return (a->simulated || b->simulated) && masksAgree(a->filter, b->filter);
+        return (a->simulated || b->simulated) && a->filter.agreesWith(b->filter);
     }
 };
 

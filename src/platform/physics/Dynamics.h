@@ -25,6 +25,8 @@ public:
         int group = 1;
         int mask = -1;
         bool operator==(const Filter&) const = default;
+        // Two colliders make a pair only when each one's group is in the other's mask.
+        bool agreesWith(const Filter& o) const { return (group & o.mask) != 0 && (o.group & mask) != 0; }
     };
     struct Drive {
         Vec3 velocity, angularVelocity, gravity;

@@ -75,10 +75,6 @@ struct Event {
     Vec3 point;
 };
 
-bool masksAgree(const Dynamics::Filter& a, const Dynamics::Filter& b) {
-    return (a.group & b.mask) != 0 && (b.group & a.mask) != 0;
-}
-
 void place(ColliderSlot& s) {
     Vec3 h = s.box.aabbHalf() + Vec3{kAabbMargin, kAabbMargin, kAabbMargin};
     s.lo = s.box.center - h;
@@ -139,7 +135,7 @@ struct PhysicsWorld::Impl {
         const ColliderSlot& b = colliders[static_cast<std::size_t>(j)];
         if (a.body < 0 && b.body < 0) return false;
         if (a.body == b.body) return false;
-        return masksAgree(a.filter, b.filter);
+        return a.filter.agreesWith(b.filter);
     }
 
     void sweepAndPrune();
@@ -431,7 +427,7 @@ static bool gatherParts(std::span<BodySlot> bodies, std::span<const ColliderSlot
     }
     auto meets = [&simulated](const BodySlot& b) {
         return std::any_of(simulated.begin(), simulated.end(),
-                           [&b](const SimulatedBody& f) { return masksAgree(b.filter, f.filter); });
+                           [&b](const SimulatedBody& f) { return b.filter.agreesWith(f.filter); });
     };
     for (auto& b : bodies) b.candidate = b.body && b.solids > 0 && (b.body->simulated() || meets(b));
     for (const auto& s : colliders) {
@@ -455,7 +451,7 @@ static bool gatherParts(std::span<BodySlot> bodies, std::span<const ColliderSlot
         }
         double reach = (b.inStep ? 2 * kDynamicsReach : kDynamicsReach) + b.travel;
         b.inStep = std::any_of(simulated.begin(), simulated.end(), [&b, reach](const SimulatedBody& f) {
-            return masksAgree(b.filter, f.filter) && gapBetween(b.lo, b.hi, f.lo, f.hi) < reach + f.travel;
+            return b.filter.agreesWith(f.filter) && gapBetween(b.lo, b.hi, f.lo, f.hi) < reach + f.travel;
         });
     }
     // Only the bodies the step takes need their parts (the boxes are kept
@@ -556,7 +552,7 @@ void PhysicsWorld::moveBodies(double step) {
         if (!s.collider || s.body >= 0) continue;
         // A static box only pushes; it is carried only while it can meet a simulated body.
         bool meets = !s.trigger && std::any_of(m.simulated.begin(), m.simulated.end(),
-                                               [&s](const SimulatedBody& f) { return masksAgree(s.filter, f.filter); });
+                                               [&s](const SimulatedBody& f) { return s.filter.agreesWith(f.filter); });
         if (!meets) {
             if (s.inDynamics) m.dynamics->removeStatic(static_cast<int>(i));
             s.inDynamics = false;
@@ -701,7 +697,7 @@ void PhysicsWorld::Impl::sweepAndPrune() {
         for (std::size_t q = p; q < sets.size(); ++q) {
             const Set& a = sets[p];
             const Set& b = sets[q];
-            if ((!a.bodied && !b.bodied) || !masksAgree(a.filter, b.filter)) continue;
+            if ((!a.bodied && !b.bodied) || !a.filter.agreesWith(b.filter)) continue;
             if (p == q) sweepSet(a);
             else sweepSets(a, b);
         }
