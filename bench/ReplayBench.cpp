@@ -24,6 +24,18 @@ std::vector<InputEvent> pressEvents() {
     return {down, key};
 }
 
+// Ten minutes of riding at 60 frames a second, a press every 30 frames.
+ReplayFile tenMinuteTape() {
+    ReplayFile tape;
+    ReplayRecorder rec(tape);
+    const std::vector<InputEvent> none, press = pressEvents();
+    for (int i = 0; i < 36000; ++i) {
+        rec.frameTime(1.0 / 60.0, false);
+        rec.drained(i % 30 == 0 ? press : none);
+    }
+    return tape;
+}
+
 void BM_ReplayRecordFrame(benchmark::State& state) {
     ReplayFile tape;
     ReplayRecorder rec(tape);
@@ -45,15 +57,7 @@ void BM_ReplayRecordFrame(benchmark::State& state) {
 BENCHMARK(BM_ReplayRecordFrame);
 
 void BM_ReplayPlayFrame(benchmark::State& state) {
-    ReplayFile tape;
-    {
-        ReplayRecorder rec(tape);
-        const std::vector<InputEvent> none, press = pressEvents();
-        for (int i = 0; i < 36000; ++i) {
-            rec.frameTime(1.0 / 60.0, false);
-            rec.drained(i % 30 == 0 ? press : none);
-        }
-    }
+    const ReplayFile tape = tenMinuteTape();
     std::vector<InputEvent> out;
     out.reserve(64);
     auto player = std::make_unique<ReplayPlayer>(tape);
@@ -72,13 +76,7 @@ void BM_ReplayPlayFrame(benchmark::State& state) {
 BENCHMARK(BM_ReplayPlayFrame);
 
 void BM_ReplayEncodeTenMinutes(benchmark::State& state) {
-    ReplayFile tape;
-    ReplayRecorder rec(tape);
-    const std::vector<InputEvent> none, press = pressEvents();
-    for (int i = 0; i < 36000; ++i) {
-        rec.frameTime(1.0 / 60.0, false);
-        rec.drained(i % 30 == 0 ? press : none);
-    }
+    const ReplayFile tape = tenMinuteTape();
     std::size_t bytes = 0;
     for (auto _ : state) bytes = tape.encode().size();
     state.counters["file_kb"] = static_cast<double>(bytes) / 1024.0;
