@@ -16,6 +16,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import windowed  # noqa: E402
+
 PIN = ["taskset", "-c", "2,3"] if subprocess.run(["which", "taskset"], capture_output=True).returncode == 0 else []
 
 
@@ -59,27 +62,6 @@ def peak_rss(game, args):
                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(out) as f:
             return int(f.read().split()[-1]) / 1024.0
-
-
-def windowed_first_frame(game):
-    """Start to end of the first windowed SeaCity frame (540x960), cold then
-    warm Mesa shader cache (best of three warm); None without a display."""
-    if not os.environ.get("DISPLAY"):
-        return None
-    with tempfile.TemporaryDirectory(prefix="zel-mesa-") as cache, \
-            tempfile.TemporaryDirectory(prefix="zel-bench-") as data:
-        env = dict(os.environ, XDG_DATA_HOME=data, ALSOFT_DRIVERS="null", ALSOFT_LOGLEVEL="0",
-                   MESA_SHADER_CACHE_DIR=cache)
-        times = []
-        for _ in range(4):
-            t0 = time.perf_counter()
-            rc = subprocess.run(PIN + [game, "--data-dir", data, "--scene", "SeaCity", "--frames", "1",
-                                       "--size", "540x960"], env=env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL).returncode
-            if rc != 0:
-                return None
-            times.append((time.perf_counter() - t0) * 1000)
-        return f"{min(times[1:]):.0f} / {times[0]:.0f}"
 
 
 def best_start(game, scene):
@@ -141,13 +123,17 @@ def main():
         ("Allocations per frame, replay recording", pick(replay, "BM_ReplayRecordFrame").get("allocs_per_frame"), 0,
          None),
         ("Replay file, ten minutes (KB)", pick(replay, "BM_ReplayEncodeTenMinutes").get("file_kb"), 100, None),
-        ("Windowed first frame, warm / cold Mesa cache (ms)",
-         windowed_first_frame(game) or "no display here", "300 / 500", None),
-        ("SeaCity windowed 540×960 llvmpipe p90 (ms)", "not measured here", 16.7, None),
         ("Instructions, headless SeaCity start to exit after one frame", instr.get("SeaCityStart"), None, None),
         # The last of the three runs: objects, behaviours and their lists come from recycled memory by then.
         ("Allocations per frame, SeaCity autoplay, last run", auto.get("allocs_per_frame_last_run"), 0, None),
     ]
+    # The windowed figures (bench/windowed.py: a DISPLAY, else an Xvfb of its own).
+    try:
+        win, starts = windowed.figures(game, pin=PIN)
+        rows += [(name, ours, target, None) for name, ours, target in win]
+    except windowed.NoDisplay as e:
+        rows.append(("Windowed figures", f"none: {e}", None, None))
+        starts = None
     w = max(len(r[0]) for r in rows)
     print()
     print(f"{'Figure':<{w}}  {'Ours':>10}  {'Target':>10}  {'Ours/target':>11}  {'Bullet floor':>12}  {'Ours/floor':>10}")
@@ -156,6 +142,8 @@ def main():
         ratio = f"{ours / target:.2f}×" if num(ours) and num(target) and target else "—"
         fratio = f"{ours / fl:.2f}×" if num(ours) and num(fl) and fl else "—"
         print(f"{name:<{w}}  {fmt(ours):>10}  {fmt(target):>10}  {ratio:>11}  {fmt(fl):>12}  {fratio:>10}")
+    if starts:
+        print("Windowed start runs, " + starts)
 
     keys = ["spawned", "removed", "hits", "coins", "endZ"]
     print()

@@ -6,6 +6,9 @@
 // drawing far down the road, and the GLES 3.0 shaders.
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/render/Camera.h"
 #include "platform/render/GlTestSupport.h"
 #include "platform/render/Material.h"
@@ -69,30 +72,71 @@ std::string scene(const std::vector<std::string>& objects) {
 const std::string kOrthoCamera = object(
     "Cam", "", R"({"class": "Camera", "orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1]})");
 
+// Lit shapes of every kind under a sun, the sky and a lamp (whose local light
+// needs a program variant of its own at the first frame).
+std::string litShapes() {
+    return scene({
+        object("Cam", R"("position": [0, 2.5, -6], "rotation": [15, 0, 0])",
+               R"({"class": "Camera", "fieldOfView": 50, "backgroundColor": [0.2, 0.22, 0.28, 1]})"),
+        object("Sun", R"("rotation": [45, 30, 0])", R"({"class": "Light", "type": "directional", "intensity": 0.9})"),
+        object("Sky", "", R"({"class": "Light", "type": "ambient", "intensity": 0.3})"),
+        object("Lamp", R"("position": [1.5, 1.5, -0.5])",
+               R"({"class": "Light", "type": "point", "color": [1, 0.6, 0.2], "range": 4, "intensity": 1.5})"),
+        object("Floor", "", mesh("plane", "TChecker")),
+        object("Box", R"("position": [-1.5, 0.5, 1], "rotation": [0, 30, 0])", mesh("box", "TRed")),
+        object("Ball", R"("position": [0, 0.6, 0.4], "scale": [1.2, 1.2, 1.2])", mesh("sphere", "White")),
+        object("Drum", R"("position": [1.6, 0.5, 1.2])", mesh("cylinder", "TGreen")),
+        object("Cone", R"("position": [-0.9, 0.5, -1.3])", mesh("cone", "White")),
+        object("Slab", R"("position": [0.9, 0.25, -1.4], "scale": [1.2, 0.5, 0.8])", mesh("roundedBox", "TBlue")),
+        object("Pill", R"("position": [-0.3, 0.3, -2.7], "rotation": [0, 0, 80])", mesh("capsule", "TRed")),
+        object("Ring", R"("position": [0.9, 1.6, 2.8], "rotation": [80, 20, 0])", mesh("torus", "White")),
+    });
+}
+
+// The resident bytes of the shader compiler's code in this process, from
+// /proc/self/smaps; -1 where no compiler library is loaded.
+long compilerCodeResident() {
+    std::FILE* f = std::fopen("/proc/self/smaps", "r");
+    if (!f) return -1;
+    long total = -1;
+    bool code = false;
+    char line[1024];
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long from = 0, to = 0, kb = 0;
+        char perms[8] = {};
+        if (std::sscanf(line, "%lx-%lx %7s", &from, &to, perms) == 3) {  // a mapping's header
+            code = std::strcmp(perms, "r-xp") == 0 && std::strstr(line, "/libLLVM");
+            if (code && total < 0) total = 0;
+        } else if (code && std::sscanf(line, "Rss: %lu kB", &kb) == 1) {
+            total += static_cast<long>(kb) * 1024;
+        }
+    }
+    std::fclose(f);
+    return total;
+}
+
 }  // namespace
 
 TEST(RenderGolden, LitShapes) {
-    Scene s(
-        180, 320,
-        scene({
-            object("Cam", R"("position": [0, 2.5, -6], "rotation": [15, 0, 0])",
-                   R"({"class": "Camera", "fieldOfView": 50, "backgroundColor": [0.2, 0.22, 0.28, 1]})"),
-            object("Sun", R"("rotation": [45, 30, 0])",
-                   R"({"class": "Light", "type": "directional", "intensity": 0.9})"),
-            object("Sky", "", R"({"class": "Light", "type": "ambient", "intensity": 0.3})"),
-            object("Lamp", R"("position": [1.5, 1.5, -0.5])",
-                   R"({"class": "Light", "type": "point", "color": [1, 0.6, 0.2], "range": 4, "intensity": 1.5})"),
-            object("Floor", "", mesh("plane", "TChecker")),
-            object("Box", R"("position": [-1.5, 0.5, 1], "rotation": [0, 30, 0])", mesh("box", "TRed")),
-            object("Ball", R"("position": [0, 0.6, 0.4], "scale": [1.2, 1.2, 1.2])", mesh("sphere", "White")),
-            object("Drum", R"("position": [1.6, 0.5, 1.2])", mesh("cylinder", "TGreen")),
-            object("Cone", R"("position": [-0.9, 0.5, -1.3])", mesh("cone", "White")),
-            object("Slab", R"("position": [0.9, 0.25, -1.4], "scale": [1.2, 0.5, 0.8])", mesh("roundedBox", "TBlue")),
-            object("Pill", R"("position": [-0.3, 0.3, -2.7], "rotation": [0, 0, 80])", mesh("capsule", "TRed")),
-            object("Ring", R"("position": [0.9, 1.6, 2.8], "rotation": [80, 20, 0])", mesh("torus", "White")),
-        }));
+    Scene s(180, 320, litShapes());
     s.tw.find("Floor")->transform().setLocalScale({12, 1, 12});
     s.tw.frame();
+    expectMatchesGolden(s.shot(), "lit_shapes");
+}
+
+// The device hands the compiler's code back once it has compiled its programs
+// and again after a scene's warm-up; the lamp's variant, compiled after the
+// first hand-back, still draws the golden picture.
+TEST(Render, TheCompilersCodeGoesAfterEachBurstOfCompilingAndComesBackWhenNeeded) {
+    glWindow();
+    long opened = compilerCodeResident();
+    if (opened < 0) GTEST_SKIP() << "this GL driver has no compiler library of its own";
+    EXPECT_GT(opened, 8l << 20) << "opening a context maps much of the compiler";
+    Scene s(180, 320, litShapes());
+    EXPECT_LT(compilerCodeResident(), 1l << 20) << "after the device compiled its programs";
+    s.tw.find("Floor")->transform().setLocalScale({12, 1, 12});
+    s.tw.frame();
+    EXPECT_LT(compilerCodeResident(), 1l << 20) << "after the scene's warm-up";
     expectMatchesGolden(s.shot(), "lit_shapes");
 }
 

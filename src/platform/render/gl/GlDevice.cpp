@@ -17,6 +17,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 #include "platform/render/frame/DrawList.h"
+#include "platform/render/gl/CompilerCode.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/Window.h"
 
@@ -168,6 +169,7 @@ struct GlDevice::Impl {
     std::vector<Ordered> order;  // this pass's batches as drawn
     const Window* window = nullptr;
     bool warming = false;                        // inside warmUp
+    bool compiled = false;                       // since the compiler's code was last handed back
     GLuint standIns[32] = {};                    // warmUp's textures, by standInKey
     bool windowServes = false;                   // the window's framebuffer may be drawn into (see the header)
     PFNGLTEXSTORAGE2DPROC texStorage = nullptr;  // where the driver has texture storage
@@ -295,6 +297,9 @@ GlDevice::GlDevice(bool es, const Window* window) : impl_(std::make_unique<Impl>
     // holds 1.5 MB or so for each program.
     for (int k = 0; k < kShaderKinds; ++k) impl_->buildProgram(static_cast<ShaderKind>(k), false);
     if (!impl_->errors.empty()) Log::error("renderer: " + impl_->errors);
+    // Before any scene loads, so the compiler's pages and the scene's never
+    // count at once.
+    releaseCompilerCode();
     glGenBuffers(1, &impl_->instanceVbo);
     glGenVertexArrays(1, &impl_->dynVao);
     glGenBuffers(1, &impl_->dynVbo);
@@ -448,6 +453,11 @@ void GlDevice::warmUp(const Frame& frame) {
     impl_->warming = true;
     draw(frame);
     impl_->warming = false;
+    // The driver built its state variants at that draw: their compiler pages
+    // go now, before the scene's first frame adds its own; that frame may
+    // build a few more (the overlay's program), handed back once presented.
+    releaseCompilerCode();
+    impl_->compiled = true;
 }
 
 void GlDevice::draw(const Frame& frame) {
@@ -615,6 +625,7 @@ void GlDevice::drawBatch(const Frame&, const Batch& b, int& programInUse) {
     if (shaderKindIsLit(b.material->shader) && d.current->lights.localCount > 0) k += kShaderKinds;
     if (!d.programs[k].built) {
         d.buildProgram(b.material->shader, true);
+        d.compiled = true;
         if (!d.programs[k].id) Log::error("renderer: " + d.errors);
         programInUse = -1;
     }
@@ -670,7 +681,11 @@ bool GlDevice::capture(Image& out, std::string& err) const {
 void GlDevice::finish() { glFinish(); }
 
 void GlDevice::present(int ww, int wh) {
-    const Impl& d = *impl_;
+    Impl& d = *impl_;
+    if (d.compiled && !d.warming) {
+        d.compiled = false;
+        releaseCompilerCode();
+    }
     if (d.drewDirect || !d.fbo || ww <= 0 || wh <= 0) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
