@@ -152,17 +152,29 @@ void Audio::bindClip(AudioSource& s) {
 }
 
 void Audio::joinPending() {
-    // clip() waits for a job still running (or runs one no worker reached);
-    // binding here adds nothing to the list, since every clip is made by now.
-    for (AudioSource* s : pending_) {
+    // A device rendered to order waits here for every clip (clip() waits for a
+    // job still running, or runs one no worker reached), so a run sounds the
+    // same each time. A device playing in real time takes only the clips made
+    // by now: the frame is not held for the rest, which join at a later frame
+    // (a scene's first frame is shown without waiting for its sounds, which
+    // start a few frames in). Binding adds nothing to the list: each clip
+    // taken is made.
+    bool waitForEach = !backend_->playsInRealTime();
+    std::erase_if(pending_, [&](AudioSource* s) {
+        if (!waitForEach && !clipMade(s->boundClip_)) return false;
         s->clipPending_ = false;
         s->clipData_ = clip(s->boundClip_);
         backend_->setClip(s->voice_, s->clipData_);
         if (s->playPending_) backend_->play(s->voice_);
         s->playPending_ = false;
         s->playing = backend_->isPlaying(s->voice_);
-    }
-    pending_.clear();
+        return true;
+    });
+}
+
+bool Audio::clipMade(std::string_view name) {
+    ClipEntry& e = entry(name);
+    return e.clip || !e.ahead || e.ahead->done();
 }
 
 void Audio::push(AudioSource& s) {

@@ -106,8 +106,11 @@ private:
     ClipEntry& entry(std::string_view name);
     // Starts synthesising the clip on a worker (when it has to be and is not yet).
     bool synthesiseAhead(ClipEntry& e, std::string_view name);
-    // Voices waiting for their clip get it (and a play asked for meanwhile).
+    // Voices waiting for their clip get it (and a play asked for meanwhile):
+    // every one, or on a device playing in real time those whose clip is made.
     void joinPending();
+    // Whether taking the clip waits for nothing (made, or never started ahead).
+    bool clipMade(std::string_view name);
 
     void attach(AudioSource& s);
     void detach(AudioSource& s);

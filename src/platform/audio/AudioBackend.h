@@ -30,6 +30,10 @@ public:
     // device buffer): true then, and the caller may drop the samples; a later
     // setClip with the same clip plays that copy.
     virtual bool keepCopy(const AudioClip& /*clip*/) { return false; }
+    // True for a device that plays as the wall clock runs (a sound card): what
+    // it plays, and when, differs from run to run anyway. False for one that
+    // renders or records to order (the loopback, the recorder).
+    virtual bool playsInRealTime() const { return false; }
 
     // `label` names the voice in records and log lines (the source's object path).
     virtual VoiceId createVoice(const std::string& label, const VoiceSettings& settings) = 0;

@@ -31,6 +31,7 @@ public:
     VoiceId createVoice(const std::string& label, const VoiceSettings& settings) override;
     void destroyVoice(VoiceId v) override;
     bool keepCopy(const AudioClip& clip) override { return bufferFor(clip) != 0; }
+    bool playsInRealTime() const override { return !loopback_; }
     void setClip(VoiceId v, const AudioClip* clip) override;
     void play(VoiceId v) override;
     void stop(VoiceId v) override;

@@ -24,6 +24,8 @@ public:
     void runIfUnclaimed() {
         if (claim()) runClaimed();
     }
+    // Whether the result is made (taking it then waits for nothing).
+    bool done() const { return state_ == Done; }
 
 protected:
     // Runs it here, or waits for whoever claimed it first.

@@ -1,12 +1,19 @@
 // Sources through OpenAL Soft's loopback device, which mixes into memory: the
-// pitch heard, play state, loops, stop and volume, measured on the output.
+// pitch heard, play state, loops, stop and volume, measured on the output;
+// then a device playing in real time, which takes clips as they are made.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
 
 #include "AudioTestUtil.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/OpenAlBackend.h"
+#include "platform/core/Ahead.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -154,6 +161,62 @@ TEST_F(LoopbackTest, AClipSynthesisedAheadJoinsItsVoicesAfterTheFrame) {
     EXPECT_EQ(later.clipData(), clip);
     EXPECT_TRUE(later.isPlaying());
     EXPECT_GT(audiotest::peak(render(0.2)), 0.01f);
+}
+
+// Holds one of the shared workers until opened.
+class Gate final : public AheadJob {
+public:
+    explicit Gate(std::shared_future<void> open) : open_(std::move(open)) {}
+
+private:
+    void work() override { open_.wait(); }
+    std::shared_future<void> open_;
+};
+
+// On a device playing in real time (OpenAL Soft's null output here) a frame is
+// not held for a clip still being made: the source reads as playing meanwhile
+// and gets its clip at the first frame after the workers made it. (The
+// loopback above waits instead, so what it renders is the same every run.)
+TEST(RealTimeDevice, AClipStillBeingMadeJoinsAtALaterFrameWithoutHoldingThisOne) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    registerAudioBehaviours();
+    std::string err;
+    auto backend = OpenAlBackend::openDevice(nullptr, err);
+    ASSERT_TRUE(backend) << err;
+    ASSERT_TRUE(backend->playsInRealTime());
+    World world;
+    auto a = std::make_unique<Audio>(world, std::move(backend));
+    Audio& audio = *a;
+    world.addModule(std::move(a));
+    audio.setSoundsDir(std::string(ZEL_CONTENT_DIR) + "/sounds");
+
+    // Every worker busy: the clip stays queued until the gates open.
+    std::promise<void> open;
+    std::shared_future<void> opened = open.get_future().share();
+    std::vector<std::shared_ptr<Gate>> gates;
+    for (int i = 0; i < aheadWorkers(); ++i) {
+        gates.push_back(std::make_shared<Gate>(opened));
+        queueAhead(gates.back(), AheadWhen::Soon);
+    }
+    AudioSource* engine = world.createObject("engine").add<AudioSource>();
+    engine->clip = "engine";
+    engine->loop = true;
+    engine->play();
+    for (int i = 0; i < 3; ++i) world.tick(1.0 / 60.0);
+    EXPECT_EQ(engine->clipData(), nullptr);
+    EXPECT_TRUE(engine->isPlaying());
+
+    open.set_value();
+    for (auto& g : gates)
+        while (!g->done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The clip job follows the gates in the queue; a frame takes it once made.
+    for (int i = 0; i < 2000 && !engine->clipData(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        world.tick(1.0 / 60.0);
+    }
+    ASSERT_NE(engine->clipData(), nullptr);
+    EXPECT_TRUE(engine->clipData()->samples.empty()) << "the device keeps the copy that plays";
+    EXPECT_TRUE(engine->isPlaying());
 }
 
 }  // namespace
