@@ -1,14 +1,9 @@
 // A frame of the real SeaCity run that makes and removes no object or behaviour allocates nothing: finds, poses,
 // physics, visibility, sounds and drawing reuse what they have. Copying and removing the templates the run spawns
 // allocates nothing either once the game has done it before: objects, behaviours and their lists come back from the
-// block pool. Allocations are counted by a replacement of operator new in this test program (it only counts), and
-// Bullet's through its allocation hooks.
-#include <LinearMath/btAlignedAllocator.h>
+// block pool. Allocations are counted by the benchmarks' replacement of operator new, linked into this test program
+// too (it only counts), and Bullet's through its allocation hooks.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -22,37 +17,8 @@
 #include "platform/scene/SceneManager.h"
 #include "ride/AutoRider.h"
 #include "ride/GamePlayController.h"
+#include "support/AllocationCounter.h"  // bench/support
 #include "support/TestWorld.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// GCC cannot see that new and delete are paired through malloc/free here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-// Bullet allocates through its own hooks, never operator new: these count into the same figure. The game puts its
-// own in their place before its first Bullet object (Bullet's memory from the block pool, whose heap blocks come
-// from operator new above), so these count only if that is undone.
-void* bulletAlloc(std::size_t n) {
-    ++gAllocations;
-    return std::malloc(n ? n : 1);
-}
-void bulletFree(void* p) { std::free(p); }
-const bool gBulletCounted = [] {
-    btAlignedAllocSetCustom(&bulletAlloc, &bulletFree);
-    return true;
-}();
-}  // namespace
 
 namespace {
 
@@ -81,9 +47,9 @@ TEST(SteadyFrame, ARidingFrameThatMakesAndRemovesNothingAllocatesNothing) {
     std::size_t soundsBefore = log->events().size();
     for (int i = 0; i < 300 && !GamePlayController::isGameEnded; ++i) {
         std::uint64_t changes = tw->madeOrRemoved();
-        long long before = gAllocations.load();
+        long long before = zel::bench::allocationCount();
         tw.frame();
-        long long made = gAllocations.load() - before;
+        long long made = zel::bench::allocationCount() - before;
         if (tw->madeOrRemoved() != changes) continue;  // it made or removed something
         ++steady;
         EXPECT_EQ(made, 0) << "frame " << i;
@@ -111,7 +77,7 @@ TEST(SteadyFrame, CopyingAndRemovingTheRunsTemplatesAllocatesNothingOnceWarm) {
         ASSERT_NE(original, nullptr) << name;
         long long made = 0;
         for (int round = 0; round < 4; ++round) {
-            long long before = gAllocations.load();
+            long long before = zel::bench::allocationCount();
             // Two at once, as a run holds several of a kind.
             zel::GameObject* a = tw->instantiate(*original, &away, &still);
             zel::GameObject* b = tw->instantiate(*original, &away, &still);
@@ -119,7 +85,7 @@ TEST(SteadyFrame, CopyingAndRemovingTheRunsTemplatesAllocatesNothingOnceWarm) {
             tw->destroy(*a);
             tw->destroy(*b);
             tw->processRemovals();
-            made = gAllocations.load() - before;
+            made = zel::bench::allocationCount() - before;
         }
         EXPECT_EQ(made, 0) << name;
     }
@@ -142,9 +108,9 @@ TEST(SteadyFrame, AutoplayPastTheWarmUpAllocatesNothingWhileItSpawns) {
     long long total = 0;
     std::string where;
     for (int i = 0; i < kStretch; ++i) {
-        long long before = gAllocations.load();
+        long long before = zel::bench::allocationCount();
         tw.frame();
-        long long made = gAllocations.load() - before;
+        long long made = zel::bench::allocationCount() - before;
         total += made;
         if (made) where += " " + std::to_string(kWarmUp + i) + ":" + std::to_string(made);
     }
@@ -189,18 +155,18 @@ TEST(SteadyFrame, ABodyAppearingAfterTheLoadCostsThePhysicsNoAllocation) {
         body->isKinematic = true;
         collider->setEnabled(false);
         body->setEnabled(false);
-        long long before = gAllocations.load();
+        long long before = zel::bench::allocationCount();
         collider->setEnabled(true);
         body->setEnabled(true);
         physics.physicsStep(world, Clock::kFixedStep);
-        if (round == 1) { EXPECT_EQ(gAllocations.load() - before, 0) << "the first step"; }
+        if (round == 1) { EXPECT_EQ(zel::bench::allocationCount() - before, 0) << "the first step"; }
         EXPECT_TRUE(physics.touching(*collider, *rider.get<BoxCollider>()));
-        before = gAllocations.load();
+        before = zel::bench::allocationCount();
         for (int i = 0; i < 30; ++i) {
             car.transform().setPosition(car.transform().position() + Vec3{0, 0, 0.5});
             physics.physicsStep(world, Clock::kFixedStep);
         }
-        if (round == 1) { EXPECT_EQ(gAllocations.load() - before, 0) << "the steps after"; }
+        if (round == 1) { EXPECT_EQ(zel::bench::allocationCount() - before, 0) << "the steps after"; }
         EXPECT_FALSE(physics.touching(*collider, *rider.get<BoxCollider>()));
         world.destroy(car);
         world.processRemovals();
