@@ -38,8 +38,9 @@ bool textRelocated(const dl_phdr_info& info) {
     return false;
 }
 
+// Every loaded object's code; releasableCompilerCode picks the compiler's.
 int collect(dl_phdr_info* info, std::size_t, void* out) {
-    if (!info->dlpi_name || !isCompilerLibrary(info->dlpi_name)) return 0;
+    if (!info->dlpi_name) return 0;
     bool relocated = textRelocated(*info);
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& ph = info->dlpi_phdr[i];

@@ -682,7 +682,7 @@ void GlDevice::finish() { glFinish(); }
 
 void GlDevice::present(int ww, int wh) {
     Impl& d = *impl_;
-    if (d.compiled && !d.warming) {
+    if (d.compiled) {
         d.compiled = false;
         releaseCompilerCode();
     }
